@@ -1,0 +1,58 @@
+#include "core/scene.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "display/screen_manager.h"
+#include "gfx/fonts.h"
+#include "gfx/random_seed.h"
+
+Scene* theCurrentScene = nullptr;
+
+Scene::Scene() { SeedRandomOnce(); }
+
+Scene::~Scene() = default;
+
+int Scene::Init() {
+    m_phase = 0;
+    m_countdown = 1;
+    return 0;
+}
+
+int Scene::Resize(int, int) {
+    const int flip = theScreenManager.m_frameBuffer.orientation == 1 ? 1 : 0;
+    Font8.SetFlipped(flip);
+    Font16.SetFlipped(flip);
+    return 0;
+}
+
+void Scene::SaveScreen() {
+    const FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    m_savedPixels.reset();
+    m_savedPitch = frame.pitch;
+    m_savedHeight = frame.height;
+    m_savedRowOrder = frame.rowOrder;
+    const std::size_t size = std::size_t(std::max(frame.pitch, 0)) * std::max(frame.height, 0);
+    if (frame.pixels == nullptr || size == 0) return;
+    // Without memory for the copy nothing is kept, so the next restore does nothing.
+    m_savedPixels.reset(new (std::nothrow) std::uint8_t[size]);
+    if (m_savedPixels) std::memcpy(m_savedPixels.get(), frame.pixels, size);
+}
+
+void Scene::RestoreScreen() {
+    if (!m_savedPixels) return;
+    FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    const int groups = std::min(m_savedPitch, frame.pitch) / 4;
+    const int rows = std::min(m_savedHeight, frame.height);
+    for (int i = 0; i < rows; ++i) {
+        const int target = m_savedRowOrder == frame.rowOrder ? i : frame.height - 1 - i;
+        std::memcpy(frame.pixels + std::size_t(target) * frame.pitch,
+                    m_savedPixels.get() + std::size_t(i) * m_savedPitch, std::size_t(groups) * 4);
+    }
+    m_savedPixels.reset();
+}
+
+void Scene::DrawNumber(int x, int y, int value, int mode) {
+    ::DrawNumber(theScreenManager.m_frameBuffer, x, y, value, mode);
+}

@@ -1,0 +1,29 @@
+// A BFNT font file: glyphs of equal size, one byte per pixel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/image.h"
+
+class CFile;
+
+class BfntImage : public Image {
+public:
+    ~BfntImage() override;
+
+    void Clear() override;
+    int Width() const override;   // header bytes 8-9
+    int Height() const override;  // header bytes 10-11
+    int CellCount() const override;  // last code - first code + 1
+    void SetFlipped(int flag) override;
+
+    // 0 on success, 256 not "BFNT", 257 depth code not 7; other nonzero codes
+    // for damaged files (see bfnt_image.cpp).
+    int Load(CFile& file);
+    // Hands the glyphs to target without copying and masks them on key. Always 0.
+    int MoveTo(MaskedImage& target, std::uint8_t key);
+
+    std::uint8_t header[32] = {};
+    std::unique_ptr<std::uint8_t[]> extra;
+};

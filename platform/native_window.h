@@ -1,0 +1,55 @@
+// A top-level window as USER and GDI know it (HWND): a Qt main window with a
+// menu bar and, below it, the client area. The client area shows an image that
+// GDI presents into; the toolbar and status bar are child widgets laid inside
+// it, as on Windows. While the virtual video adapter holds an exclusive display
+// mode, the window is full screen without its bars and shows the adapter's
+// visible page instead, scaled to a 4:3 picture with black borders.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+
+class NativeWindow : public QMainWindow {
+public:
+    NativeWindow();
+    ~NativeWindow() override;
+
+    // The client area widget (the central widget).
+    QWidget* Client() const;
+    // What GDI has presented to the client area, in client coordinates.
+    QImage& ClientImage();
+    // Repaints part of the client area now.
+    void RepaintClient(const QRect& area);
+
+    // Exclusive display mode of the virtual video adapter.
+    void EnterDisplayMode(int width, int height);
+    // Shows a page of the current display mode (width x height, RGB).
+    void ShowDisplayPage(const QImage& page);
+    void LeaveDisplayMode();
+    bool InDisplayMode() const;
+
+    // Whether the window has the keyboard focus of the desktop.
+    bool IsActiveWindow() const;
+
+protected:
+    // Called when the client area must be painted, before the client image is
+    // shown; the frame window presents its current frame here.
+    virtual void OnClientPaint() {}
+    // Called after the client area changed its size.
+    virtual void OnClientResize(int width, int height) {}
+    // Called when the window gains or loses activation.
+    virtual void OnActivationChange(bool active) {}
+
+private:
+    class ClientWidget;
+    friend class ClientWidget;
+    ClientWidget* m_client;
+    QImage m_clientImage;
+    QImage m_displayPage;
+    bool m_inDisplayMode = false;
+    // Window state kept while a display mode is shown.
+    QByteArray m_savedGeometry;
+    bool m_menuWasVisible = true;
+};
+
+using HWND = NativeWindow*;

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Quil with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test; exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-debian.sh"
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DQUIL_SANITIZE=ON
+cmake --build "$root/build-test" -j "$(nproc)"
+cd "$root/build-test"
+ctest --output-on-failure -j "$(nproc)" --timeout 600
