@@ -1,0 +1,34 @@
+// The frame clock and scene sequencer of the main window: fixed 16 ms ticks,
+// at most ten per frame, one present per frame that ran a tick, and the
+// switch to the next scene when the current one has ended.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/native_window.h"
+#include "platform/win_types.h"
+
+class FrameClock {
+public:
+    FrameClock();
+    virtual ~FrameClock();
+
+    // Runs the due ticks, draws and presents. Always 0.
+    int DoFrame();
+    // Starts the scene after the current one; the result of its Resize.
+    int NextScene();
+
+    DWORD m_dwLastTick;        // ms, wraps at 32 bits: time up to which ticks have run
+    std::int32_t m_nTicks = 0;          // ticks found due in the latest frame, before the limit
+    std::int32_t m_nPendingClears = 0;  // frames left that clear the display first
+    std::int32_t m_nScene = 0;          // 0 title or ending, 1 main scene
+    std::int32_t m_bLoop = 0;
+    std::int32_t m_bHighSpeed = 0;
+
+protected:
+    // The window frames are presented into.
+    virtual HWND ClockWindow() = 0;
+    // A scene failed to start: end the program as Exit does (leaving full
+    // screen first). The failed scene is not run.
+    virtual void EndProgram() = 0;
+};
