@@ -2,6 +2,7 @@
 // client image of a NativeWindow and memory bitmaps of our own.
 #pragma once
 
+#include <QFont>
 #include <cstdint>
 #include <memory>
 
@@ -29,7 +30,11 @@ struct GdiPalette : GdiObject {
     int count = 0;
 };
 
-struct GdiFont;  // defined by the text services
+// A logical font and the Qt font that stands in for it.
+struct GdiFont : GdiObject {
+    LOGFONT logFont = {};
+    QFont font;
+};
 
 struct DeviceContext {
     enum class Kind { Window, Screen, Memory };
@@ -47,6 +52,7 @@ using HDC = DeviceContext*;
 using HGDIOBJ = GdiObject*;
 using HBITMAP = GdiBitmap*;
 using HPALETTE = GdiPalette*;
+using HFONT = GdiFont*;
 
 // Contexts. GetDC(nullptr) gives the screen.
 HDC GetDC(HWND window);
