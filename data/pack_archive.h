@@ -9,8 +9,30 @@
 
 #include "platform/file.h"
 
+// The 16-byte file header, little-endian: magic "pra" and a zero at 0, the
+// entry count (signed 16-bit) at 6 and the directory end (signed 16-bit, the
+// file offset of the first stored byte) at 8.
 struct PackHeader {
     std::uint8_t bytes[16];
+
+    std::int16_t EntryCount() const;
+    std::int16_t DirectoryEnd() const;
+};
+
+// The 20-byte directory record that precedes each entry's name, little-endian:
+// storage method at 1, name length (signed 16-bit, counting the terminating
+// zero) at 4, unpacked size at 8, stored size at 12, time stamp (seconds
+// since 1970) at 16.
+struct PackEntry {
+    static constexpr std::uint8_t kPacked = 2;  // any other method: stored as is
+
+    std::uint8_t bytes[20];
+
+    std::uint8_t Method() const { return bytes[1]; }
+    std::int16_t NameLength() const;
+    std::uint32_t UnpackedSize() const;
+    std::uint32_t StoredSize() const;
+    std::uint32_t TimeStamp() const;
 };
 
 class PackArchive : public CFile {
@@ -36,10 +58,33 @@ public:
     int FindEntry(const char* name) const;
     int EntryCount() const;
     bool IsArchiveOpen() const { return m_bOpen != 0; }
+    // The directory record and name of an entry, for tools that list packs.
+    const PackEntry& EntryRecord(int index) const { return m_entries[index].record; }
+    const std::string& EntryName(int index) const { return m_entries[index].name; }
 
 private:
-    // ... the implementation's entry states and header.
+    struct EntryState {
+        PackEntry record;
+        std::int64_t dataOffset = 0;  // in the pack file
+        std::int32_t position = 0;    // bytes from the start of the entry
+        std::string name;
+        int open = 0;
+        // The entry's unpacked bytes while it is open.
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+
+    bool OpenPackFile(const char* fileName, UINT openFlags, CFileException* error);
+    void ReadDirectory();
+    void ClearHeader();
+    bool LoadEntry(EntryState& entry);
+    bool IsValid(int index) const { return index >= 0 && index < int(m_entries.size()); }
+
     int m_bOpen = 0;
+    UINT m_nOpenFlags = 0;
+    std::string m_strPath;
+    PackHeader m_header = {};
+    std::int64_t m_fileSize = 0;  // bytes, measured when the directory is read
+    std::vector<EntryState> m_entries;
 };
 
 // Rewrites path to name the same file one directory up; false when it cannot.
@@ -49,5 +94,8 @@ bool MakeParentPath(std::string& path);
 // when the stream is damaged (writes past the output or reaches before it).
 bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* output,
             std::uint32_t unpackedSize);
+
+// The most bytes a method-2 stream of storedSize bytes can expand to.
+std::uint64_t MaxUnpackedSize(std::uint32_t storedSize);
 
 extern PackArchive thePackArchive;

@@ -11,6 +11,8 @@
 constexpr int kMaxPath = 260;
 
 struct CFileStatus {
+    enum Attribute : BYTE { normal = 0x00, readOnly = 0x01 };
+
     std::time_t m_ctime = 0;  // creation time
     std::time_t m_mtime = 0;  // last modification time
     std::time_t m_atime = 0;  // last access time
@@ -21,6 +23,15 @@ struct CFileStatus {
 
 // Why an open failed; filled only when the caller passes one.
 struct CFileException {
+    enum Cause {
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+    };
+
     int m_cause = 0;
     int m_lOsError = 0;
 };
@@ -73,6 +84,6 @@ protected:
 
 // The path on this file system that a Windows path names: backslashes become
 // separators and each component is matched case-insensitively against what
-// exists (the first match in directory order wins). Components that do not
-// exist are kept as given.
+// exists (the same spelling when it exists, else the first match in
+// directory order). Components that do not exist are kept as given.
 std::string ResolveWindowsPath(const std::string& windowsPath);
