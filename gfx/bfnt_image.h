@@ -18,8 +18,13 @@ public:
     int CellCount() const override;  // last code - first code + 1
     void SetFlipped(int flag) override;
 
-    // 0 on success, 256 not "BFNT", 257 depth code not 7; other nonzero codes
-    // for damaged files (see bfnt_image.cpp).
+    // Reads a font from the file's current position. 0 on success,
+    // 256 not "BFNT", 257 depth code not 7, and for files this reader refuses,
+    // checked before anything is allocated:
+    // 261 the file ends inside the header or the palette,
+    // 266 last code below first code, or more than 32767 glyphs,
+    // 267 extension block beyond the end of the file,
+    // 268 glyph data beyond the end of the file.
     int Load(CFile& file);
     // Hands the glyphs to target without copying and masks them on key. Always 0.
     int MoveTo(MaskedImage& target, std::uint8_t key);

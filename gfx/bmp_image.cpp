@@ -1,0 +1,129 @@
+#include "gfx/bmp_image.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+
+#include "gfx/file_length.h"
+#include "gfx/little_endian.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr std::uint16_t kBmpType = 0x4D42;  // "BM"
+constexpr int kColourTableBytes = 256 * 4;
+
+// Offsets of the header fields used here.
+constexpr int kFileType = 0;
+constexpr int kFileSize = 2;
+constexpr int kPixelOffset = 10;
+constexpr int kInfoWidth = 4;
+constexpr int kInfoHeight = 8;
+constexpr int kInfoBitCount = 14;
+constexpr int kInfoCompression = 16;
+
+std::int32_t ReadLeSigned32(const std::uint8_t* p) { return std::int32_t(ReadLe32(p)); }
+
+}  // namespace
+
+BmpImage::~BmpImage() = default;
+
+int BmpImage::Width() const { return ReadLeSigned32(infoHeader + kInfoWidth); }
+
+int BmpImage::Height() const { return ReadLeSigned32(infoHeader + kInfoHeight); }
+
+void BmpImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
+
+int BmpImage::Load(CFile& file) {
+    const LONG start = file.GetPosition();
+    const std::int64_t length = FileLength(file);
+    Clear();
+
+    // Zeroed first, so that a file that delivers nothing fails the type test.
+    std::memset(fileHeader, 0, sizeof fileHeader);
+    const UINT fileHeaderRead = file.Read(fileHeader, sizeof fileHeader);
+    if (ReadLe16(fileHeader + kFileType) != kBmpType) return 259;
+    std::memset(infoHeader, 0, sizeof infoHeader);
+    const UINT infoHeaderRead = file.Read(infoHeader, sizeof infoHeader);
+    if (fileHeaderRead < sizeof fileHeader || infoHeaderRead < sizeof infoHeader) return 261;
+    if (ReadLe16(infoHeader + kInfoBitCount) != 8) return 260;
+
+    const std::int32_t width = Width();
+    const std::int32_t height = Height();
+    if (height < 0) return 262;
+    if (ReadLe32(infoHeader + kInfoCompression) != BI_RGB) return 263;
+
+    if (palette) {
+        std::uint8_t table[kColourTableBytes];
+        if (file.Read(table, sizeof table) < sizeof table) return 261;
+        for (int i = 0; i < 256; ++i) {
+            palette[3 * i] = table[4 * i + 2];
+            palette[3 * i + 1] = table[4 * i + 1];
+            palette[3 * i + 2] = table[4 * i];
+        }
+    } else {
+        file.Seek(kColourTableBytes, CFile::current);
+    }
+
+    // Everything below is measured against what the file really holds, so a
+    // damaged header cannot make the reader allocate or read beyond it.
+    const std::int64_t pixelOffset = ReadLe32(fileHeader + kPixelOffset);
+    const std::int64_t blockSize = std::int64_t(ReadLe32(fileHeader + kFileSize)) - pixelOffset;
+    const std::int64_t available = length - start - pixelOffset;
+    if (available < 0 || blockSize < 0 || blockSize > available) return 265;
+    const std::int64_t stride = (std::int64_t(width) + 3) / 4 * 4;
+    if (width <= 0 || height <= 0 || stride * height > available) return 264;
+
+    if (file.GetPosition() != start + pixelOffset) file.Seek(LONG(start + pixelOffset), CFile::begin);
+
+    WriteLe32(infoHeader + kInfoWidth, std::uint32_t(stride));
+
+    // Both buffers start zeroed: the pad bytes at the end of each row, and
+    // any rows the block does not reach, stay 0.
+    const std::size_t pixelCount = std::size_t(stride * height);
+    pixels = std::make_unique<std::uint8_t[]>(pixelCount);
+    auto block = std::make_unique<std::uint8_t[]>(std::size_t(blockSize));
+    file.Read(block.get(), UINT(blockSize));
+
+    // The file stores the bottom row first.
+    for (std::int64_t j = 0; j < height; ++j) {
+        const std::int64_t from = (height - 1 - j) * stride;
+        if (from >= blockSize) continue;
+        const std::int64_t count = std::min<std::int64_t>(width, blockSize - from);
+        std::memcpy(pixels.get() + j * stride, block.get() + from, std::size_t(count));
+    }
+
+    block.reset();
+    ShiftColours(int(pixelCount));
+    return 0;
+}
+
+int BmpImage::CutCells(MaskedImage& target, int cellWidth, int cellHeight, std::uint8_t key) {
+    const int columns = Width() / cellWidth;
+    const int rows = Height() / cellHeight;
+    // The cell count is a 16-bit field; a picture with more cells gives only
+    // the first ones that it can count.
+    const int count = std::min(columns * rows, int(std::numeric_limits<std::int16_t>::max()));
+
+    target.Clear();
+    target.cellWidth = cellWidth;
+    target.cellHeight = cellHeight;
+    target.cellCount = std::int16_t(count);
+
+    const std::size_t cellBytes = std::size_t(cellWidth) * std::size_t(cellHeight);
+    const std::size_t stride = std::size_t(Width());
+    target.pixels = std::make_unique<std::uint8_t[]>(std::size_t(count) * cellBytes);
+    for (int n = 0; n < count; ++n) {
+        const int r = n / columns;
+        const int c = n % columns;
+        std::uint8_t* cell = target.pixels.get() + std::size_t(n) * cellBytes;
+        for (int k = 0; k < cellHeight; ++k) {
+            const std::uint8_t* source =
+                pixels.get() + (std::size_t(r) * cellHeight + k) * stride + std::size_t(c) * cellWidth;
+            std::memcpy(cell + std::size_t(k) * cellWidth, source, std::size_t(cellWidth));
+        }
+    }
+    target.BuildMask(key);
+    return 0;
+}

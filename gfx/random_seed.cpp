@@ -1,0 +1,15 @@
+#include "gfx/random_seed.h"
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+namespace {
+bool seeded = false;
+}
+
+void SeedRandomOnce() {
+    if (seeded) return;
+    seeded = true;
+    std::srand(timeGetTime());
+}
