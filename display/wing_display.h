@@ -30,5 +30,17 @@ public:
 
     int m_width = 0;
     int m_height = 0;
-    // Further WinG state (context, bitmaps, palette, entry points) in the implementation.
+    HDC m_wingDC = nullptr;
+    HBITMAP m_initialBitmap = nullptr;
+    HPALETTE m_palette = nullptr;
+    BITMAPINFO m_info = {};
+    HMODULE m_library = nullptr;
+    WinGCreateDCProc m_createDC = nullptr;
+    WinGRecommendDIBFormatProc m_recommendDIBFormat = nullptr;
+    WinGCreateBitmapProc m_createBitmap = nullptr;
+    WinGGetDIBPointerProc m_getDIBPointer = nullptr;
+    WinGGetDIBColorTableProc m_getDIBColorTable = nullptr;
+    WinGSetDIBColorTableProc m_setDIBColorTable = nullptr;
+    WinGBitBltProc m_bitBlt = nullptr;
+    WinGStretchBltProc m_stretchBlt = nullptr;
 };

@@ -11,6 +11,8 @@
 
 struct GdiObject {
     virtual ~GdiObject() = default;
+    // A stock object belongs to GDI or to a context: DeleteObject leaves it.
+    bool stock = false;
 };
 
 // A bitmap in memory: a DIB section (8 bits, colour table) or a monochrome
@@ -82,5 +84,12 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                   UINT usage, DWORD rop);
-// BLACKNESS or WHITENESS over a rectangle of the context's target.
+// BLACKNESS or WHITENESS over a rectangle of the context's target: the
+// client image of a window context, or the bits of a memory context's bitmap
+// (BLACKNESS clears every bit, WHITENESS sets every bit, at any depth).
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+
+// A bitmap of the given header (any bit depth, rows padded to 32 bits, zeroed),
+// as both DIB sections and WinG bitmaps are made; null for a header it cannot
+// describe.
+HBITMAP CreateDibBitmap(const BITMAPINFO* info);

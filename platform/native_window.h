@@ -6,8 +6,11 @@
 // visible page instead, scaled to a 4:3 picture with black borders.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class NativeWindow : public QMainWindow {
 public:
@@ -18,7 +21,8 @@ public:
     QWidget* Client() const;
     // What GDI has presented to the client area, in client coordinates.
     QImage& ClientImage();
-    // Repaints part of the client area now.
+    // Repaints part of the client area now. Inside a paint of the client area
+    // it does nothing: that paint shows the client image when the hook returns.
     void RepaintClient(const QRect& area);
 
     // Exclusive display mode of the virtual video adapter.
@@ -27,29 +31,42 @@ public:
     void ShowDisplayPage(const QImage& page);
     void LeaveDisplayMode();
     bool InDisplayMode() const;
+    // The page shown in the display mode.
+    const QImage& DisplayPage() const { return m_displayPage; }
 
     // Whether the window has the keyboard focus of the desktop.
     bool IsActiveWindow() const;
+    // How many times the window has lost activation; the video adapter
+    // compares it to see whether its surfaces were lost.
+    int ActivationLossCount() const { return m_activationLosses; }
 
 protected:
     // Called when the client area must be painted, before the client image is
     // shown; the frame window presents its current frame here.
     virtual void OnClientPaint() {}
     // Called after the client area changed its size.
-    virtual void OnClientResize(int width, int height) {}
+    virtual void OnClientResize(int /*width*/, int /*height*/) {}
     // Called when the window gains or loses activation.
-    virtual void OnActivationChange(bool active) {}
+    virtual void OnActivationChange(bool /*active*/) {}
+
+    void changeEvent(QEvent* event) override;
 
 private:
     class ClientWidget;
     friend class ClientWidget;
+    void PaintClient(QPaintEvent* event);
+    void ResizeClient(const QSize& size);
+
     ClientWidget* m_client;
     QImage m_clientImage;
     QImage m_displayPage;
     bool m_inDisplayMode = false;
+    bool m_painting = false;
+    int m_activationLosses = 0;
     // Window state kept while a display mode is shown.
     QByteArray m_savedGeometry;
     bool m_menuWasVisible = true;
+    QList<QPointer<QWidget>> m_hiddenBars;
 };
 
 using HWND = NativeWindow*;

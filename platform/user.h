@@ -12,6 +12,6 @@ HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 // Makes cursor (null: none) the cursor over the capturing or active window;
-// returns the previous one.
+// returns the previous one. The desktop starts with the arrow.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

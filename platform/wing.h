@@ -14,3 +14,16 @@ using WinGBitBltProc = BOOL (*)(HDC destination, int x, int y, int width, int he
 using WinGStretchBltProc = BOOL (*)(HDC destination, int x, int y, int width, int height,
                                     HDC source, int sourceX, int sourceY, int sourceWidth,
                                     int sourceHeight);
+
+// The library's exports, reached through GetProcAddress of WING32.DLL.
+HDC WinGCreateDC();
+// Recommends an 8-bit DIB header whose height sign gives the fast row order.
+BOOL WinGRecommendDIBFormat(BITMAPINFO* format);
+HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits);
+void* WinGGetDIBPointer(HBITMAP bitmap, BITMAPINFO* info);
+UINT WinGGetDIBColorTable(HDC dc, UINT first, UINT count, RGBQUAD* colours);
+UINT WinGSetDIBColorTable(HDC dc, UINT first, UINT count, const RGBQUAD* colours);
+BOOL WinGBitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY);
+BOOL WinGStretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                    int sourceY, int sourceWidth, int sourceHeight);
