@@ -8,6 +8,8 @@
 #include "platform/native_window.h"
 #include "platform/win_types.h"
 
+class Scene;
+
 class FrameClock {
 public:
     FrameClock();
@@ -26,9 +28,17 @@ public:
     std::int32_t m_bHighSpeed = 0;
 
 protected:
+    // The scenes the sequencer switches between; theTitleScene and
+    // theDemoScene unless replaced (tests run the sequencer on their own scenes).
+    void SetScenes(Scene* titleScene, Scene* demoScene);
+
     // The window frames are presented into.
     virtual HWND ClockWindow() = 0;
     // A scene failed to start: end the program as Exit does (leaving full
     // screen first). The failed scene is not run.
     virtual void EndProgram() = 0;
+
+private:
+    Scene* m_titleScene;
+    Scene* m_demoScene;
 };

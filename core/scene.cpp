@@ -36,8 +36,12 @@ void Scene::SaveScreen() {
     const std::size_t size = std::size_t(std::max(frame.pitch, 0)) * std::max(frame.height, 0);
     if (frame.pixels == nullptr || size == 0) return;
     // Without memory for the copy nothing is kept, so the next restore does nothing.
-    m_savedPixels.reset(new (std::nothrow) std::uint8_t[size]);
+    m_savedPixels = AllocateCopy(size);
     if (m_savedPixels) std::memcpy(m_savedPixels.get(), frame.pixels, size);
+}
+
+std::unique_ptr<std::uint8_t[]> Scene::AllocateCopy(std::size_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
 }
 
 void Scene::RestoreScreen() {

@@ -2,6 +2,7 @@
 // the frame buffer by the frame clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,10 @@ public:
     std::int32_t m_savedRowOrder = 0;
     std::int32_t m_savedPitch = 0;
     std::int32_t m_savedHeight = 0;
+
+protected:
+    // Memory for SaveScreen's copy; null when none can be had.
+    virtual std::unique_ptr<std::uint8_t[]> AllocateCopy(std::size_t size);
 };
 
 // The scene that the frame clock runs.

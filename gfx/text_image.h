@@ -10,7 +10,7 @@
 struct TextSpec {
     LOGFONT font;
     std::string text;
-    std::int32_t margin;   // blank border on all four sides, pixels
+    std::int32_t margin;   // blank border on all four sides, pixels, not negative
     std::int32_t flipped;  // nonzero: rows bottom row first
     std::uint8_t colour;   // index of text pixels
 };
@@ -25,3 +25,10 @@ public:
     std::int32_t margin = 0;
     std::int32_t textWidth = 0;
 };
+
+// Fills image with the text of a monochrome bitmap of H rows of W / 8 bytes
+// (top row first, most significant bit leftmost, set where text was drawn)
+// whose text is cx pixels wide: one cell of cx + 2 margins widened to a
+// multiple of 4 by H + 2 margins, text pixels in spec.colour, the rest 0.
+void ConvertTextBits(TextImage& image, const TextSpec& spec, int cx, int H, int W,
+                     const std::uint8_t* bits);

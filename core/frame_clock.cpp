@@ -1,0 +1,96 @@
+#include "core/frame_clock.h"
+
+#include <algorithm>
+
+#include "core/scene.h"
+#include "display/screen_manager.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "scenes/demo_scene.h"
+#include "scenes/title_scene.h"
+
+namespace {
+
+constexpr DWORD kTickMs = 16;
+constexpr int kMaxTicksPerFrame = 10;
+// The tick count is printed this many rows above the bottom of the frame.
+constexpr int kNumberRowsFromBottom = 8;
+
+}  // namespace
+
+FrameClock::FrameClock()
+    : m_dwLastTick(timeGetTime()), m_titleScene(&theTitleScene), m_demoScene(&theDemoScene) {}
+
+FrameClock::~FrameClock() = default;
+
+void FrameClock::SetScenes(Scene* titleScene, Scene* demoScene) {
+    m_titleScene = titleScene;
+    m_demoScene = demoScene;
+}
+
+int FrameClock::DoFrame() {
+    const DWORD now = timeGetTime();
+    if (theCurrentScene->m_sized == 0) return 0;
+    // Unsigned difference: a clock that wrapped past zero still gives the
+    // time since the last tick.
+    const DWORD elapsed = now - m_dwLastTick;
+    if (elapsed < kTickMs) return 0;
+
+    int ticks = int(elapsed / kTickMs);
+    m_nTicks = ticks;
+    // The remainder below one tick stays due; ticks beyond the limit are
+    // dropped, so after a stall the demo falls behind instead of racing.
+    m_dwLastTick += DWORD(ticks) * kTickMs;
+    ticks = std::min(ticks, kMaxTicksPerFrame);
+
+    theCurrentScene->Step(0);
+    for (int i = 1; i < ticks; ++i) theCurrentScene->Step(m_bHighSpeed);
+
+    if (m_nPendingClears != 0) {
+        --m_nPendingClears;
+        if (Display* display = theScreenManager.m_current) {
+            if (theScreenManager.IsFullScreen()) display->ApplyPalette(nullptr);
+            // The picture survives the clearing of the display's surfaces.
+            theCurrentScene->SaveScreen();
+            display->Clear();
+            theCurrentScene->RestoreScreen();
+        }
+    }
+
+    theCurrentScene->Draw();
+    theCurrentScene->DrawNumber(0, theScreenManager.m_frameBuffer.height - kNumberRowsFromBottom,
+                                m_nTicks, 1);
+
+    if (Display* display = theScreenManager.m_current) {
+        HWND window = ClockWindow();
+        HDC dc = GetDC(window);
+        display->PreparePresent(dc);
+        display->Present(dc);
+        // No paint message follows for the area just shown.
+        ValidateRect(window, display->GetScreenRect());
+        ReleaseDC(window, dc);
+    }
+
+    if (theCurrentScene->m_phase > theCurrentScene->m_lastPhase) NextScene();
+    return 0;
+}
+
+int FrameClock::NextScene() {
+    if (m_nScene == 0) {
+        m_nScene = 1;
+        theCurrentScene = m_demoScene;
+    } else if (m_bLoop) {
+        theCurrentScene = m_demoScene;
+    } else {
+        m_nScene = 0;
+        theCurrentScene = m_titleScene;
+    }
+
+    // The scene has shown its own message; it is neither resized nor run.
+    if (theCurrentScene->Init() != 0) {
+        EndProgram();
+        return -1;
+    }
+    const FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    return theCurrentScene->Resize(frame.pitch, frame.height);
+}

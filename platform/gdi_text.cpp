@@ -1,0 +1,193 @@
+#include "platform/gdi_text.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// What a record with height 0 asks for: the cell of a common text font.
+constexpr int kDefaultCellHeight = 16;
+
+// The average character width as the system's fonts define it: the weighted
+// average of the lowercase letters and the space, by their frequency in
+// English text (per mille). Faces made later often store an average over
+// all their glyphs instead, which for a serif face is far wider; measuring
+// the letters keeps the widths that requests were written against.
+constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20,
+                                    56, 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2};
+constexpr int kSpaceWeight = 166;
+
+double AverageCharWidth(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double sum = kSpaceWeight * metrics.horizontalAdvance(QChar(' '));
+    for (int i = 0; i < 26; ++i)
+        sum += kLetterWeights[i] * metrics.horizontalAdvance(QChar('a' + i));
+    return sum / 1000.0;
+}
+
+int CellHeight(QFont font, int pixelSize) {
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The largest em size whose cell (ascent plus descent) is not above the
+// requested cell height; the cell grows with the em size.
+int PixelSizeForCell(const QFont& font, int cellHeight) {
+    int low = 1;
+    int high = cellHeight;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (CellHeight(font, middle) <= cellHeight)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+QFont FontFor(const LOGFONT& logFont) {
+    const QString face =
+        QString::fromLatin1(logFont.lfFaceName, qsizetype(strnlen(logFont.lfFaceName, LF_FACESIZE)));
+    QFont font(face);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setKerning(false);
+    if (logFont.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 1, 1000)));
+    font.setItalic(logFont.lfItalic != 0);
+
+    if (logFont.lfHeight < 0)
+        font.setPixelSize(-logFont.lfHeight);
+    else
+        font.setPixelSize(PixelSizeForCell(
+            font, logFont.lfHeight > 0 ? logFont.lfHeight : kDefaultCellHeight));
+
+    if (logFont.lfWidth > 0) {
+        const double natural = AverageCharWidth(font);
+        if (natural > 0) font.setStretch(std::clamp(int(std::lround(100.0 * logFont.lfWidth / natural)), 1, 4000));
+    }
+    return font;
+}
+
+bool IsMonochromeMemory(HDC dc) {
+    return dc != nullptr && dc->kind == DeviceContext::Kind::Memory && dc->bitmap != nullptr &&
+           dc->bitmap->bitsPerPixel == 1 && dc->bitmap->bits != nullptr;
+}
+
+// A monochrome bitmap shows the nearer of black and white.
+bool IsWhiteBit(COLORREF colour) {
+    const int sum = int(colour & 0xFF) + int((colour >> 8) & 0xFF) + int((colour >> 16) & 0xFF);
+    return sum >= 3 * 128;
+}
+
+void SetBit(GdiBitmap& bitmap, int x, int y, bool on) {
+    const int memoryRow = bitmap.topDown ? y : bitmap.height - 1 - y;
+    std::uint8_t& byte = bitmap.bits[std::size_t(memoryRow) * bitmap.stride + x / 8];
+    const std::uint8_t bit = std::uint8_t(0x80 >> (x % 8));
+    byte = on ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
+}
+
+}  // namespace
+
+HFONT CreateFontIndirectA(const LOGFONT* logFont) {
+    if (logFont == nullptr) return nullptr;
+    auto* font = new GdiFont;
+    font->logFont = *logFont;
+    font->font = FontFor(*logFont);
+    return font;
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics) {
+    if (dc == nullptr || dc->font == nullptr || metrics == nullptr) return FALSE;
+    const QFont& font = dc->font->font;
+    const QFontMetrics qt(font);
+    metrics->tmAscent = qt.ascent();
+    metrics->tmDescent = qt.descent();
+    metrics->tmHeight = qt.ascent() + qt.descent();
+    // The cell above the em square.
+    metrics->tmInternalLeading = metrics->tmHeight - font.pixelSize();
+    metrics->tmExternalLeading = std::max(0, qt.leading());
+    metrics->tmAveCharWidth = LONG(std::lround(AverageCharWidth(font)));
+    metrics->tmMaxCharWidth = qt.maxWidth();
+    return TRUE;
+}
+
+BOOL GetTextExtentPointA(HDC dc, const char* text, int count, SIZE* size) {
+    if (dc == nullptr || dc->font == nullptr || size == nullptr) return FALSE;
+    const QFontMetrics qt(dc->font->font);
+    size->cx = count > 0 ? qt.horizontalAdvance(QString::fromLatin1(text, count)) : 0;
+    size->cy = qt.ascent() + qt.descent();
+    return TRUE;
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (planes != 1 || bitsPerPixel != 1 || width < 0 || height < 0) return nullptr;
+    auto* bitmap = new GdiBitmap;
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->bitsPerPixel = 1;
+    bitmap->stride = (width + 15) / 16 * 2;
+    bitmap->topDown = true;
+    const std::size_t size = std::size_t(bitmap->stride) * height;
+    bitmap->bits = std::make_unique<std::uint8_t[]>(size);
+    if (bits != nullptr) std::memcpy(bitmap->bits.get(), bits, size);
+    return bitmap;
+}
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
+    if (bitmap == nullptr || bitmap->bits == nullptr || bits == nullptr || count <= 0) return 0;
+    const LONG size = LONG(bitmap->stride * bitmap->height);
+    const LONG copied = std::min(count, size);
+    std::memcpy(bits, bitmap->bits.get(), std::size_t(copied));
+    return copied;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    if (dc == nullptr) return 0;
+    return std::exchange(dc->bkColour, colour);
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    if (dc == nullptr) return 0;
+    return std::exchange(dc->textColour, colour);
+}
+
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
+    if (!IsMonochromeMemory(dc) || dc->font == nullptr) return FALSE;
+    if (count <= 0) return TRUE;
+    GdiBitmap& bitmap = *dc->bitmap;
+    const QFont& font = dc->font->font;
+    const QFontMetrics metrics(font);
+    const QString string = QString::fromLatin1(text, count);
+    const int cellRight = x + metrics.horizontalAdvance(string);
+    const int cellBottom = y + metrics.ascent() + metrics.descent();
+
+    // The glyphs, without antialiasing, white on black.
+    QImage glyphs(std::max(bitmap.width, 1), std::max(bitmap.height, 1), QImage::Format_RGB32);
+    glyphs.fill(Qt::black);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(x, y + metrics.ascent()), string);
+    }
+
+    const bool textBit = IsWhiteBit(dc->textColour);
+    const bool backgroundBit = IsWhiteBit(dc->bkColour);
+    for (int row = 0; row < bitmap.height; ++row) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(row));
+        for (int column = 0; column < bitmap.width; ++column) {
+            if (qRed(line[column]) >= 128)
+                SetBit(bitmap, column, row, textBit);
+            else if (column >= x && column < cellRight && row >= y && row < cellBottom)
+                SetBit(bitmap, column, row, backgroundBit);
+        }
+    }
+    return TRUE;
+}
