@@ -2,29 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr DWORD kVersionInfoSize = 148;
-
-using GetVersionExProc = BOOL (*)(OSVERSIONINFO*);
-
-// Whether the operating system is a Win32 platform newer than Win32s, asked
-// through KERNEL32.DLL as the program finds it at run time.
-bool HasWin32Platform() {
-    HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
-    if (!IsLoadedModule(kernel)) return false;
-    auto getVersion = reinterpret_cast<GetVersionExProc>(GetProcAddress(kernel, "GetVersionExA"));
-    OSVERSIONINFO info = {};
-    info.dwOSVersionInfoSize = kVersionInfoSize;
-    const bool known = getVersion != nullptr && getVersion(&info);
-    FreeLibrary(kernel);
-    return known && info.dwPlatformId != VER_PLATFORM_WIN32s;
-}
-
-}  // namespace
+#include "display/os_version.h"
 
 DibDisplay::DibDisplay() {
-    if (!HasWin32Platform()) return;
+    if (!HasWin32Beyond32s()) return;
     const UINT errorMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
     HMODULE library = LoadLibraryA("GDI32.DLL");
     SetErrorMode(errorMode);

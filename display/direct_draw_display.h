@@ -2,8 +2,18 @@
 // two-page flipping chain fed from a system-memory frame surface.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "display/display.h"
 #include "platform/ddraw.h"
+
+// A display mode as DirectDraw enumerates it.
+struct DisplayMode {
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t bitsPerPixel;
+};
 
 class DirectDrawDisplay : public Display {
 public:
@@ -33,8 +43,33 @@ public:
     int Present(HDC dc) override;
     int GetKind(int unused) override;
 
+    // Whether the mode list holds exactly this mode.
+    bool HasExactMode(std::uint32_t width, std::uint32_t height, std::uint32_t bits) const;
+    // The index of the mode at least as large as the request with the least
+    // height to spare (the first of equals), or -1.
+    int FindBestMode(std::uint32_t width, std::uint32_t height, std::uint32_t bits) const;
+    // Appends to the mode list, growing it by 4 records when full.
+    void AddMode(const DisplayMode& mode);
+    void EmptyModeList();
+
     int m_available = 0;
     HWND m_hwnd = nullptr;
     int m_waitVSync = 0;
-    // DirectDraw objects and the display mode list in the implementation.
+    DDSCAPS m_backBufferCaps = {};
+    IDirectDraw* m_directDraw = nullptr;
+    IDirectDrawSurface* m_primary = nullptr;
+    IDirectDrawSurface* m_backBuffer = nullptr;  // null when the back buffer is the frame surface
+    IDirectDrawSurface* m_frameSurface = nullptr;
+    IDirectDrawPalette* m_ddPalette = nullptr;
+    std::unique_ptr<DisplayMode[]> m_modes;
+    int m_modeCount = 0;
+    int m_modeCapacity = 0;
+
+private:
+    static HRESULT AddEnumeratedMode(DDSURFACEDESC* description, void* context);
+    void ReleaseSurfaces();
+    int BltFrameTo(IDirectDrawSurface* destination);
+    int FlipTo(IDirectDrawSurface* target);
+    // Points the frame buffer at the frame surface's memory as it is now.
+    bool TakeFramePixels();
 };
