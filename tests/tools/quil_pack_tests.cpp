@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/pack_archive.h"
+#include "tests/support/test_pack.h"
+#include "tools/quil-pack/pack_command.h"
+
+namespace {
+
+using namespace test_pack;
+namespace fs = std::filesystem;
+
+constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyWrite;
+
+// Random bytes in which no 3 bytes recur within 256 bytes, so the packer
+// finds no back-reference in them.
+Bytes Unrepeating(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes bytes;
+    while (bytes.size() < size) {
+        const std::uint8_t byte = std::uint8_t(random());
+        const std::size_t i = bytes.size();
+        bool repeats = false;
+        for (std::size_t j = i >= 258 ? i - 258 : 0; i >= 2 && j + 2 < i && !repeats; ++j)
+            repeats = bytes[j] == bytes[i - 2] && bytes[j + 1] == bytes[i - 1] && bytes[j + 2] == byte;
+        if (!repeats) bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+Bytes Random(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (std::uint8_t& byte : bytes) byte = std::uint8_t(random());
+    return bytes;
+}
+
+Bytes Text() {
+    const char* words[] = {"the", "disc", "texture", "wave", "depth", "palette", "screen", "map", "of", "and"};
+    std::mt19937 random(7);
+    std::string text;
+    while (text.size() < 20000) {
+        text += words[random() % 10];
+        text += random() % 9 == 0 ? "\r\n" : " ";
+    }
+    return ToBytes(text);
+}
+
+// Angle and distance around the picture centre, like a screen map.
+Bytes MapLike() {
+    Bytes bytes;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const double dx = x - 160 + 0.5, dy = y - 100 + 0.5;
+            bytes.push_back(std::uint8_t(std::lround(std::atan2(dy, dx) * 128 / M_PI) & 255));
+            bytes.push_back(std::uint8_t(std::min(255.0, 4096 / std::hypot(dx, dy))));
+        }
+    return bytes;
+}
+
+// A block of unrepeating bytes, then its last byte 300 more times: the
+// packer must emit the whole block as one literal run.
+Bytes LiteralRunThenRepeats(std::size_t run) {
+    Bytes bytes = Unrepeating(run, std::uint32_t(run));
+    bytes.insert(bytes.end(), 300, bytes.back());
+    return bytes;
+}
+
+// distance unrepeating bytes, then copies of them.
+Bytes Period(std::size_t distance) {
+    const Bytes block = Unrepeating(distance, std::uint32_t(distance + 1000));
+    Bytes bytes;
+    while (bytes.size() < 4000) bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
+// Unrepeating bytes in which every 64 bytes the first 6 reappear 32 later.
+Bytes ShortCopiesAt32() {
+    Bytes bytes = Unrepeating(6400, 99);
+    for (std::size_t at = 0; at + 64 <= bytes.size(); at += 64)
+        std::copy_n(bytes.begin() + at, 6, bytes.begin() + at + 32);
+    return bytes;
+}
+
+struct Token {
+    std::size_t literals;  // length of the literal run before the copy
+    std::size_t length, distance;
+    bool oneByte;
+};
+
+// The tokens of a method-2 stream, decoded here from the file layout.
+std::vector<Token> Tokens(const Bytes& stream) {
+    std::vector<Token> tokens;
+    std::size_t at = 0;
+    while (at < stream.size()) {
+        Token token{};
+        if (!(stream[at] & 1)) {
+            token.literals = stream[at] >> 1;
+            at += 1;
+        } else if (!(stream[at] & 2)) {
+            token.literals = ((stream[at] | stream[at + 1] << 8) >> 2) + 127;
+            at += 2;
+        } else {
+            token.literals = ((std::uint32_t(stream[at]) | stream[at + 1] << 8 | stream[at + 2] << 16 |
+                               std::uint32_t(stream[at + 3]) << 24) >>
+                              2) +
+                             16510;
+            at += 4;
+        }
+        at += token.literals;
+        if (at < stream.size()) {
+            token.oneByte = !(stream[at] & 1);
+            if (token.oneByte) {
+                token.length = (stream[at] >> 6) + 3;
+                token.distance = ((stream[at] >> 1) & 31) + 1;
+                at += 1;
+            } else {
+                const std::uint32_t word = stream[at] | stream[at + 1] << 8;
+                token.length = (word >> 9) + 4;
+                token.distance = ((word >> 1) & 255) + 1;
+                at += 2;
+            }
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+class QuilPackTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    fs::path Root() const { return fs::path(m_dir.path().toStdString()); }
+
+    int Run(const std::vector<std::string>& arguments) {
+        m_out.str("");
+        m_err.str("");
+        return RunPackCommand(arguments, m_out, m_err);
+    }
+
+    // The entry's bytes read back through the reader, after checking that the
+    // record's sizes match the bytes in the file.
+    Bytes ReadBack(const fs::path& pack, const std::string& name, PackEntry* record = nullptr) {
+        PackArchive archive;
+        EXPECT_TRUE(archive.Open(pack.c_str(), kReadFlags));
+        const int index = archive.OpenEntry(name.c_str());
+        EXPECT_GE(index, 0) << name;
+        if (index < 0) return {};
+        if (record) *record = archive.EntryRecord(index);
+        Bytes bytes(archive.EntryRecord(index).UnpackedSize() + 1);
+        bytes.resize(archive.ReadEntry(index, bytes.data(), UINT(bytes.size())));
+        return bytes;
+    }
+
+    // The stored bytes of the only entry of a pack.
+    static Bytes StoredBytes(const fs::path& pack) {
+        std::ifstream in(pack, std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t directoryEnd = file[8] | file[9] << 8;
+        return Bytes(file.begin() + std::ptrdiff_t(directoryEnd), file.end());
+    }
+
+    QTemporaryDir m_dir;
+    std::ostringstream m_out, m_err;
+};
+
+TEST_F(QuilPackTest, EveryEntryReadsBackAsItWasGiven) {
+    struct Case {
+        const char* what;
+        Bytes input;
+        bool repeats;               // must pack smaller
+        std::size_t literalRun = 0;  // the length of the first literal run, when forced
+        std::size_t distance = 0;    // a back-reference at this distance must occur
+        bool oneByte = false;        // and be in the one-byte form
+    };
+    const Case cases[] = {
+        {"empty", {}, false},
+        {"one byte", {42}, false},
+        {"all equal 100 KiB", Bytes(102400, 0x5A), true, 1, 1},
+        {"random 100 KiB", Random(102400, 1), false},
+        {"text", Text(), true},
+        {"map-like 64000 bytes", MapLike(), true},
+        {"literal run 127", LiteralRunThenRepeats(127), true, 127, 1},
+        {"literal run 128", LiteralRunThenRepeats(128), true, 128, 1},
+        {"literal run 16509", LiteralRunThenRepeats(16509), true, 16509, 1},
+        {"literal run 16510", LiteralRunThenRepeats(16510), true, 16510, 1},
+        {"literal run 16511", LiteralRunThenRepeats(16511), true, 16511, 1},
+        {"distance 32", Period(32), true, 32, 32},
+        {"distance 33", Period(33), true, 33, 33},
+        {"distance 256", Period(256), true, 256, 256},
+        {"short copies at distance 32", ShortCopiesAt32(), true, 32, 32, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = Root() / "in" / "DAT" / "entry.bin";
+        const fs::path pack = Root() / "out.dat";
+        WriteFile(file, c.input);
+        ASSERT_EQ(Run({"create", pack.string(), "--root", (Root() / "in").string(), "DAT/entry.bin"}), 0)
+            << c.what << ": " << m_err.str();
+        PackEntry record;
+        EXPECT_EQ(ReadBack(pack, "DAT\\ENTRY.BIN", &record), c.input) << c.what;
+        const Bytes stored = StoredBytes(pack);
+        EXPECT_EQ(record.StoredSize(), stored.size()) << c.what;
+        EXPECT_EQ(record.UnpackedSize(), c.input.size()) << c.what;
+        if (!c.repeats) {
+            EXPECT_EQ(record.Method(), 0) << c.what;
+            EXPECT_EQ(stored, c.input) << c.what;
+            continue;
+        }
+        EXPECT_EQ(record.Method(), PackEntry::kPacked) << c.what;
+        EXPECT_LT(stored.size(), c.input.size()) << c.what;
+        const std::vector<Token> tokens = Tokens(stored);
+        if (c.literalRun) {
+            ASSERT_FALSE(tokens.empty()) << c.what;
+            EXPECT_EQ(tokens[0].literals, c.literalRun) << c.what;
+        }
+        if (c.distance) {
+            EXPECT_TRUE(std::any_of(tokens.begin(), tokens.end(), [&c](const Token& t) {
+                return t.length && t.distance == c.distance && (!c.oneByte || t.oneByte);
+            })) << c.what;
+        }
+    }
+}
+
+TEST_F(QuilPackTest, NamesEntriesByTheirWindowsPathUnderTheRoot) {
+    WriteFile(Root() / "in" / "DAT" / "font8.bmp", ToBytes("font"));
+    WriteFile(Root() / "in" / "Dat" / "NelPal.bmp", ToBytes("palette"));
+    WriteFile(Root() / "in" / "top.txt", ToBytes("top"));
+    const fs::path font8 = Root() / "in" / "DAT" / "font8.bmp";
+    struct utimbuf times = {1000000000, 833000000};
+    ASSERT_EQ(utime(font8.c_str(), &times), 0);
+    ScopedCurrentDirectory inRoot(Root());
+    const fs::path pack = Root() / "quil.dat";
+    // Relative to the root, relative to the current directory, absolute.
+    ASSERT_EQ(Run({"create", "quil.dat", "--root", "in", "DAT/font8.bmp", "in/Dat/NelPal.bmp",
+                   (Root() / "in" / "top.txt").string()}),
+              0)
+        << m_err.str();
+    EXPECT_EQ(ReadBack(pack, "DAT\\FONT8.BMP"), ToBytes("font"));
+    EXPECT_EQ(ReadBack(pack, "DAT\\NELPAL.BMP"), ToBytes("palette"));
+    EXPECT_EQ(ReadBack(pack, "TOP.TXT"), ToBytes("top"));
+    PackArchive archive;
+    ASSERT_TRUE(archive.Open(pack.c_str(), kReadFlags));
+    ASSERT_EQ(archive.EntryCount(), 3);
+    EXPECT_EQ(archive.EntryName(0), "DAT\\FONT8.BMP");
+    CFileStatus status;
+    ASSERT_TRUE(archive.GetEntryStatus(0, status));
+    EXPECT_EQ(status.m_mtime, 833000000);
+
+    ASSERT_EQ(Run({"list", "quil.dat"}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(),
+              "DAT\\FONT8.BMP   0           4           4\n"
+              "DAT\\NELPAL.BMP  0           7           7\n"
+              "TOP.TXT         0           3           3\n");
+}
+
+TEST_F(QuilPackTest, ExtractsEveryEntryIntoFolders) {
+    WriteFile(Root() / "pack.dat",
+              Build({{"DAT\\A.TXT", ToBytes("plain")},
+                     {"DAT\\SUB\\B.BIN", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6},
+                     {"dat\\a.txt", ToBytes("unreachable")},
+                     {"C.TXT", {}}}));
+    ASSERT_EQ(Run({"extract", (Root() / "pack.dat").string(), (Root() / "out").string()}), 0) << m_err.str();
+    std::ifstream a(Root() / "out" / "DAT" / "A.TXT"), b(Root() / "out" / "DAT" / "SUB" / "B.BIN");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), "plain");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), "abcbcb");
+    EXPECT_TRUE(fs::exists(Root() / "out" / "C.TXT"));
+    EXPECT_FALSE(fs::exists(Root() / "out" / "dat"));
+}
+
+// Each failing command exits with 2 after one line and leaves no file.
+TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
+    const std::string root = (Root() / "in").string();
+    WriteFile(Root() / "in" / "a.txt", ToBytes("a"));
+    WriteFile(Root() / "in" / "A.TXT", ToBytes("A"));
+    WriteFile(Root() / "outside.txt", ToBytes("o"));
+    WriteFile(Root() / "text.dat", ToBytes("not a pack, only text"));
+    Layout layout;
+    Bytes damaged = Build({{"A", ToBytes("abc")}}, &layout);
+    PutDoubleWord(damaged, layout.records[0] + 8, 100);
+    WriteFile(Root() / "damaged.dat", damaged);
+    Bytes badDirectory = Build({{"A", ToBytes("abc")}}, &layout);
+    PutWord(badDirectory, layout.records[0] + 4, 0);
+    WriteFile(Root() / "bad_directory.dat", badDirectory);
+    for (const char* name : {"..\\ESCAPE.TXT", "\\ABSOLUTE.TXT", "C:\\DRIVE.TXT", "DAT\\..\\..\\UP.TXT", "DIR\\"}) {
+        WriteFile(Root() / "unsafe.dat", Build({{"DAT\\SAFE.TXT", ToBytes("safe")}, {name, ToBytes("x")}}));
+        fs::remove_all(Root() / "target");
+        EXPECT_EQ(Run({"extract", (Root() / "unsafe.dat").string(), (Root() / "target").string()}), 2) << name;
+        EXPECT_FALSE(fs::exists(Root() / "target")) << name;
+        EXPECT_FALSE(fs::exists(Root() / "ESCAPE.TXT"));
+    }
+
+    const std::string out = (Root() / "new.dat").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"pack"},
+        {"create", out},
+        {"create", out, "--root", root},
+        {"create", out, "--base", root, "a.txt"},
+        {"create", out, "--root", (Root() / "missing").string(), "a.txt"},
+        {"create", out, "--root", root, "missing.txt"},
+        {"create", out, "--root", root, "a.txt", "missing.txt"},
+        {"create", out, "--root", root, (Root() / "outside.txt").string()},
+        {"create", out, "--root", root, "."},
+        {"create", out, "--root", root, "a.txt", "A.TXT"},
+        {"create", (Root() / "no_folder" / "new.dat").string(), "--root", root, "a.txt"},
+        {"list"},
+        {"list", (Root() / "missing.dat").string()},
+        {"list", (Root() / "text.dat").string()},
+        {"list", (Root() / "damaged.dat").string()},
+        {"list", (Root() / "bad_directory.dat").string()},
+        {"extract", (Root() / "damaged.dat").string(), (Root() / "target").string()},
+        {"extract", (Root() / "text.dat").string(), (Root() / "target").string()},
+        {"extract", (Root() / "damaged.dat").string()},
+    };
+    for (const auto& arguments : cases) {
+        const std::string shown = testing::PrintToString(arguments);
+        const auto before = std::distance(fs::directory_iterator(Root()), {});
+        EXPECT_EQ(Run(arguments), 2) << shown;
+        const std::string error = m_err.str();
+        EXPECT_EQ(error.rfind("quil-pack: ", 0), 0u) << shown;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << shown << ": " << error;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Root()), {}), before) << shown;
+        EXPECT_FALSE(fs::exists(out)) << shown;
+        EXPECT_FALSE(fs::exists(Root() / "target")) << shown;
+    }
+}
+
+TEST_F(QuilPackTest, AFailedCreateKeepsTheFileItWouldReplace) {
+    WriteFile(Root() / "quil.dat", ToBytes("previous pack"));
+    WriteFile(Root() / "in" / "a.txt", ToBytes("a"));
+    EXPECT_EQ(Run({"create", (Root() / "quil.dat").string(), "--root", (Root() / "in").string(), "a.txt",
+                   "missing.txt"}),
+              2);
+    std::ifstream in(Root() / "quil.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous pack");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root()), {}), 2);
+}
+
+}  // namespace
