@@ -96,14 +96,16 @@ Palette TitlePalette() {
 
 Palette MainPalette() {
     Palette palette = StaticPalette();
-    // The stripes go once round a small, dark circle of colours: brightness
-    // and hue change together, so neighbouring stripes differ and the last
-    // stripe colour leads back into the first.
+    // The stripes rise from a dark navy to a steel blue and fall back, so the
+    // last stripe colour leads into the first; a small turn of the hue on the
+    // way up and back keeps the rising and the falling colours apart.
     for (int i = 0; i < kStripeCount; ++i) {
         const double angle = 2.0 * std::numbers::pi * i / kStripeCount;
-        palette[kStripeFirst + i] = {Channel(38 + 26 * std::cos(angle)),
-                                     Channel(34 + 22 * std::cos(angle - 2.1)),
-                                     Channel(86 + 40 * std::cos(angle + 1.2))};
+        const double light = (1.0 - std::cos(angle)) / 2.0;
+        const double turn = std::sin(angle);
+        palette[kStripeFirst + i] = {Channel(12 + 52 * light + 12 * turn),
+                                     Channel(14 + 66 * light - 8 * turn),
+                                     Channel(44 + 120 * light)};
     }
     // The discs go once round the colour wheel; starting half a step past red
     // keeps the pure primaries, which the reserved colours already hold, out.

@@ -46,14 +46,18 @@ std::vector<std::uint8_t> BuildFont8Picture(const PsfFont& font8x8) {
     return pixels;
 }
 
-std::vector<std::uint8_t> BuildFont8Bmp(const PsfFont& font8x8) {
-    const auto pixels = BuildFont8Picture(font8x8);
-    const int height = int(pixels.size()) / kFont8PictureWidth;
+Palette Font8Palette() {
     // The key colour gets a colour of its own so that the picture shows its
     // cells in a paint program; the program never shows it.
     Palette palette = StaticPalette();
     palette[kFontKeyColour] = {96, 0, 96};
-    return EncodeBmp8(kFont8PictureWidth, height, pixels, palette);
+    return palette;
+}
+
+std::vector<std::uint8_t> BuildFont8Bmp(const PsfFont& font8x8) {
+    const auto pixels = BuildFont8Picture(font8x8);
+    const int height = int(pixels.size()) / kFont8PictureWidth;
+    return EncodeBmp8(kFont8PictureWidth, height, pixels, Font8Palette());
 }
 
 std::vector<std::uint8_t> BuildFont16Glyphs(const PsfFont& font8x16) {

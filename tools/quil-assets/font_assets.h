@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/quil-assets/asset_palettes.h"
 #include "tools/quil-assets/psf_font.h"
 
 constexpr int kFontCodes = 256;  // codes 0..255, each its own cell
@@ -16,8 +17,10 @@ constexpr int kFont8PictureWidth = 128;  // 16 glyphs per row
 // with a one-pixel shadow in colour 0 to the lower right, on the key colour.
 // Codes the font has no glyph for stay blank.
 std::vector<std::uint8_t> BuildFont8Picture(const PsfFont& font8x8);
-// FONT8.BMP: the picture with a palette that begins with the reserved
-// colours, so no loader shifts it.
+// The palette of FONT8.BMP: it begins with the reserved colours, so no loader
+// shifts the picture.
+Palette Font8Palette();
+// FONT8.BMP: the picture with that palette.
 std::vector<std::uint8_t> BuildFont8Bmp(const PsfFont& font8x8);
 
 constexpr int kFont16Size = 16;

@@ -166,7 +166,7 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
                      {kStripeFirst, kStripeFirst + kStripeCount - 1, "stripes"},
                      {kDiscFirst, kDiscFirst + kDiscCount - 1, "discs"},
                      {246, 255, "reserved"}});
-    y = DrawPalette(canvas, kMargin, y, "FONT8.BMP", system,
+    y = DrawPalette(canvas, kMargin, y, "FONT8.BMP", Font8Palette(),
                     {{0, 9, "reserved"},
                      {kFont8GlyphColour, kFont8GlyphColour, "glyph"},
                      {kFontKeyColour, kFontKeyColour, "key"},
