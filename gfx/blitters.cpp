@@ -32,9 +32,9 @@ bool ClipCell(const FrameBuffer& frame, int x, int y, int w, int h, ClippedCell&
         rows += row;
         row = 0;
         if (rows <= 0) return false;
-    } else if (row + rows > height) {
-        rows = height - row;
     }
+    // Checked after the top cut as well, for cells taller than the frame.
+    if (row + rows > height) rows = height - row;
 
     // Horizontal, against the pitch.
     if (x >= pitch) return false;
