@@ -7,7 +7,6 @@
 #include "gfx/sine_table.h"
 #include "platform/message_box.h"
 #include "platform/resource_strings.h"
-#include "scenes/screen_map.h"
 
 namespace {
 
@@ -113,7 +112,8 @@ int DemoScene::StepScroll() {
 void DemoScene::Draw() {
     m_wave.Compute(m_profile);
     RenderScreenMap(theScreenManager.m_frameBuffer.pixels, m_map.get(), m_depthTable.get(),
-                    m_profile, m_scrollPos >> 6, m_discs.Texture(), m_mapWidth * m_mapHeight);
+                    m_profile, m_scrollPos >> 6, m_discs.Texture(), m_mapWidth * m_mapHeight,
+                    m_rows);
 }
 
 PALETTEENTRY* DemoScene::GetPalette() { return m_discs.Palette(); }

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "scenes/depth_wave.h"
 #include "scenes/disc_texture.h"
+#include "scenes/screen_map.h"
 
 class DemoScene : public Scene {
 public:
@@ -46,6 +47,7 @@ public:
     DepthWave m_wave;
     DiscTexture m_discs;
     std::int32_t m_profile[256] = {};  // this frame's depth rows by column code
+    ScreenMapRows m_rows;              // the renderer's tables of this frame
 };
 
 // Ticks of each phase, set when the phase begins; index 0 is unused (Init

@@ -1,20 +1,17 @@
 #include "scenes/screen_map.h"
 
-#include <bit>
-#include <cstring>
-
 namespace {
 
 constexpr int kMapWidth = 320;
 constexpr int kCodedRows = 100;
 constexpr int kRowBytes = kMapWidth * 2;
 
-// One texel: the column code u picks the column, the depth row gives the row
-// before the scroll, and the 8-bit add wraps the row at the texture's edge.
-inline std::uint8_t Texel(const std::uint8_t* const* depthRows, const std::uint8_t* texture,
-                          std::uint8_t offset, unsigned u, unsigned d) {
-    const std::uint8_t row = std::uint8_t(depthRows[u][d] + offset);
-    return texture[unsigned(row) << 8 | u];
+// One texel: the column code u picks the column and the shifted depth row
+// of u the texture row.
+inline std::uint8_t Texel(const std::uint8_t* const* rowOfColumn, const std::uint8_t* texture,
+                          const std::uint8_t* codes) {
+    const unsigned u = codes[0];
+    return texture[unsigned(rowOfColumn[u][codes[1]]) << 8 | u];
 }
 
 }  // namespace
@@ -48,33 +45,38 @@ void BuildDepthTable(std::uint8_t* table) {
 
 void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
                      const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
-                     const std::uint8_t* texture, int pixelCount) {
-    // The profile picks one depth row per column code for the whole frame, so
-    // the rows are looked up once here instead of once per pixel.
-    const std::uint8_t* depthRows[256];
-    for (int u = 0; u < 256; ++u) depthRows[u] = depthTable + (unsigned(profile[u]) & 255) * 256;
+                     const std::uint8_t* texture, int pixelCount, ScreenMapRows& rows) {
+    // Adding the row offset once per depth row in use, with 8-bit wrap,
+    // leaves a pixel nothing but its four lookups.
+    bool shifted[256] = {};
     const std::uint8_t offset = std::uint8_t(rowOffset);
+    for (int u = 0; u < 256; ++u) {
+        const unsigned w = unsigned(profile[u]) & 255;
+        std::uint8_t* row = rows.shiftedRows + w * 256;
+        rows.rowOfColumn[u] = row;
+        if (shifted[w]) continue;
+        shifted[w] = true;
+        const std::uint8_t* depthRow = depthTable + w * 256;
+        for (int d = 0; d < 256; ++d) row[d] = std::uint8_t(depthRow[d] + offset);
+    }
 
-    static_assert(std::endian::native == std::endian::little, "codes are unpacked little-endian");
-    // Eight pixels a turn: one 16-byte read of four code pairs each, one
-    // 8-byte write.
+    // Eight pixels a turn while they last, then two.
+    const std::uint8_t* const* rowOfColumn = rows.rowOfColumn;
     int i = 0;
     for (; i + 8 <= pixelCount; i += 8) {
-        std::uint64_t codes[2];
-        std::memcpy(codes, map + 2 * i, sizeof codes);
-        std::uint64_t pixels = 0;
-        for (int half = 0; half < 2; ++half) {
-            const std::uint64_t c = codes[half];
-            for (int p = 0; p < 4; ++p) {
-                const unsigned u = unsigned(c >> (16 * p)) & 255;
-                const unsigned d = unsigned(c >> (16 * p + 8)) & 255;
-                pixels |= std::uint64_t(Texel(depthRows, texture, offset, u, d)) << (8 * (4 * half + p));
-            }
-        }
-        std::memcpy(destination + i, &pixels, sizeof pixels);
+        const std::uint8_t* codes = map + 2 * i;
+        std::uint8_t* pixels = destination + i;
+        for (int k = 0; k < 8; ++k) pixels[k] = Texel(rowOfColumn, texture, codes + 2 * k);
     }
     for (; i + 2 <= pixelCount; i += 2) {
-        destination[i] = Texel(depthRows, texture, offset, map[2 * i], map[2 * i + 1]);
-        destination[i + 1] = Texel(depthRows, texture, offset, map[2 * i + 2], map[2 * i + 3]);
+        destination[i] = Texel(rowOfColumn, texture, map + 2 * i);
+        destination[i + 1] = Texel(rowOfColumn, texture, map + 2 * i + 2);
     }
+}
+
+void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
+                     const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
+                     const std::uint8_t* texture, int pixelCount) {
+    thread_local ScreenMapRows rows;
+    RenderScreenMap(destination, map, depthTable, profile, rowOffset, texture, pixelCount, rows);
 }

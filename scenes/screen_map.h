@@ -20,10 +20,23 @@ void DecodeScreenMap(const std::uint8_t* coded, std::uint8_t* map);
 // Fills all 256 rows of the depth table; entry 0 of every row is 0.
 void BuildDepthTable(std::uint8_t* table);
 
+// What the renderer derives once a frame from the profile and the row
+// offset: the depth rows in use with the offset already added, and the row
+// each column code reads. Its owner keeps it so that a frame allocates nothing.
+struct ScreenMapRows {
+    std::uint8_t shiftedRows[256 * 256];
+    const std::uint8_t* rowOfColumn[256];
+};
+
 // Fills pixelCount bytes of destination (even, at least 2): pixel i with
 // codes u, d from map[2i], map[2i + 1] shows texel (row v, column u), where
 // v = depthTable[(profile[u] & 255) * 256 + d] + rowOffset, modulo 256.
 // Only the low 8 bits of the profile values and of rowOffset are read.
+void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
+                     const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
+                     const std::uint8_t* texture, int pixelCount, ScreenMapRows& rows);
+
+// The same with tables of the calling thread's own.
 void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
                      const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
                      const std::uint8_t* texture, int pixelCount);
