@@ -1,6 +1,10 @@
-#include <cstdio>
+// The program's entry: the Qt application, then the framework's start and
+// loop for the application object.
+#include <QApplication>
 
-int main() {
-    std::puts("Quil is not complete yet: the main window does not exist.");
-    return 0;
+#include "app/demo_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    return AfxWinMain(theApp);
 }

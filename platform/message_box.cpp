@@ -5,6 +5,7 @@
 #include <QString>
 #include <utility>
 
+#include "platform/afx_win_app.h"
 #include "platform/resource_strings.h"
 
 namespace {
@@ -24,10 +25,15 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move
 int AfxMessageBox(const char* text, UINT type, UINT) {
     if (const auto& answer = Answerer()) return answer(text, type);
     if (qApp == nullptr) return IDOK;
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(LoadResourceString(kAppNameString)),
+    const QMessageBox::Icon icon =
+        (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;
+    // Modal over the main window: the demo stands still while the box is open.
+    CWnd* mainWindow = AfxGetMainWnd();
+    QMessageBox box(icon, QString::fromStdString(LoadResourceString(kAppNameString)),
                     QString::fromLocal8Bit(text),
                     (type & 0xF) == MB_OKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel
-                                                : QMessageBox::Ok);
+                                                : QMessageBox::Ok,
+                    mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr);
     return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }
 

@@ -1,0 +1,9 @@
+// The About box: the program's name, version and maker.
+#pragma once
+
+#include "platform/afx_dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

@@ -1,0 +1,75 @@
+// The control bars of a frame window: the toolbar at the top and the status
+// bar at the bottom of its client area. They stay where they are created:
+// neither can float or be docked elsewhere.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/afx_resources.h"
+#include "platform/afx_wnd.h"
+
+class CFrameWnd;
+class QLabel;
+class QStatusBar;
+
+// Where a bar lies.
+constexpr DWORD CBRS_TOP = 0x2000;
+constexpr DWORD CBRS_BOTTOM = 0x8000;
+
+class CControlBar : public CWnd {
+public:
+    BOOL IsWindowVisible() const;
+    BOOL IsFloating() const { return FALSE; }
+    // Outer rectangle in the frame's client coordinates.
+    void GetWindowRect(RECT* rect) const;
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    UINT GetDlgCtrlID() const { return m_nID; }
+    QWidget* Widget() const { return m_widget; }
+
+protected:
+    // Puts widget into the frame's client area and registers the bar.
+    void Attach(CFrameWnd* frame, QWidget* widget, DWORD style, UINT id);
+
+    QPointer<QWidget> m_widget;
+    CFrameWnd* m_frame = nullptr;
+    DWORD m_dwStyle = 0;
+    UINT m_nID = 0;
+};
+
+// Buttons of 16 x 15 pixels from a toolbar resource; no tool tips.
+class CToolBar : public CControlBar {
+public:
+    BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                UINT id = AFX_IDW_TOOLBAR);
+    // The buttons of toolbar resource id, each the frame's action of its command.
+    BOOL LoadToolBar(UINT resourceId);
+    // The button of command id, or null.
+    QWidget* ButtonFor(UINT id) const;
+};
+
+// The message pane, then one indicator pane per indicator id; an indicator
+// shows its string while its lock is on.
+class CStatusBar : public CControlBar {
+public:
+    BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
+    // ids[0] is the message pane (ID_SEPARATOR); the others are indicators.
+    BOOL SetIndicators(const UINT* ids, int count);
+    void SetPaneText(int index, const char* text);
+    std::string GetPaneText(int index) const;
+    // Shows or blanks each indicator after its lock state.
+    void UpdateIndicators(UINT lockedKeys);
+
+private:
+    std::vector<UINT> m_indicators;
+    std::vector<QLabel*> m_panes;
+};
+
+// Lock keys whose state the desktop reports (bits of the indicator ids).
+constexpr UINT kLockCaps = 1;
+constexpr UINT kLockNum = 2;
+constexpr UINT kLockScroll = 4;
+constexpr UINT kLockKana = 8;

@@ -1,0 +1,105 @@
+// The framework's frame window over a NativeWindow: menu, accelerator table,
+// icon and title from one resource id, command routing (one QAction per
+// command, shared by menu and toolbar), the control bars laid inside the client
+// area, key messages with the accelerator table, the status-line prompts, and
+// the window messages create, size, paint, erase and close.
+#pragma once
+
+#include <QAction>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/afx_resources.h"
+#include "platform/afx_wnd.h"
+#include "platform/gdi.h"
+#include "platform/native_window.h"
+
+class CControlBar;
+
+
+// The position and size the frame asks the system to choose.
+constexpr int CW_USEDEFAULT = int(0x80000000);
+
+// Size message types.
+constexpr UINT SIZE_RESTORED = 0;
+constexpr UINT SIZE_MINIMIZED = 1;
+
+struct CREATESTRUCT {
+    DWORD style;
+    int x, y, cx, cy;
+    std::string lpszName;
+};
+
+class CFrameWnd : public NativeWindow, public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creates the window from resource id: title string, menu, accelerator
+    // table and icon of that id. FALSE when creation fails; the object then
+    // deletes itself, as a destroyed window does.
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Applies the accelerator table to key messages.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Routes a command to this window, then to the application.
+    BOOL OnCmdMsg(UINT id, CCmdUI* update) override;
+    HWND GetSafeHwnd() override { return this; }
+    void OnIdleUpdateCmdUI() override;
+
+    // rcNormalPosition is the outer frame rectangle in screen coordinates.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // Moves and resizes the window; the client area gets a new size message.
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    BOOL ShowWindow(int showCommand);
+    void UpdateWindow();
+    // Hides the window and deletes the object once the loop is left; the
+    // application's main window posts the quit message.
+    BOOL DestroyWindow();
+
+    // The message pane of the status bar: string id, or a text.
+    void SetMessageText(UINT id);
+    void SetMessageText(const char* text);
+    // Lays the control bars out in the client area.
+    void RecalcLayout();
+    // Control bars register themselves when they are created.
+    void AddControlBar(CControlBar* bar);
+    // The action that stands for command id (menu item and toolbar button).
+    QAction* CommandAction(UINT id);
+    // Whether command id is an item of the window's menu.
+    bool IsMenuCommand(UINT id) const;
+
+    // Standard command of the help index (F1).
+    void OnHelpIndex();
+
+protected:
+    // Window messages.
+    virtual int OnCreate(CREATESTRUCT* cs);
+    virtual void OnSize(UINT type, int cx, int cy);
+    virtual void OnPaint() {}
+    virtual BOOL OnEraseBkgnd(HDC dc);
+    virtual void OnClose();
+
+    void OnClientPaint() override;
+    void OnClientResize(int width, int height) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // Runs the update handlers of command id into its action.
+    bool UpdateCommand(UINT id);
+    BOOL TranslateAccelerator(const MSG& msg);
+
+    std::map<UINT, QAction*> m_actions;
+    std::vector<UINT> m_menuCommands;
+    const AcceleratorResource* m_accelerators = nullptr;
+    std::vector<CControlBar*> m_controlBars;
+    bool m_destroyed = false;
+    UINT m_lockedKeys = 0;  // kLock* bits, as the latest key event reported them
+};
+
+// The multiple-document frame; used here without document windows.
+class CMDIFrameWnd : public CFrameWnd {};

@@ -1,0 +1,3 @@
+#include "platform/afx_wnd.h"
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
