@@ -71,7 +71,7 @@ std::string ResolveWindowsPath(const std::string& windowsPath) {
     std::string resolved;
     std::size_t start = 0;
     if (!windowsPath.empty() && IsSeparator(windowsPath[0])) {
-        resolved = "/";
+        resolved += '/';
         start = 1;
     }
     while (start <= windowsPath.size()) {
