@@ -1,0 +1,194 @@
+// The renderer against a plain one-pixel-a-turn loop over the same screen
+// map, profiles and texture, and one whole tick plus frame of the main scene.
+//
+// The map comes, in this order of preference, from the file named by the
+// environment variable QUIL_MAP, from DAT\NELSCRN.MAP as the program finds it
+// when run from the build folder (the DAT folder or quil.dat there), or from
+// a tunnel computed here.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "data/data_file.h"
+#include "data/pack_archive.h"
+#include "display/screen_manager.h"
+#include "gfx/sine_table.h"
+#include "platform/resource_strings.h"
+#include "scenes/demo_scene.h"
+#include "scenes/depth_wave.h"
+#include "scenes/screen_map.h"
+
+namespace {
+
+constexpr int kPixels = 320 * 200;
+constexpr int kProfiles = 64;
+
+// The straightforward form of the renderer's rule.
+__attribute__((noinline)) void RenderOnePixelATurn(std::uint8_t* destination,
+                                                   const std::uint8_t* map,
+                                                   const std::uint8_t* depthTable,
+                                                   const std::int32_t* profile, int rowOffset,
+                                                   const std::uint8_t* texture, int pixelCount) {
+    for (int i = 0; i < pixelCount; ++i) {
+        const unsigned u = map[2 * i];
+        const unsigned d = map[2 * i + 1];
+        const unsigned w = unsigned(profile[u]) & 255;
+        const unsigned v = (depthTable[w * 256 + d] + unsigned(rowOffset)) & 255;
+        destination[i] = texture[v * 256 + u];
+    }
+}
+
+// The build folder: the benchmark lives in its bench folder.
+std::filesystem::path BuildFolder() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+}
+
+// Opens the pack of the build folder, so that DataFile finds what the
+// program finds there. Called once.
+void OpenBuildData() {
+    static const bool opened = [] {
+        std::filesystem::current_path(BuildFolder());
+        thePackArchive.Open(LoadResourceString(61500).c_str(), CFile::modeRead);
+        return true;
+    }();
+    (void)opened;
+}
+
+// A tunnel: u the angle around the centre, d growing with the distance.
+std::vector<std::uint8_t> TunnelCodedMap() {
+    std::vector<std::uint8_t> coded(kScreenMapCodedBytes);
+    for (int y = 0; y < 100; ++y) {
+        std::uint8_t previous[2] = {};
+        for (int x = 0; x < 320; ++x) {
+            const double dx = x - 159.5;
+            const double dy = (y - 99.5) * 1.2;
+            const double angle = std::atan2(-dy, dx) / (2 * std::numbers::pi);
+            const std::uint8_t codes[2] = {
+                std::uint8_t(int(std::floor(angle * 256)) & 255),
+                std::uint8_t(std::min(255.0, 1 + std::hypot(dx, dy) * 254 / 200))};
+            for (int k = 0; k < 2; ++k) {
+                coded[y * 640 + 2 * x + k] = x == 0 ? codes[k] : std::uint8_t(codes[k] - previous[k]);
+                previous[k] = codes[k];
+            }
+        }
+    }
+    return coded;
+}
+
+struct MapSource {
+    std::vector<std::uint8_t> coded;
+    std::string from;
+};
+
+MapSource LoadCodedMap() {
+    MapSource source{std::vector<std::uint8_t>(kScreenMapCodedBytes), {}};
+    if (const char* path = std::getenv("QUIL_MAP")) {
+        std::ifstream in(path, std::ios::binary);
+        in.read(reinterpret_cast<char*>(source.coded.data()), kScreenMapCodedBytes);
+        if (in.gcount() == kScreenMapCodedBytes) {
+            source.from = path;
+            return source;
+        }
+    }
+    OpenBuildData();
+    DataFile file;
+    if (file.Open(LoadResourceString(61505).c_str(), CFile::modeRead) &&
+        file.Read(source.coded.data(), kScreenMapCodedBytes) == UINT(kScreenMapCodedBytes)) {
+        source.from = file.m_source == 1 ? "quil.dat" : "DAT folder";
+        return source;
+    }
+    return {TunnelCodedMap(), "computed tunnel"};
+}
+
+// Everything one frame reads, with a profile and scroll that move from frame
+// to frame as in the bump-wave phases.
+struct RenderInputs {
+    RenderInputs() : map(kScreenMapBytes), depthTable(kDepthTableBytes), texture(65536) {
+        const MapSource source = LoadCodedMap();
+        from = source.from;
+        DecodeScreenMap(source.coded.data(), map.data());
+        BuildDepthTable(depthTable.data());
+        for (int i = 0; i < 65536; ++i) texture[i] = std::uint8_t(10 + ((i >> 8) + (i & 255) / 4) % 16);
+        DepthWave wave;
+        wave.Reset();
+        wave.SetPhase(8);
+        for (int n = 0; n < kProfiles; ++n) {
+            for (int tick = 0; tick < 3; ++tick) wave.Step();
+            wave.Compute(profiles[n]);
+            rowOffsets[n] = n * 5;
+        }
+    }
+    std::vector<std::uint8_t> map, depthTable, texture;
+    std::int32_t profiles[kProfiles][256];
+    int rowOffsets[kProfiles];
+    std::string from;
+};
+
+const RenderInputs& Inputs() {
+    static const RenderInputs inputs;
+    return inputs;
+}
+
+template <auto render>
+void BM_Render(benchmark::State& state) {
+    const RenderInputs& in = Inputs();
+    std::vector<std::uint8_t> frame(kPixels);
+    int n = 0;
+    for (auto _ : state) {
+        render(frame.data(), in.map.data(), in.depthTable.data(), in.profiles[n], in.rowOffsets[n],
+               in.texture.data(), kPixels);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        n = (n + 1) % kProfiles;
+    }
+    state.SetItemsProcessed(state.iterations() * kPixels);
+    state.SetLabel("map: " + in.from);
+}
+BENCHMARK(BM_Render<RenderOnePixelATurn>)->Name("RenderReference");
+BENCHMARK(BM_Render<RenderScreenMap>)->Name("RenderScreenMap");
+
+// One tick and one frame of the main scene, over the whole programme.
+void BM_SceneStepAndDraw(benchmark::State& state) {
+    OpenBuildData();
+    theScreenManager.PrepareTables(1);
+    static DemoScene scene;
+    if (scene.Init() != 0) {
+        state.SkipWithError("the main scene's data files are not in the build folder");
+        return;
+    }
+    scene.Resize(320, 200);
+    std::vector<std::uint8_t> frame(kPixels);
+    FrameBuffer& buffer = theScreenManager.m_frameBuffer;
+    const FrameBuffer saved = buffer;
+    buffer.pixels = frame.data();
+    buffer.pitch = 320;
+    buffer.height = 200;
+    for (auto _ : state) {
+        scene.Step(0);
+        scene.Draw();
+        benchmark::ClobberMemory();
+        if (scene.m_phase > scene.m_lastPhase) {
+            state.PauseTiming();
+            scene.Init();
+            state.ResumeTiming();
+        }
+    }
+    buffer = saved;
+    // The scene's budget is one 16 ms tick per frame.
+    state.counters["tick_fraction"] = benchmark::Counter(
+        double(state.iterations()) * 0.016, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneStepAndDraw);
+
+}  // namespace
+
+BENCHMARK_MAIN();
