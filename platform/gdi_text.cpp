@@ -136,7 +136,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     bitmap->topDown = true;
     const std::size_t size = std::size_t(bitmap->stride) * height;
     bitmap->bits = std::make_unique<std::uint8_t[]>(size);
-    if (bits != nullptr) std::memcpy(bitmap->bits.get(), bits, size);
+    if (bits != nullptr && size > 0) std::memcpy(bitmap->bits.get(), bits, size);
     return bitmap;
 }
 
@@ -144,7 +144,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
     if (bitmap == nullptr || bitmap->bits == nullptr || bits == nullptr || count <= 0) return 0;
     const LONG size = LONG(bitmap->stride * bitmap->height);
     const LONG copied = std::min(count, size);
-    std::memcpy(bits, bitmap->bits.get(), std::size_t(copied));
+    if (copied > 0) std::memcpy(bits, bitmap->bits.get(), std::size_t(copied));
     return copied;
 }
 
