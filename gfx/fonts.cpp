@@ -57,7 +57,6 @@ int LoadFonts() {
     if (picture.Load(file) != 0) return ShowLoadError(kFont8NameId);
     picture.CutCells(Font8, 8, 8, kFontKeyColour);
 
-    file.Close();
     file.Open(LoadResourceString(kFont16NameId).c_str(), CFile::modeRead | CFile::shareDenyWrite);
     if (glyphs.Load(file) != 0) return ShowLoadError(kFont16NameId);
     glyphs.MoveTo(Font16, kFontKeyColour);
