@@ -103,9 +103,9 @@ Palette MainPalette() {
         const double angle = 2.0 * std::numbers::pi * i / kStripeCount;
         const double light = (1.0 - std::cos(angle)) / 2.0;
         const double turn = std::sin(angle);
-        palette[kStripeFirst + i] = {Channel(12 + 52 * light + 12 * turn),
-                                     Channel(14 + 66 * light - 8 * turn),
-                                     Channel(44 + 120 * light)};
+        palette[kStripeFirst + i] = {Channel(10 + 38 * light + 10 * turn),
+                                     Channel(12 + 48 * light - 7 * turn),
+                                     Channel(38 + 92 * light)};
     }
     // The discs go once round the colour wheel; starting half a step past red
     // keeps the pure primaries, which the reserved colours already hold, out.
@@ -117,6 +117,6 @@ Palette MainPalette() {
 
 Palette FilePaletteFor(const Palette& loaded) {
     Palette file{};
-    for (int k = 0; k < 256; ++k) file[k] = loaded[(k + kRotation) % 256];
+    for (int k = 0; k < 256 - 2 * kRotation; ++k) file[k] = loaded[k + kRotation];
     return file;
 }

@@ -37,5 +37,8 @@ Palette TitlePalette();
 // 0..9 and 246..255, black elsewhere.
 Palette MainPalette();
 // The palette a file must carry so that the loader's rotation by 10 entries
-// (file entry k becomes entry k + 10) gives `loaded`.
+// (file entry k becomes entry k + 10) gives entries 10..245 of `loaded`. The
+// file's last twenty entries, which the rotation moves to 0..9 and 246..255,
+// are black: a file whose rotated palette began with the reserved colours
+// would count as already placed, and the main scene's compaction would skip it.
 Palette FilePaletteFor(const Palette& loaded);
