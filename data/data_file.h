@@ -13,7 +13,8 @@ public:
 
     LONG GetPosition() const override;
     void SetFilePath(const char* path) override;
-    // 1 when found in one of the three places; 0 leaves the object closed.
+    // Closes what the object held, then looks on disk, in the parent
+    // directory and in the pack; 1 when found, 0 leaves the object closed.
     BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
     // New position; -1 when closed.
     LONG Seek(LONG offset, UINT from) override;

@@ -91,7 +91,8 @@ private:
 bool MakeParentPath(std::string& path);
 
 // Expands a storage-method-2 stream into unpackedSize bytes of output; false
-// when the stream is damaged (writes past the output or reaches before it).
+// when the stream is damaged (runs past its own end or the output's, or
+// reaches back before the output's start).
 bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* output,
             std::uint32_t unpackedSize);
 
