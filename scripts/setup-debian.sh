@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  fonts-liberation fontconfig console-setup-linux
+  fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

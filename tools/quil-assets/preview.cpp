@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/resource_strings.h"
 #include "tools/quil-assets/asset_palettes.h"
 #include "tools/quil-assets/font_assets.h"
 #include "tools/quil-assets/tunnel_map.h"
@@ -90,6 +92,93 @@ void DrawSheet(Canvas& canvas, int x, int y, int cell, const Palette& palette,
     }
 }
 
+// An 8-bit picture of the screen, drawn with the built fonts as the title
+// scene lays its texts out.
+class Screen {
+public:
+    static constexpr int kWidth = 320;
+
+    Screen(const std::vector<std::uint8_t>& font8, const std::vector<std::uint8_t>& font16)
+        : m_pixels(kWidth * kScreenHeight), m_font8(font8), m_font16(font16) {
+        for (int row = 0; row < kScreenHeight; ++row) {
+            std::fill_n(m_pixels.begin() + row * kWidth, kWidth, std::uint8_t(GradientColourOfRow(row)));
+        }
+    }
+
+    // Centred on x when centre is set, as alignment 6 does: 4 pixels per
+    // character to the left.
+    void Text8(int x, int y, const std::string& text, std::uint8_t colour, bool centre) {
+        if (centre) x -= 4 * int(text.size());
+        for (const char character : text) {
+            const int code = static_cast<unsigned char>(character);
+            for (int j = 0; j < 8; ++j) {
+                for (int i = 0; i < 8; ++i) {
+                    const std::uint8_t value =
+                        m_font8[std::size_t(code / 16 * 8 + j) * kFont8PictureWidth + code % 16 * 8 + i];
+                    if (value != kFontKeyColour) Put(x + i, y + j, value == kFont8GlyphColour ? colour : value);
+                }
+            }
+            x += 8;
+        }
+    }
+    void Text16Centred(int x, int y, const std::string& text) {
+        x -= 8 * int(text.size());
+        for (const char character : text) {
+            const int code = static_cast<unsigned char>(character);
+            for (int j = 0; j < kFont16Size; ++j) {
+                for (int i = 0; i < kFont16Size; ++i) {
+                    const std::uint8_t value = m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i];
+                    if (value != kFontKeyColour) Put(x + i, y + j, value);
+                }
+            }
+            x += kFont16Size;
+        }
+    }
+    // A stand-in for the rendered title: the 16-pixel glyph shapes three
+    // times as large in the title colour, ringed two pixels wide with the
+    // outline colour.
+    void BigTitle(int y, const std::string& text) {
+        constexpr int kTimes = 3;
+        constexpr int kRing = 2;
+        const int width = int(text.size()) * kFont16Size * kTimes;
+        const int left = (kWidth - width) / 2;
+        const auto ink = [&](int x, int row) {
+            if (x < 0 || row < 0 || x >= width || row >= kFont16Size * kTimes) return false;
+            const int code = static_cast<unsigned char>(text[x / (kFont16Size * kTimes)]);
+            const int i = x % (kFont16Size * kTimes) / kTimes;
+            const int j = row / kTimes;
+            return m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] != kFontKeyColour &&
+                   m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] != kTitleOutlineColour;
+        };
+        for (int row = -kRing; row < kFont16Size * kTimes + kRing; ++row) {
+            for (int x = -kRing; x < width + kRing; ++x) {
+                bool ring = false;
+                for (int dj = -kRing; dj <= kRing && !ring; ++dj)
+                    for (int di = -kRing; di <= kRing && !ring; ++di) ring = ink(x + di, row + dj);
+                if (ink(x, row)) {
+                    Put(left + x, y + row, kTitleGlyphColour);
+                } else if (ring) {
+                    Put(left + x, y + row, kTitleOutlineColour);
+                }
+            }
+        }
+    }
+    void Show(Canvas& canvas, int x, int y, const Palette& palette) const {
+        for (int j = 0; j < kScreenHeight; ++j) {
+            for (int i = 0; i < kWidth; ++i) canvas.Pixel(x + i, y + j, ToQRgb(palette[m_pixels[j * kWidth + i]]));
+        }
+    }
+
+private:
+    void Put(int x, int y, std::uint8_t value) {
+        if (x >= 0 && y >= 0 && x < kWidth && y < kScreenHeight) m_pixels[y * kWidth + x] = value;
+    }
+
+    std::vector<std::uint8_t> m_pixels;
+    const std::vector<std::uint8_t>& m_font8;
+    const std::vector<std::uint8_t>& m_font16;
+};
+
 struct Range {
     int first, last;
     const char* name;
@@ -130,7 +219,7 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
     const Palette system = StaticPalette();
 
     const int width = 2 * kMargin + 256 * kSwatchWidth + 22 * 8;
-    const int height = 1250;
+    const int height = 1500;
     Canvas canvas(width, height, font8);
     int y = kMargin;
 
@@ -152,6 +241,28 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
     DrawSheet(canvas, kMargin + 2 * 128 + 2 * kMargin, y, 16, title, font16Pixel,
               [&](std::uint8_t value) { return ToQRgb(title[value]); });
     y += 256 + kMargin;
+
+    // Both screens of the title scene, with the program's own texts.
+    canvas.Text(kMargin, y, "Title screen (stand-in title)");
+    canvas.Text(2 * kMargin + Screen::kWidth, y, "Ending screen");
+    y += kLine + 2;
+    Screen opening(font8, font16);
+    opening.BigTitle(40, LoadResourceString(128));
+    opening.Text8(160, 10, LoadResourceString(61601), kSmallTextColour, true);
+    opening.Text16Centred(160, 120, LoadResourceString(61603));
+    opening.Text8(160, 160, LoadResourceString(61605), kSmallTextColour, true);
+    opening.Show(canvas, kMargin, y, title);
+    Screen ending(font8, font16);
+    ending.BigTitle(10, LoadResourceString(128));
+    const struct {
+        int row;
+        UINT id;
+        std::uint8_t colour;
+    } endingLines[] = {{100, 61700, 250}, {110, 61701, 250}, {120, 61709, 250}, {140, 61702, 253},
+                       {150, 61703, 253}, {160, 61704, 253}, {170, 61705, 255}};
+    for (const auto& line : endingLines) ending.Text8(0, line.row, LoadResourceString(line.id), line.colour, false);
+    ending.Show(canvas, 2 * kMargin + Screen::kWidth, y, title);
+    y += kScreenHeight + kMargin;
 
     y = DrawPalette(canvas, kMargin, y, "STARTUP.BMP after loading", title,
                     {{0, 9, "reserved"},
