@@ -20,7 +20,7 @@ public:
     // Starts the scene after the current one; the result of its Resize.
     int NextScene();
 
-    DWORD m_dwLastTick;        // ms, wraps at 32 bits: time up to which ticks have run
+    DWORD m_dwLastTick;                 // ms, wraps at 32 bits: time up to which ticks have run
     std::int32_t m_nTicks = 0;          // ticks found due in the latest frame, before the limit
     std::int32_t m_nPendingClears = 0;  // frames left that clear the display first
     std::int32_t m_nScene = 0;          // 0 title or ending, 1 main scene

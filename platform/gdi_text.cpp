@@ -20,8 +20,8 @@ constexpr int kDefaultCellHeight = 16;
 // English text (per mille). Faces made later often store an average over
 // all their glyphs instead, which for a serif face is far wider; measuring
 // the letters keeps the widths that requests were written against.
-constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20,
-                                    56, 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2};
+constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                    56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
 double AverageCharWidth(const QFont& font) {
@@ -54,23 +54,26 @@ int PixelSizeForCell(const QFont& font, int cellHeight) {
 }
 
 QFont FontFor(const LOGFONT& logFont) {
-    const QString face =
-        QString::fromLatin1(logFont.lfFaceName, qsizetype(strnlen(logFont.lfFaceName, LF_FACESIZE)));
+    const QString face = QString::fromLatin1(logFont.lfFaceName,
+                                             qsizetype(strnlen(logFont.lfFaceName, LF_FACESIZE)));
     QFont font(face);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setKerning(false);
-    if (logFont.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 1, 1000)));
+    if (logFont.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 1, 1000)));
     font.setItalic(logFont.lfItalic != 0);
 
     if (logFont.lfHeight < 0)
         font.setPixelSize(-logFont.lfHeight);
     else
-        font.setPixelSize(PixelSizeForCell(
-            font, logFont.lfHeight > 0 ? logFont.lfHeight : kDefaultCellHeight));
+        font.setPixelSize(
+            PixelSizeForCell(font, logFont.lfHeight > 0 ? logFont.lfHeight : kDefaultCellHeight));
 
     if (logFont.lfWidth > 0) {
         const double natural = AverageCharWidth(font);
-        if (natural > 0) font.setStretch(std::clamp(int(std::lround(100.0 * logFont.lfWidth / natural)), 1, 4000));
+        if (natural > 0)
+            font.setStretch(
+                std::clamp(int(std::lround(100.0 * logFont.lfWidth / natural)), 1, 4000));
     }
     return font;
 }

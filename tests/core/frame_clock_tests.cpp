@@ -1,10 +1,9 @@
-#include "core/frame_clock.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/scene.h"
 #include "display/screen_manager.h"
 #include "platform/clock.h"
@@ -103,9 +102,7 @@ private:
 
 class TestClock : public FrameClock {
 public:
-    TestClock(HWND window, Scene* title, Scene* demo) : m_window(window) {
-        SetScenes(title, demo);
-    }
+    TestClock(HWND window, Scene* title, Scene* demo) : m_window(window) { SetScenes(title, demo); }
 
     HWND ClockWindow() override { return m_window; }
     void EndProgram() override { ++m_endings; }
@@ -167,11 +164,8 @@ Log Steps(int count) {
 }
 
 Log Presented(int number) {
-    return {"title draw",
-            "title number 0,192 " + std::to_string(number) + " mode 1",
-            "display prepare",
-            "display present",
-            "display rect"};
+    return {"title draw", "title number 0,192 " + std::to_string(number) + " mode 1",
+            "display prepare", "display present", "display rect"};
 }
 
 Log Concat(Log a, const Log& b) {
@@ -193,13 +187,13 @@ TEST_F(FrameClockTest, StartsAtTheClockWithNothingCounted) {
 TEST_F(FrameClockTest, RunsWholeTicksAtMostTenPerFrame) {
     struct Case {
         DWORD elapsed;
-        int steps;        // 0: the frame does nothing
-        int number;       // shown in the bottom line
-        DWORD advanced;   // of m_dwLastTick
+        int steps;       // 0: the frame does nothing
+        int number;      // shown in the bottom line
+        DWORD advanced;  // of m_dwLastTick
     };
     const Case cases[] = {
-        {15, 0, 0, 0}, {16, 1, 1, 16}, {31, 1, 1, 16}, {50, 3, 3, 48}, {160, 10, 10, 160},
-        {1000, 10, 62, 992},
+        {15, 0, 0, 0},  {16, 1, 1, 16},     {31, 1, 1, 16},
+        {50, 3, 3, 48}, {160, 10, 10, 160}, {1000, 10, 62, 992},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("elapsed " + std::to_string(c.elapsed));
@@ -286,8 +280,8 @@ TEST_F(FrameClockTest, SequencerRunsTitleMainEndingMain) {
     // Title, then the main scene; the main scene gives way to the ending
     // screen, or starts again with LOOP.
     const Case cases[] = {
-        {0, &m_demo, 1}, {0, &m_title, 0}, {0, &m_demo, 1}, {1, &m_demo, 1}, {1, &m_demo, 1},
-        {0, &m_title, 0},
+        {0, &m_demo, 1}, {0, &m_title, 0}, {0, &m_demo, 1},
+        {1, &m_demo, 1}, {1, &m_demo, 1},  {0, &m_title, 0},
     };
     int step = 0;
     for (const Case& c : cases) {

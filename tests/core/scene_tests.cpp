@@ -1,11 +1,10 @@
-#include "core/scene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/scene.h"
 #include "display/screen_manager.h"
 #include "gfx/fonts.h"
 
@@ -51,8 +50,7 @@ public:
     void Paint() {
         const FrameBuffer& frame = theScreenManager.m_frameBuffer;
         for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.pitch; ++x)
-                *PixelAddress(frame, x, y) = Pattern(x, y);
+            for (int x = 0; x < frame.pitch; ++x) *PixelAddress(frame, x, y) = Pattern(x, y);
     }
     static std::uint8_t Pattern(int x, int y) { return std::uint8_t(x * 7 + y * 13 + 1); }
     std::uint8_t At(int x, int y) const {
@@ -118,8 +116,8 @@ TEST(SceneTest, SizeChangeCopiesOnlyTheCommonRowsAndGroups) {
     };
     // 318 is not a whole number of 4-byte groups: the last two bytes of the
     // common width stay as they were.
-    const Case cases[] = {{160, 100, 160, 100}, {400, 240, 320, 200}, {322, 150, 320, 150},
-                          {318, 200, 316, 200}};
+    const Case cases[] = {
+        {160, 100, 160, 100}, {400, 240, 320, 200}, {322, 150, 320, 150}, {318, 200, 316, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pitch) + "x" + std::to_string(c.height));
         TestFrame frame(320, 200, -1);

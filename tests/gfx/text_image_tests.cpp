@@ -1,11 +1,10 @@
-#include "gfx/text_image.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gfx/text_image.h"
 #include "platform/afx_gdi.h"
 
 namespace {
@@ -94,11 +93,9 @@ TEST(TextImageConversionTest, SizesFollowTheTextWidthMarginAndHeight) {
         int W, cellWidth, cellHeight;
     };
     const Case cases[] = {
-        {9, 0, 10, 16, 12, 10},    // 16 bits per row converted, 12 written
-        {100, 2, 60, 112, 104, 64},
-        {0, 2, 20, 0, 4, 24},      // empty text
-        {0, 3, 20, 0, 8, 26},
-        {16, 1, 5, 16, 20, 7},
+        {9, 0, 10, 16, 12, 10},                            // 16 bits per row converted, 12 written
+        {100, 2, 60, 112, 104, 64}, {0, 2, 20, 0, 4, 24},  // empty text
+        {0, 3, 20, 0, 8, 26},       {16, 1, 5, 16, 20, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("cx " + std::to_string(c.cx) + " margin " + std::to_string(c.margin));
@@ -116,8 +113,8 @@ TEST(TextImageConversionTest, SizesFollowTheTextWidthMarginAndHeight) {
         const int lastColumn = std::min(c.margin + (c.cx + 7) / 8 * 8, c.cellWidth) - 1;
         for (int y = 0; y < c.cellHeight; ++y) {
             for (int x = 0; x < c.cellWidth; ++x) {
-                const bool text = y >= c.margin && y < c.margin + c.H && x >= c.margin &&
-                                  x <= lastColumn;
+                const bool text =
+                    y >= c.margin && y < c.margin + c.H && x >= c.margin && x <= lastColumn;
                 ASSERT_EQ(Pixel(image, x, y), text ? kColour : 0) << x << "," << y;
             }
         }

@@ -1,10 +1,10 @@
-#include "platform/gdi_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/gdi_text.h"
 
 namespace {
 
@@ -147,8 +147,8 @@ TEST(GdiTextTest, TextOutFillsItsCellsAndSetsTheGlyphBits) {
     int glyphBits = 0;
     for (int row = 0; row < H; ++row) {
         for (int column = 0; column < W; ++column) {
-            const bool inCell = column >= x && column < x + cx && row >= y &&
-                                row < y + metrics.tmHeight;
+            const bool inCell =
+                column >= x && column < x + cx && row >= y && row < y + metrics.tmHeight;
             if (!inCell) {
                 ASSERT_FALSE(Bit(bits, stride, column, row)) << column << "," << row;
             } else if (!Bit(bits, stride, column, row)) {

@@ -1,5 +1,3 @@
-#include "scenes/title_scene.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "display/screen_manager.h"
 #include "platform/message_box.h"
+#include "scenes/title_scene.h"
 #include "tests/scenes/scene_files.h"
 #include "tests/support/image_files.h"
 
@@ -41,8 +40,7 @@ int ExpectedRowColour(int row) {
 // A STARTUP.BMP whose colours do not start with the static ones, so that
 // loading moves colour k of the file to entry 10 + k.
 std::vector<std::uint8_t> StartupPicture() {
-    return image_files::MakeBmp(4, 2, std::vector<std::uint8_t>(8, 1),
-                                image_files::PlainColours());
+    return image_files::MakeBmp(4, 2, std::vector<std::uint8_t>(8, 1), image_files::PlainColours());
 }
 
 // The fonts are left empty: the texts draw nothing, so the picture shows
@@ -124,8 +122,8 @@ TEST_P(TitleSceneTest, FirstShowingIsTheTitleLayoutAndStandsStill) {
     for (int y = 0; y < kHeight; ++y) {
         ASSERT_EQ(m_scene->m_rowColours[y], ExpectedRowColour(y)) << y;
         for (int x = 0; x < kWidth; ++x) {
-            const bool inTitle = x >= titleX && x < titleX + titleWidth && y >= 40 &&
-                                 y < 40 + titleHeight;
+            const bool inTitle =
+                x >= titleX && x < titleX + titleWidth && y >= 40 && y < 40 + titleHeight;
             const std::uint8_t p = At(x, y);
             if (!inTitle)
                 ASSERT_EQ(p, ExpectedRowColour(y)) << x << "," << y;
