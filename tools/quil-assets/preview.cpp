@@ -219,6 +219,7 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
     const Palette system = StaticPalette();
 
     const int width = 2 * kMargin + 256 * kSwatchWidth + 22 * 8;
+    // Tall enough for every part; the picture is cut to what was drawn.
     const int height = 1500;
     Canvas canvas(width, height, font8);
     int y = kMargin;
