@@ -20,8 +20,8 @@ constexpr std::size_t kSize = 1 << 20;
 // Half text made of a small vocabulary, half 8-bit picture rows: gradient
 // bands, flat areas and a little noise.
 std::vector<std::uint8_t> MixedInput() {
-    const char* words[] = {"palette", "disc", "wave", "the", "screen", "texture", "of", "map", "depth", "and",
-                           "frame",   "tick", "scene"};
+    const char* words[] = {"palette", "disc",  "wave", "the",   "screen", "texture", "of",
+                           "map",     "depth", "and",  "frame", "tick",   "scene"};
     std::mt19937 random(1996);
     std::vector<std::uint8_t> bytes;
     while (bytes.size() < kSize / 2) {
@@ -54,7 +54,8 @@ void BM_Unpack(benchmark::State& state) {
     const std::vector<std::uint8_t>& packed = Packed();
     std::vector<std::uint8_t> output(kSize);
     for (auto _ : state) {
-        const bool intact = Unpack(packed.data(), std::uint32_t(packed.size()), output.data(), kSize);
+        const bool intact =
+            Unpack(packed.data(), std::uint32_t(packed.size()), output.data(), kSize);
         benchmark::DoNotOptimize(intact);
         benchmark::ClobberMemory();
     }
@@ -81,14 +82,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         // With repetitions the median stands for the benchmark.
         for (const Run& run : runs)
-            if (!run.error_occurred && (run.aggregate_name.empty() || run.aggregate_name == "median"))
+            if (!run.error_occurred &&
+                (run.aggregate_name.empty() || run.aggregate_name == "median"))
                 m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (m_seconds.count("BM_Unpack") && m_seconds.count("BM_Memcpy"))
-            std::printf("unpack/memcpy time ratio: %.2f\n", m_seconds["BM_Unpack"] / m_seconds["BM_Memcpy"]);
+            std::printf("unpack/memcpy time ratio: %.2f\n",
+                        m_seconds["BM_Unpack"] / m_seconds["BM_Memcpy"]);
     }
 
 private:

@@ -16,12 +16,12 @@ DataFile::~DataFile() { Close(); }
 
 LONG DataFile::GetPosition() const {
     switch (m_source) {
-    case kPackEntry:
-        return thePackArchive.EntryPosition(m_entry);
-    case kDiskFile:
-        return CFile::GetPosition();
-    default:
-        return 0;
+        case kPackEntry:
+            return thePackArchive.EntryPosition(m_entry);
+        case kDiskFile:
+            return CFile::GetPosition();
+        default:
+            return 0;
     }
 }
 
@@ -49,23 +49,23 @@ BOOL DataFile::Open(const char* fileName, UINT openFlags, CFileException* error)
 
 LONG DataFile::Seek(LONG offset, UINT from) {
     switch (m_source) {
-    case kPackEntry:
-        return thePackArchive.SeekEntry(m_entry, offset, from);
-    case kDiskFile:
-        return CFile::Seek(offset, from);
-    default:
-        return -1;
+        case kPackEntry:
+            return thePackArchive.SeekEntry(m_entry, offset, from);
+        case kDiskFile:
+            return CFile::Seek(offset, from);
+        default:
+            return -1;
     }
 }
 
 UINT DataFile::Read(void* buffer, UINT count) {
     switch (m_source) {
-    case kPackEntry:
-        return thePackArchive.ReadEntry(m_entry, buffer, count);
-    case kDiskFile:
-        return CFile::Read(buffer, count);
-    default:
-        return 0;
+        case kPackEntry:
+            return thePackArchive.ReadEntry(m_entry, buffer, count);
+        case kDiskFile:
+            return CFile::Read(buffer, count);
+        default:
+            return 0;
     }
 }
 
@@ -79,12 +79,12 @@ void DataFile::Close() {
 
 int DataFile::ReadString(char* buffer, int bufferSize) {
     switch (m_source) {
-    case kPackEntry:
-        return thePackArchive.ReadEntryLine(m_entry, buffer, bufferSize);
-    case kDiskFile:
-        break;
-    default:
-        return 0;
+        case kPackEntry:
+            return thePackArchive.ReadEntryLine(m_entry, buffer, bufferSize);
+        case kDiskFile:
+            break;
+        default:
+            return 0;
     }
     if (bufferSize <= 0) return 0;
     int counter = 1;
@@ -112,11 +112,11 @@ int DataFile::ReadString(char* buffer, int bufferSize) {
 
 BOOL DataFile::GetStatus(CFileStatus& status) const {
     switch (m_source) {
-    case kPackEntry:
-        return thePackArchive.GetEntryStatus(m_entry, status);
-    case kDiskFile:
-        return CFile::GetStatus(status);
-    default:
-        return 0;
+        case kPackEntry:
+            return thePackArchive.GetEntryStatus(m_entry, status);
+        case kDiskFile:
+            return CFile::GetStatus(status);
+        default:
+            return 0;
     }
 }

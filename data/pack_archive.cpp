@@ -210,7 +210,8 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     // Sizes the file cannot back mark a damaged entry; they are refused
     // before anything is allocated.
     if (entry.dataOffset + storedSize > m_fileSize) return false;
-    if (packed ? unpackedSize > MaxUnpackedSize(storedSize) : unpackedSize > storedSize) return false;
+    if (packed ? unpackedSize > MaxUnpackedSize(storedSize) : unpackedSize > storedSize)
+        return false;
     auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
     entry.position = 0;
     if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset ||
@@ -249,17 +250,17 @@ LONG PackArchive::SeekEntry(int index, LONG offset, UINT origin) {
     EntryState& entry = m_entries[index];
     std::int64_t position = entry.position;
     switch (origin) {
-    case begin:
-        position = offset;
-        break;
-    case current:
-        position += offset;
-        break;
-    case end:
-        position = std::int64_t(entry.record.UnpackedSize()) + offset;
-        break;
-    default:
-        break;
+        case begin:
+            position = offset;
+            break;
+        case current:
+            position += offset;
+            break;
+        case end:
+            position = std::int64_t(entry.record.UnpackedSize()) + offset;
+            break;
+        default:
+            break;
     }
     entry.position = ClampPosition(position);
     return entry.position;
@@ -300,7 +301,9 @@ BOOL PackArchive::GetEntryStatus(int index, CFileStatus& status) const {
     return TRUE;
 }
 
-LONG PackArchive::EntryPosition(int index) const { return IsValid(index) ? m_entries[index].position : 0; }
+LONG PackArchive::EntryPosition(int index) const {
+    return IsValid(index) ? m_entries[index].position : 0;
+}
 
 void PackArchive::Close() {
     if (IsOpen()) CFile::Close();

@@ -27,7 +27,8 @@ bool Exists(const std::string& path) {
 // order the directory lists them, else the component unchanged.
 std::string MatchComponent(const std::string& directory, const std::string& component) {
     const std::string base = directory.empty() ? "." : directory;
-    const std::string prefix = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    const std::string prefix =
+        directory.empty() || directory.back() == '/' ? directory : directory + "/";
     if (component == "." || component == ".." || Exists(prefix + component)) return component;
     DIR* listing = opendir(base.c_str());
     if (!listing) return component;
@@ -44,20 +45,20 @@ std::string MatchComponent(const std::string& directory, const std::string& comp
 
 int ExceptionCause(int osError) {
     switch (osError) {
-    case ENOENT:
-        return CFileException::fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return CFileException::badPath;
-    case EMFILE:
-    case ENFILE:
-        return CFileException::tooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return CFileException::accessDenied;
-    default:
-        return CFileException::genericException;
+        case ENOENT:
+            return CFileException::fileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return CFileException::badPath;
+        case EMFILE:
+        case ENFILE:
+            return CFileException::tooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return CFileException::accessDenied;
+        default:
+            return CFileException::genericException;
     }
 }
 
@@ -76,7 +77,8 @@ std::string ResolveWindowsPath(const std::string& windowsPath) {
     }
     while (start <= windowsPath.size()) {
         const std::size_t stop =
-            std::find_if(windowsPath.begin() + start, windowsPath.end(), IsSeparator) - windowsPath.begin();
+            std::find_if(windowsPath.begin() + start, windowsPath.end(), IsSeparator) -
+            windowsPath.begin();
         const std::string component = windowsPath.substr(start, stop - start);
         if (!component.empty()) {
             const std::string match = MatchComponent(resolved, component);
@@ -102,15 +104,15 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     CFile::Close();
     int flags = O_CLOEXEC;
     switch (openFlags & 3) {
-    case modeWrite:
-        flags |= O_WRONLY;
-        break;
-    case modeReadWrite:
-        flags |= O_RDWR;
-        break;
-    default:
-        flags |= O_RDONLY;
-        break;
+        case modeWrite:
+            flags |= O_WRONLY;
+            break;
+        case modeReadWrite:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
     }
     if (openFlags & modeCreate) {
         flags |= O_CREAT;
@@ -152,17 +154,17 @@ LONG CFile::Seek(LONG offset, UINT from) {
     if (m_fd < 0) return -1;
     int whence;
     switch (from) {
-    case begin:
-        whence = SEEK_SET;
-        break;
-    case current:
-        whence = SEEK_CUR;
-        break;
-    case end:
-        whence = SEEK_END;
-        break;
-    default:
-        return -1;
+        case begin:
+            whence = SEEK_SET;
+            break;
+        case current:
+            whence = SEEK_CUR;
+            break;
+        case end:
+            whence = SEEK_END;
+            break;
+        default:
+            return -1;
     }
     const off_t position = lseek(m_fd, offset, whence);
     if (position < 0 || position > std::numeric_limits<LONG>::max()) return -1;

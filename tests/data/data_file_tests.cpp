@@ -1,13 +1,11 @@
-#include "data/data_file.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/data_file.h"
 #include "data/pack_archive.h"
 #include "tests/support/test_pack.h"
 

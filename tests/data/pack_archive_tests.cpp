@@ -1,13 +1,11 @@
-#include "data/pack_archive.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/pack_archive.h"
 #include "tests/support/test_pack.h"
 
 namespace {
@@ -32,7 +30,8 @@ protected:
     std::string ReadAll(int index) {
         std::string text;
         char buffer[7];
-        while (const UINT n = m_archive.ReadEntry(index, buffer, sizeof buffer)) text.append(buffer, n);
+        while (const UINT n = m_archive.ReadEntry(index, buffer, sizeof buffer))
+            text.append(buffer, n);
         return text;
     }
 
@@ -106,7 +105,8 @@ TEST_F(PackArchiveTest, SeeksClampBelowZeroAndNotAboveTheEnd) {
     };
     for (const Case& c : cases) {
         m_archive.SeekEntry(0, c.start, CFile::begin);
-        EXPECT_EQ(m_archive.SeekEntry(0, c.offset, c.origin), c.position) << c.offset << " from " << c.origin;
+        EXPECT_EQ(m_archive.SeekEntry(0, c.offset, c.origin), c.position)
+            << c.offset << " from " << c.origin;
         EXPECT_EQ(m_archive.EntryPosition(0), c.position);
         EXPECT_EQ(ReadAll(0), c.rest) << c.offset << " from " << c.origin;
     }
@@ -138,7 +138,8 @@ TEST_F(PackArchiveTest, ReadsLinesEndedByCarriageReturnLineFeedOrZero) {
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             std::vector<char> buffer(c.bufferSize, '#');
             const int result = archive.ReadEntryLine(0, buffer.data(), c.bufferSize);
-            EXPECT_EQ(result, c.lines[i].first) << "line " << i << " of " << testing::PrintToString(c.contents);
+            EXPECT_EQ(result, c.lines[i].first)
+                << "line " << i << " of " << testing::PrintToString(c.contents);
             if (result > 0) {
                 EXPECT_EQ(std::string(buffer.data()), c.lines[i].second);
             }
@@ -158,7 +159,9 @@ TEST(UnpackTest, ExpandsLiteralRunsAndBackReferences) {
     Bytes longCopy = {'a', 'b'};
     for (int i = 0; i < 131; ++i) longCopy.push_back(longCopy[i]);
     const Case cases[] = {
-        {"run of 3, copy 3 from 2 back", {0x06, 'a', 'b', 'c', 0x02}, {'a', 'b', 'c', 'b', 'c', 'b'}},
+        {"run of 3, copy 3 from 2 back",
+         {0x06, 'a', 'b', 'c', 0x02},
+         {'a', 'b', 'c', 'b', 'c', 'b'}},
         {"empty stream", {}, {}},
         {"runs of 0 around a copy", {0x02, 'x', 0x00, 0x00}, {'x', 'x', 'x', 'x'}},
         {"one-byte copy: 6 from 32 back",
@@ -206,7 +209,8 @@ TEST(UnpackTest, RefusesStreamsThatLeaveTheirBuffers) {
     };
     for (const Case& c : cases) {
         Bytes output(c.unpackedSize);
-        EXPECT_FALSE(Unpack(c.stream.data(), std::uint32_t(c.stream.size()), output.data(), c.unpackedSize))
+        EXPECT_FALSE(
+            Unpack(c.stream.data(), std::uint32_t(c.stream.size()), output.data(), c.unpackedSize))
             << c.what;
     }
 }
@@ -218,8 +222,9 @@ TEST_F(PackArchiveTest, UnpacksPackedEntriesWhenOpened) {
     ASSERT_EQ(m_archive.OpenEntry("P"), 0);
     EXPECT_EQ(ReadAll(0), "abcbcb");
     ASSERT_EQ(m_archive.OpenEntry("S"), 1);
-    EXPECT_EQ(ReadAll(1), "\x06"
-                          "abc\x02");
+    EXPECT_EQ(ReadAll(1),
+              "\x06"
+              "abc\x02");
     // A stream that ends early leaves zeros, never stale memory.
     ASSERT_EQ(m_archive.OpenEntry("SHORT"), 2);
     EXPECT_EQ(ReadAll(2), std::string("abc\0\0\0", 6));
@@ -250,31 +255,34 @@ TEST_F(PackArchiveTest, DamagedPacksOpenEmptyOrRefuseTheEntry) {
         {"directory end 0", [](Bytes& p) { PutWord(p, 8, 0); }, 0, false, false},
         {"directory end 15", [](Bytes& p) { PutWord(p, 8, 15); }, 0, false, false},
         {"negative directory end", [](Bytes& p) { PutWord(p, 8, 0x8000); }, 0, false, false},
-        {"directory end beyond the file", [](Bytes& p) { PutWord(p, 8, std::uint32_t(p.size() + 1)); }, 0,
-         false, false},
-        {"directory cut before a record", [b](Bytes& p) { PutWord(p, 8, std::uint32_t(b + 10)); }, 0, false,
+        {"directory end beyond the file",
+         [](Bytes& p) { PutWord(p, 8, std::uint32_t(p.size() + 1)); }, 0, false, false},
+        {"directory cut before a record", [b](Bytes& p) { PutWord(p, 8, std::uint32_t(b + 10)); },
+         0, false, false},
+        {"more records than the directory holds", [](Bytes& p) { PutWord(p, 6, 3); }, 0, false,
          false},
-        {"more records than the directory holds", [](Bytes& p) { PutWord(p, 6, 3); }, 0, false, false},
         {"name length 0", [a](Bytes& p) { PutWord(p, a + 4, 0); }, 0, false, false},
         {"negative name length", [a](Bytes& p) { PutWord(p, a + 4, 0xFFF0); }, 0, false, false},
         {"name past the directory end", [b](Bytes& p) { PutWord(p, b + 4, 200); }, 0, false, false},
         {"name without its zero", [b](Bytes& p) { p[b + 20 + 9] = 'X'; }, 0, false, false},
-        {"stored size beyond the file", [b](Bytes& p) { PutDoubleWord(p, b + 12, 0xFFFFFFF0); }, 2, true,
+        {"stored size beyond the file", [b](Bytes& p) { PutDoubleWord(p, b + 12, 0xFFFFFFF0); }, 2,
+         true, false},
+        {"stored size one past the file", [b](Bytes& p) { PutDoubleWord(p, b + 12, 6); }, 2, true,
          false},
-        {"stored size one past the file", [b](Bytes& p) { PutDoubleWord(p, b + 12, 6); }, 2, true, false},
         {"data cut short", [](Bytes& p) { p.pop_back(); }, 2, true, false},
         {"earlier entry's stored size moves the data off the file",
          [a](Bytes& p) { PutDoubleWord(p, a + 12, 0x7FFFFFFF); }, 2, false, false},
-        {"stored entry larger unpacked than stored", [a](Bytes& p) { PutDoubleWord(p, a + 8, 12); }, 2,
-         false, true},
-        {"stored entry unpacked size far too large", [a](Bytes& p) { PutDoubleWord(p, a + 8, 0xFFFFFFFF); },
+        {"stored entry larger unpacked than stored", [a](Bytes& p) { PutDoubleWord(p, a + 8, 12); },
          2, false, true},
-        {"packed unpacked size beyond any stream", [b](Bytes& p) { PutDoubleWord(p, b + 8, 0xFFFFFFFF); }, 2,
-         true, false},
+        {"stored entry unpacked size far too large",
+         [a](Bytes& p) { PutDoubleWord(p, a + 8, 0xFFFFFFFF); }, 2, false, true},
+        {"packed unpacked size beyond any stream",
+         [b](Bytes& p) { PutDoubleWord(p, b + 8, 0xFFFFFFFF); }, 2, true, false},
         {"packed unpacked size just beyond the bound",
-         [b](Bytes& p) { PutDoubleWord(p, b + 8, std::uint32_t(MaxUnpackedSize(5) + 1)); }, 2, true, false},
-        {"packed stream longer than the unpacked size", [b](Bytes& p) { PutDoubleWord(p, b + 8, 5); }, 2,
-         true, false},
+         [b](Bytes& p) { PutDoubleWord(p, b + 8, std::uint32_t(MaxUnpackedSize(5) + 1)); }, 2, true,
+         false},
+        {"packed stream longer than the unpacked size",
+         [b](Bytes& p) { PutDoubleWord(p, b + 8, 5); }, 2, true, false},
         {"packed stream reaching before the start",
          [&layout](Bytes& p) { p[layout.data[1] + 4] = 0x08; }, 2, true, false},
     };

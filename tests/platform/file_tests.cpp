@@ -1,15 +1,13 @@
-#include "platform/file.h"
-
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
 #include <sys/stat.h>
 
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace {
 
@@ -79,7 +77,8 @@ TEST_F(FileTest, PrefersTheExactSpellingThenTheFirstInDirectoryOrder) {
 TEST_F(FileTest, ReadsSeeksAndReportsItsPosition) {
     Write("DAT/DATA.BIN", "0123456789");
     CFile file;
-    ASSERT_TRUE(file.Open((Root() + "\\dat\\data.bin").c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    ASSERT_TRUE(
+        file.Open((Root() + "\\dat\\data.bin").c_str(), CFile::modeRead | CFile::shareDenyWrite));
     char buffer[16] = {};
     EXPECT_EQ(file.Read(buffer, 4), 4u);
     EXPECT_EQ(std::string(buffer, 4), "0123");
@@ -146,7 +145,8 @@ TEST_F(FileTest, OpenFlagsCreateTruncateAndWrite) {
         {"new.bin", CFile::modeWrite, false, ""},
         {"new.bin", CFile::modeWrite | CFile::modeCreate, true, ""},
         {"cut.bin", CFile::modeReadWrite | CFile::modeCreate, true, ""},
-        {"keep.bin", CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate, true, "old contents"},
+        {"keep.bin", CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate, true,
+         "old contents"},
         {"keep.bin", CFile::modeRead | CFile::shareExclusive, true, "old contents"},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ inline void PutDoubleWord(Bytes& out, std::size_t at, std::uint32_t value) {
 
 struct Entry {
     std::string name;
-    Bytes stored;               // the bytes in the data area
-    std::uint8_t method = 0;    // 2 packed, else stored as is
+    Bytes stored;                // the bytes in the data area
+    std::uint8_t method = 0;     // 2 packed, else stored as is
     std::int64_t unpacked = -1;  // -1: the stored size
     std::uint32_t timeStamp = 0;
 };
@@ -52,7 +52,8 @@ inline Bytes Build(const std::vector<Entry>& entries, Layout* layout = nullptr) 
         pack.resize(at + 20 + entry.name.size() + 1, 0);
         pack[at + 1] = entry.method;
         PutWord(pack, at + 4, std::uint32_t(entry.name.size() + 1));
-        PutDoubleWord(pack, at + 8, std::uint32_t(entry.unpacked < 0 ? entry.stored.size() : entry.unpacked));
+        PutDoubleWord(pack, at + 8,
+                      std::uint32_t(entry.unpacked < 0 ? entry.stored.size() : entry.unpacked));
         PutDoubleWord(pack, at + 12, std::uint32_t(entry.stored.size()));
         PutDoubleWord(pack, at + 16, entry.timeStamp);
         std::memcpy(pack.data() + at + 20, entry.name.data(), entry.name.size());
@@ -75,7 +76,8 @@ inline Bytes LiteralStream(const Bytes& bytes) {
         out = {std::uint8_t(word), std::uint8_t(word >> 8)};
     } else {
         const std::uint32_t word = std::uint32_t((n - 16510) << 2 | 3);
-        out = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), std::uint8_t(word >> 24)};
+        out = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
+               std::uint8_t(word >> 24)};
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;
@@ -83,7 +85,8 @@ inline Bytes LiteralStream(const Bytes& bytes) {
 
 inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // Changes the current directory for the life of the object.

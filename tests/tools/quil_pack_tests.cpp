@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -33,7 +31,8 @@ Bytes Unrepeating(std::size_t size, std::uint32_t seed) {
         const std::size_t i = bytes.size();
         bool repeats = false;
         for (std::size_t j = i >= 258 ? i - 258 : 0; i >= 2 && j + 2 < i && !repeats; ++j)
-            repeats = bytes[j] == bytes[i - 2] && bytes[j + 1] == bytes[i - 1] && bytes[j + 2] == byte;
+            repeats =
+                bytes[j] == bytes[i - 2] && bytes[j + 1] == bytes[i - 1] && bytes[j + 2] == byte;
         if (!repeats) bytes.push_back(byte);
     }
     return bytes;
@@ -47,7 +46,8 @@ Bytes Random(std::size_t size, std::uint32_t seed) {
 }
 
 Bytes Text() {
-    const char* words[] = {"the", "disc", "texture", "wave", "depth", "palette", "screen", "map", "of", "and"};
+    const char* words[] = {"the",     "disc",   "texture", "wave", "depth",
+                           "palette", "screen", "map",     "of",   "and"};
     std::mt19937 random(7);
     std::string text;
     while (text.size() < 20000) {
@@ -112,8 +112,8 @@ std::vector<Token> Tokens(const Bytes& stream) {
             token.literals = ((stream[at] | stream[at + 1] << 8) >> 2) + 127;
             at += 2;
         } else {
-            token.literals = ((std::uint32_t(stream[at]) | stream[at + 1] << 8 | stream[at + 2] << 16 |
-                               std::uint32_t(stream[at + 3]) << 24) >>
+            token.literals = ((std::uint32_t(stream[at]) | stream[at + 1] << 8 |
+                               stream[at + 2] << 16 | std::uint32_t(stream[at + 3]) << 24) >>
                               2) +
                              16510;
             at += 4;
@@ -179,7 +179,7 @@ TEST_F(QuilPackTest, EveryEntryReadsBackAsItWasGiven) {
     struct Case {
         const char* what;
         Bytes input;
-        bool repeats;               // must pack smaller
+        bool repeats;                // must pack smaller
         std::size_t literalRun = 0;  // the length of the first literal run, when forced
         std::size_t distance = 0;    // a back-reference at this distance must occur
         bool oneByte = false;        // and be in the one-byte form
@@ -205,7 +205,8 @@ TEST_F(QuilPackTest, EveryEntryReadsBackAsItWasGiven) {
         const fs::path file = Root() / "in" / "DAT" / "entry.bin";
         const fs::path pack = Root() / "out.dat";
         WriteFile(file, c.input);
-        ASSERT_EQ(Run({"create", pack.string(), "--root", (Root() / "in").string(), "DAT/entry.bin"}), 0)
+        ASSERT_EQ(
+            Run({"create", pack.string(), "--root", (Root() / "in").string(), "DAT/entry.bin"}), 0)
             << c.what << ": " << m_err.str();
         PackEntry record;
         EXPECT_EQ(ReadBack(pack, "DAT\\ENTRY.BIN", &record), c.input) << c.what;
@@ -270,7 +271,8 @@ TEST_F(QuilPackTest, ExtractsEveryEntryIntoFolders) {
                      {"DAT\\SUB\\B.BIN", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6},
                      {"dat\\a.txt", ToBytes("unreachable")},
                      {"C.TXT", {}}}));
-    ASSERT_EQ(Run({"extract", (Root() / "pack.dat").string(), (Root() / "out").string()}), 0) << m_err.str();
+    ASSERT_EQ(Run({"extract", (Root() / "pack.dat").string(), (Root() / "out").string()}), 0)
+        << m_err.str();
     std::ifstream a(Root() / "out" / "DAT" / "A.TXT"), b(Root() / "out" / "DAT" / "SUB" / "B.BIN");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), "plain");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), "abcbcb");
@@ -292,10 +294,14 @@ TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
     Bytes badDirectory = Build({{"A", ToBytes("abc")}}, &layout);
     PutWord(badDirectory, layout.records[0] + 4, 0);
     WriteFile(Root() / "bad_directory.dat", badDirectory);
-    for (const char* name : {"..\\ESCAPE.TXT", "\\ABSOLUTE.TXT", "C:\\DRIVE.TXT", "DAT\\..\\..\\UP.TXT", "DIR\\"}) {
-        WriteFile(Root() / "unsafe.dat", Build({{"DAT\\SAFE.TXT", ToBytes("safe")}, {name, ToBytes("x")}}));
+    for (const char* name :
+         {"..\\ESCAPE.TXT", "\\ABSOLUTE.TXT", "C:\\DRIVE.TXT", "DAT\\..\\..\\UP.TXT", "DIR\\"}) {
+        WriteFile(Root() / "unsafe.dat",
+                  Build({{"DAT\\SAFE.TXT", ToBytes("safe")}, {name, ToBytes("x")}}));
         fs::remove_all(Root() / "target");
-        EXPECT_EQ(Run({"extract", (Root() / "unsafe.dat").string(), (Root() / "target").string()}), 2) << name;
+        EXPECT_EQ(Run({"extract", (Root() / "unsafe.dat").string(), (Root() / "target").string()}),
+                  2)
+            << name;
         EXPECT_FALSE(fs::exists(Root() / "target")) << name;
         EXPECT_FALSE(fs::exists(Root() / "ESCAPE.TXT"));
     }
@@ -339,8 +345,8 @@ TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
 TEST_F(QuilPackTest, AFailedCreateKeepsTheFileItWouldReplace) {
     WriteFile(Root() / "quil.dat", ToBytes("previous pack"));
     WriteFile(Root() / "in" / "a.txt", ToBytes("a"));
-    EXPECT_EQ(Run({"create", (Root() / "quil.dat").string(), "--root", (Root() / "in").string(), "a.txt",
-                   "missing.txt"}),
+    EXPECT_EQ(Run({"create", (Root() / "quil.dat").string(), "--root", (Root() / "in").string(),
+                   "a.txt", "missing.txt"}),
               2);
     std::ifstream in(Root() / "quil.dat");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous pack");

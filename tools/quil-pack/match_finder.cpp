@@ -29,7 +29,8 @@ Match MatchFinder::Longest(std::size_t position) {
     for (std::uint32_t candidate = m_head[Hash(position)];
          candidate != kNone && position - candidate <= kWindow; candidate = m_prev[candidate]) {
         std::size_t length = 0;
-        while (length < limit && m_input[candidate + length] == m_input[position + length]) ++length;
+        while (length < limit && m_input[candidate + length] == m_input[position + length])
+            ++length;
         if (length > best.length) {
             best = {length, position - candidate};
             if (length == limit) break;

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
-
 #include <algorithm>
 #include <cstring>
 #include <iomanip>
@@ -75,7 +74,8 @@ PackInput ReadInput(const QDir& root, const QString& argument) {
     std::replace(name.begin(), name.end(), '/', '\\');
     input.name = name;
     const qint64 seconds = QFileInfo(absolute).lastModified().toSecsSinceEpoch();
-    input.timeStamp = std::uint32_t(std::clamp<qint64>(seconds, 0, std::numeric_limits<std::uint32_t>::max()));
+    input.timeStamp =
+        std::uint32_t(std::clamp<qint64>(seconds, 0, std::numeric_limits<std::uint32_t>::max()));
     return input;
 }
 
@@ -150,7 +150,8 @@ std::optional<QString> SafeRelativePath(const std::string& name) {
         name.back() == '/')
         return std::nullopt;
     QStringList parts;
-    for (const QString& part : QFile::decodeName(name.c_str()).split(QRegularExpression("[\\\\/]"))) {
+    for (const QString& part :
+         QFile::decodeName(name.c_str()).split(QRegularExpression("[\\\\/]"))) {
         if (part == ".." || part.contains(':')) return std::nullopt;
         if (!part.isEmpty() && part != ".") parts.append(part);
     }
@@ -170,20 +171,23 @@ void Extract(const std::vector<std::string>& arguments) {
         const std::string& name = archive.EntryName(i);
         if (!seen.insert(UpperAscii(name)).second) continue;
         const std::optional<QString> relative = SafeRelativePath(name);
-        if (!relative) throw CommandError{"entry name " + name + " would leave the target directory"};
+        if (!relative)
+            throw CommandError{"entry name " + name + " would leave the target directory"};
         files.emplace_back(*relative, ReadEntry(archive, i));
     }
     const QDir target(QFile::decodeName(arguments[2].c_str()));
     for (const auto& [relative, bytes] : files) {
         const QString path = target.filePath(relative);
-        if (!QDir().mkpath(QFileInfo(path).path())) throw CommandError{"cannot create the folder of " + Local(path)};
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            throw CommandError{"cannot create the folder of " + Local(path)};
         WriteWholeFile(path, bytes);
     }
 }
 
 }  // namespace
 
-int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
     try {
         const std::string command = arguments.empty() ? std::string() : arguments[0];
         if (command == "create")
