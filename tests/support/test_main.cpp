@@ -5,9 +5,22 @@
 #include <QApplication>
 #include <cstdlib>
 
+// Leaks inside system libraries that the tests cannot free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libQt6\n"
+           "leak:libglib\n"
+           "leak:libdbus\n"
+           "leak:libxkbcommon\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QUIL_SOURCE_DIR", QUIL_SOURCE_DIR, 0);
+    setenv("QUIL_BINARY_DIR", QUIL_BINARY_DIR, 0);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
