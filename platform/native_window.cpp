@@ -80,7 +80,8 @@ void NativeWindow::ResizeClient(const QSize& size) {
 
 void NativeWindow::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
-        m_savedGeometry = saveGeometry();
+        m_savedGeometry = geometry();
+        m_savedState = windowState();
         m_menuWasVisible = !menuBar()->isHidden();
         m_hiddenBars.clear();
         for (QWidget* bar : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -107,8 +108,8 @@ void NativeWindow::LeaveDisplayMode() {
     if (!m_inDisplayMode) return;
     m_inDisplayMode = false;
     m_displayPage = QImage();
-    showNormal();
-    restoreGeometry(m_savedGeometry);
+    setWindowState(m_savedState);
+    if (m_savedState == Qt::WindowNoState) setGeometry(m_savedGeometry);
     menuBar()->setVisible(m_menuWasVisible);
     for (const auto& bar : std::as_const(m_hiddenBars))
         if (bar) bar->show();

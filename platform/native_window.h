@@ -6,11 +6,11 @@
 // visible page instead, scaled to a 4:3 picture with black borders.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 class NativeWindow : public QMainWindow {
 public:
@@ -64,7 +64,8 @@ private:
     bool m_painting = false;
     int m_activationLosses = 0;
     // Window state kept while a display mode is shown.
-    QByteArray m_savedGeometry;
+    QRect m_savedGeometry;
+    Qt::WindowStates m_savedState;
     bool m_menuWasVisible = true;
     QList<QPointer<QWidget>> m_hiddenBars;
 };
