@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,14 @@ __attribute__((noinline)) void RenderOnePixelATurn(std::uint8_t* destination,
         const unsigned v = (depthTable[w * 256 + d] + unsigned(rowOffset)) & 255;
         destination[i] = texture[v * 256 + u];
     }
+}
+
+// The renderer as the main scene calls it, with tables kept by the caller.
+void RenderWithSceneTables(std::uint8_t* destination, const std::uint8_t* map,
+                           const std::uint8_t* depthTable, const std::int32_t* profile,
+                           int rowOffset, const std::uint8_t* texture, int pixelCount) {
+    static ScreenMapRows rows;
+    RenderScreenMap(destination, map, depthTable, profile, rowOffset, texture, pixelCount, rows);
 }
 
 // The build folder: the benchmark lives in its bench folder.
@@ -154,7 +163,34 @@ void BM_Render(benchmark::State& state) {
     state.SetLabel("map: " + in.from);
 }
 BENCHMARK(BM_Render<RenderOnePixelATurn>)->Name("RenderReference");
-BENCHMARK(BM_Render<RenderScreenMap>)->Name("RenderScreenMap");
+BENCHMARK(BM_Render<RenderWithSceneTables>)->Name("RenderScreenMap");
+
+// Both loops on the same frame, one right after the other, so that the
+// machine's changing load hits both alike; the counter is the reference's
+// time over the renderer's.
+void BM_RenderSpeedup(benchmark::State& state) {
+    const RenderInputs& in = Inputs();
+    std::vector<std::uint8_t> frame(kPixels);
+    std::chrono::steady_clock::duration reference{}, renderer{};
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RenderOnePixelATurn(frame.data(), in.map.data(), in.depthTable.data(), in.profiles[n],
+                            in.rowOffsets[n], in.texture.data(), kPixels);
+        benchmark::ClobberMemory();
+        const auto middle = std::chrono::steady_clock::now();
+        RenderWithSceneTables(frame.data(), in.map.data(), in.depthTable.data(), in.profiles[n],
+                              in.rowOffsets[n], in.texture.data(), kPixels);
+        benchmark::ClobberMemory();
+        const auto end = std::chrono::steady_clock::now();
+        reference += middle - start;
+        renderer += end - middle;
+        n = (n + 1) % kProfiles;
+    }
+    state.counters["speedup"] = double(reference.count()) / double(renderer.count());
+    state.SetLabel("map: " + in.from);
+}
+BENCHMARK(BM_RenderSpeedup);
 
 // One tick and one frame of the main scene, over the whole programme.
 void BM_SceneStepAndDraw(benchmark::State& state) {
@@ -172,10 +208,14 @@ void BM_SceneStepAndDraw(benchmark::State& state) {
     buffer.pixels = frame.data();
     buffer.pitch = 320;
     buffer.height = 200;
+    // Timed by hand as well, to give the share of the 16 ms tick.
+    std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         scene.Step(0);
         scene.Draw();
         benchmark::ClobberMemory();
+        spent += std::chrono::steady_clock::now() - start;
         if (scene.m_phase > scene.m_lastPhase) {
             state.PauseTiming();
             scene.Init();
@@ -183,9 +223,9 @@ void BM_SceneStepAndDraw(benchmark::State& state) {
         }
     }
     buffer = saved;
-    // The scene's budget is one 16 ms tick per frame.
-    state.counters["tick_fraction"] = benchmark::Counter(
-        double(state.iterations()) * 0.016, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double tickShare =
+        std::chrono::duration<double>(spent).count() / double(state.iterations()) / 0.016;
+    state.SetLabel("share of the 16 ms tick: " + std::to_string(tickShare));
 }
 BENCHMARK(BM_SceneStepAndDraw);
 

@@ -6,12 +6,13 @@ constexpr int kMapWidth = 320;
 constexpr int kCodedRows = 100;
 constexpr int kRowBytes = kMapWidth * 2;
 
-// One texel: the column code u picks the column and the shifted depth row
-// of u the texture row.
-inline std::uint8_t Texel(const std::uint8_t* const* rowOfColumn, const std::uint8_t* texture,
+// One texel: the column code u picks the column, and the pair of codes the
+// texture row of this frame.
+inline std::uint8_t Texel(const std::uint8_t* textureRow, const std::uint8_t* texture,
                           const std::uint8_t* codes) {
     const unsigned u = codes[0];
-    return texture[unsigned(rowOfColumn[u][codes[1]]) << 8 | u];
+    const unsigned v = textureRow[u << 8 | codes[1]];
+    return texture[v << 8 | u];
 }
 
 }  // namespace
@@ -46,31 +47,27 @@ void BuildDepthTable(std::uint8_t* table) {
 void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
                      const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
                      const std::uint8_t* texture, int pixelCount, ScreenMapRows& rows) {
-    // Adding the row offset once per depth row in use, with 8-bit wrap,
-    // leaves a pixel nothing but its four lookups.
-    bool shifted[256] = {};
+    // The depth row of each column code, with the row offset added in 8-bit
+    // arithmetic, is copied once a frame: 64 KiB of vector work that leaves
+    // each pixel three table lookups, one fewer than the rule names.
     const std::uint8_t offset = std::uint8_t(rowOffset);
     for (int u = 0; u < 256; ++u) {
-        const unsigned w = unsigned(profile[u]) & 255;
-        std::uint8_t* row = rows.shiftedRows + w * 256;
-        rows.rowOfColumn[u] = row;
-        if (shifted[w]) continue;
-        shifted[w] = true;
-        const std::uint8_t* depthRow = depthTable + w * 256;
+        const std::uint8_t* depthRow = depthTable + (unsigned(profile[u]) & 255) * 256;
+        std::uint8_t* row = rows.textureRow + u * 256;
         for (int d = 0; d < 256; ++d) row[d] = std::uint8_t(depthRow[d] + offset);
     }
 
     // Eight pixels a turn while they last, then two.
-    const std::uint8_t* const* rowOfColumn = rows.rowOfColumn;
+    const std::uint8_t* textureRow = rows.textureRow;
     int i = 0;
     for (; i + 8 <= pixelCount; i += 8) {
         const std::uint8_t* codes = map + 2 * i;
         std::uint8_t* pixels = destination + i;
-        for (int k = 0; k < 8; ++k) pixels[k] = Texel(rowOfColumn, texture, codes + 2 * k);
+        for (int k = 0; k < 8; ++k) pixels[k] = Texel(textureRow, texture, codes + 2 * k);
     }
     for (; i + 2 <= pixelCount; i += 2) {
-        destination[i] = Texel(rowOfColumn, texture, map + 2 * i);
-        destination[i + 1] = Texel(rowOfColumn, texture, map + 2 * i + 2);
+        destination[i] = Texel(textureRow, texture, map + 2 * i);
+        destination[i + 1] = Texel(textureRow, texture, map + 2 * i + 2);
     }
 }
 

@@ -21,11 +21,10 @@ void DecodeScreenMap(const std::uint8_t* coded, std::uint8_t* map);
 void BuildDepthTable(std::uint8_t* table);
 
 // What the renderer derives once a frame from the profile and the row
-// offset: the depth rows in use with the offset already added, and the row
-// each column code reads. Its owner keeps it so that a frame allocates nothing.
+// offset: the texture row of every pair of codes, entry u * 256 + d. Its
+// owner keeps it so that a frame allocates nothing.
 struct ScreenMapRows {
-    std::uint8_t shiftedRows[256 * 256];
-    const std::uint8_t* rowOfColumn[256];
+    std::uint8_t textureRow[256 * 256];
 };
 
 // Fills pixelCount bytes of destination (even, at least 2): pixel i with
