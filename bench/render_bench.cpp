@@ -231,4 +231,11 @@ BENCHMARK(BM_SceneStepAndDraw);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The inputs are read before any benchmark changes the current directory.
+    Inputs();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

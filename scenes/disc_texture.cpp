@@ -75,9 +75,6 @@ int DiscTexture::LoadPalette() {
         file.Open(LoadResourceString(kPaletteFileString).c_str(), CFile::modeRead) != 0;
     m_paletteImage.palette = triples;
     if (!opened || m_paletteImage.Load(file) != 0) {
-        // Whatever a failed load left behind is dropped, so the next Init
-        // reads the file again.
-        m_paletteImage.Clear();
         m_paletteImage.palette = nullptr;
         return -1;
     }

@@ -3,9 +3,8 @@
 // is the current directory while the object lives.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
