@@ -8,6 +8,18 @@
 #include "data/pack_archive.h"
 #include "tests/support/test_pack.h"
 
+// The largest array allocated since the last reset, so a test can see that
+// sizes read from a damaged file are refused before anything is allocated.
+static std::size_t largestArray = 0;
+
+void* operator new[](std::size_t size) {
+    largestArray = std::max(largestArray, size);
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
 namespace {
 
 using namespace test_pack;
@@ -295,6 +307,34 @@ TEST_F(PackArchiveTest, DamagedPacksOpenEmptyOrRefuseTheEntry) {
         EXPECT_EQ(archive.EntryCount(), c.entries) << c.what;
         EXPECT_EQ(archive.OpenEntry("DAT\\A.TXT") >= 0, c.opensA) << c.what;
         EXPECT_EQ(archive.OpenEntry("DAT\\B.BIN") >= 0, c.opensB) << c.what;
+    }
+}
+
+TEST_F(PackArchiveTest, SizesTheFileCannotBackAreRefusedBeforeAllocating) {
+    Layout layout;
+    const Bytes good =
+        Build({{"S", ToBytes("stored")}, {"P", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6}},
+              &layout);
+    struct Case {
+        const char* what;
+        std::size_t field;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"stored size", layout.records[0] + 12, "S"},
+        {"unpacked size of a stored entry", layout.records[0] + 8, "S"},
+        {"stored size of a packed entry", layout.records[1] + 12, "P"},
+        {"unpacked size of a packed entry", layout.records[1] + 8, "P"},
+    };
+    for (const Case& c : cases) {
+        Bytes pack = good;
+        PutDoubleWord(pack, c.field, 0xFFFFFFF0);
+        WriteFile(Root() / "huge.dat", pack);
+        PackArchive archive;
+        ASSERT_TRUE(archive.Open((Root() / "huge.dat").c_str(), kReadFlags));
+        largestArray = 0;
+        EXPECT_EQ(archive.OpenEntry(c.entry), -1) << c.what;
+        EXPECT_LT(largestArray, pack.size()) << c.what;
     }
 }
 
