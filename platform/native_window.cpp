@@ -48,13 +48,17 @@ QImage& NativeWindow::ClientImage() { return m_clientImage; }
 
 void NativeWindow::RepaintClient(const QRect& area) {
     if (m_painting || area.isEmpty()) return;
+    m_repaintingClient = true;
     m_client->repaint(area);
+    m_repaintingClient = false;
 }
 
 void NativeWindow::PaintClient(QPaintEvent* event) {
-    m_painting = true;
-    OnClientPaint();
-    m_painting = false;
+    if (!m_repaintingClient) {
+        m_painting = true;
+        OnClientPaint();
+        m_painting = false;
+    }
     QPainter painter(m_client);
     if (!m_inDisplayMode) {
         painter.drawImage(event->rect(), m_clientImage, event->rect());

@@ -21,8 +21,10 @@ public:
     QWidget* Client() const;
     // What GDI has presented to the client area, in client coordinates.
     QImage& ClientImage();
-    // Repaints part of the client area now. Inside a paint of the client area
-    // it does nothing: that paint shows the client image when the hook returns.
+    // Repaints part of the client area now from the client image, without
+    // calling OnClientPaint: what GDI drew is already there. Inside a paint of
+    // the client area it does nothing, as that paint shows the client image
+    // when the hook returns.
     void RepaintClient(const QRect& area);
 
     // Exclusive display mode of the virtual video adapter.
@@ -62,6 +64,7 @@ private:
     QImage m_displayPage;
     bool m_inDisplayMode = false;
     bool m_painting = false;
+    bool m_repaintingClient = false;
     int m_activationLosses = 0;
     // Window state kept while a display mode is shown.
     QRect m_savedGeometry;

@@ -131,6 +131,19 @@ TEST_F(FullScreen, AtScaleTwoTheFrameStays320By200AndEachPixelIsDoubled) {
                 << x << "," << y << " +" << d;
 }
 
+TEST_F(FullScreen, AFrameSurfaceWithLongerRowsKeepsItsRealPitch) {
+    // 324 pixels: the adapter pads system-memory rows to 328 bytes.
+    ASSERT_EQ(Enter(324, 200, 1), 0);
+    EXPECT_EQ(Frame().pitch, 328);
+    EXPECT_EQ(Frame().height, 200);
+    EXPECT_TRUE(SameRect(*Dd().GetScreenRect(), 158, 100, 482, 300));
+    DrawPicture(m_manager);
+    Dd().ApplyPalette(nullptr);
+    ASSERT_EQ(PresentFrame(Dd(), m_window), 1);
+    for (auto [x, y] : {std::pair{20, 25}, std::pair{323, 199}, std::pair{0, 199}})
+        EXPECT_EQ(At(Page(), 158 + x, 100 + y), Expected(PictureIndex(x, y))) << x << "," << y;
+}
+
 TEST_F(FullScreen, ALostSurfaceIsRestoredOnceTheWindowIsActiveAndThatFrameIsDropped) {
     Activate(m_shown.window);
     ASSERT_EQ(Enter(), 0);

@@ -55,10 +55,14 @@ TEST(NativeWindow, TheClientImageFollowsTheClientSizeAndNewAreaIsBlack) {
     EXPECT_EQ(window.sizes.back(), QSize(150, 120));
 }
 
-TEST(NativeWindow, APresentInsideThePaintDoesNotPaintAgain) {
+TEST(NativeWindow, OnlyPaintsTheSystemAsksForCallTheHook) {
     RecordingWindow window;
     Show(window, 100, 80);
     window.paints = 0;
+    // The hook presents, which repaints nothing more.
+    window.Client()->repaint();
+    EXPECT_EQ(window.paints, 1);
+    // A present from outside a paint shows the client image as it is.
     window.RepaintClient(QRect(0, 0, 100, 80));
     EXPECT_EQ(window.paints, 1);
     // What the client shows is the client image.
