@@ -181,6 +181,16 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
     move(outer.left, outer.top);
     resize(outer.right - outer.left - decorations.width(),
            outer.bottom - outer.top - decorations.height());
+    // Qt drops the client's resize event while the window is being shown, so
+    // the size message is posted here whenever the client has not reported
+    // its new size by the time it is handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (Client()->size() != m_reportedClientSize)
+                OnClientResize(Client()->width(), Client()->height());
+        },
+        Qt::QueuedConnection);
     return TRUE;
 }
 
@@ -255,6 +265,7 @@ void CFrameWnd::OnClientPaint() {
 }
 
 void CFrameWnd::OnClientResize(int width, int height) {
+    m_reportedClientSize = QSize(width, height);
     if (isMinimized())
         OnSize(SIZE_MINIMIZED, 0, 0);
     else

@@ -98,6 +98,7 @@ private:
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;
     bool m_destroyed = false;
+    QSize m_reportedClientSize;  // the client size of the latest size message
     UINT m_lockedKeys = 0;  // kLock* bits, as the latest key event reported them
 };
 
