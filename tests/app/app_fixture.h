@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
+#include "scenes/title_scene.h"
 #include "platform/afx_dialog.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -1,0 +1,77 @@
+// Entering full screen when DirectDraw is missing, cannot be opened, or has
+// no mode for the picture: message 61401, and the window stays as it was with
+// the cursor.
+#include "platform/emulated_system.h"
+#include "platform/user.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+const char kFullScreenFailed[] =
+    "Failed to set full screen mode.\nInstall DirectX correctly.\nAnd delete fake ddraw.dll";
+
+}  // namespace
+
+class FullScreenTest : public AppTest {
+protected:
+    void TearDown() override {
+        theScreenManager.m_directDrawDisplay.m_available = m_available;
+        ResetEmulatedSystem();
+        AppTest::TearDown();
+    }
+    int m_available = theScreenManager.m_directDrawDisplay.m_available;
+};
+
+TEST_F(FullScreenTest, AFailedEntryStaysInTheWindowWithTheCursorAndMessage61401) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakDirectDraw;
+    };
+    const Case cases[] = {
+        {"DirectDraw not available", [] { theScreenManager.m_directDrawDisplay.m_available = 0; }},
+        {"DirectDraw fails to open",
+         [] {
+             EmulatedSystem system;
+             system.hasDirectDraw = false;
+             SetEmulatedSystem(system);
+         }},
+        {"no 8-bit mode for the picture",
+         [] {
+             EmulatedSystem system;
+             system.displayModes = {{640, 480, 16}};
+             SetEmulatedSystem(system);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakDirectDraw();
+        m_boxes.clear();
+        m_fullScreenAtBox.clear();
+        // The first fit tries full screen at once.
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(m_boxes, std::vector<std::string>{kFullScreenFailed});
+        EXPECT_EQ(m_fullScreenAtBox, std::vector<bool>{false});
+        EXPECT_FALSE(theScreenManager.IsFullScreen());
+        EXPECT_FALSE(theScreenManager.m_directDrawDisplay.IsDirectDrawOpen());
+        EXPECT_FALSE(Frame()->InDisplayMode());
+        EXPECT_EQ(theScreenManager.m_current, theScreenManager.m_windowed);
+        EXPECT_NE(GetCursor(), nullptr);
+        EXPECT_EQ(GetCapture(), nullptr);
+        // The frame clock presents in the window again.
+        EXPECT_EQ(theScreenManager.m_frameBuffer.pixels, theScreenManager.m_windowed->m_pixels);
+        EXPECT_EQ(theTitleScene.m_sized, 1);
+
+        // F4 tries again, with the same outcome.
+        Key(Qt::Key_F4);
+        EXPECT_EQ(m_boxes.size(), 2u);
+        EXPECT_FALSE(theScreenManager.IsFullScreen());
+
+        Frame()->close();
+        Settle();
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+        theScreenManager.m_directDrawDisplay.m_available = m_available;
+        ResetEmulatedSystem();
+    }
+}
