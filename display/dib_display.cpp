@@ -115,8 +115,7 @@ int DibDisplay::PresentAll(HDC dc) {
                              &m_info, DIB_RGB_COLORS);
 }
 
-int DibDisplay::PresentRect(HDC dc, int x, int y, int width, int height, int sourceX,
-                            int sourceY) {
+int DibDisplay::PresentRect(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY) {
     if (m_pixels == nullptr) return 0;
     const int rows = m_frameBufferRef->height;
     return SetDIBitsToDevice(dc, x, y, width, height, sourceX, rows - sourceY - height, 0, rows,

@@ -253,7 +253,8 @@ int DirectDrawDisplay::SetPaletteEntries(const PALETTEENTRY* entries, int first,
 int DirectDrawDisplay::BltFrameTo(IDirectDrawSurface* destination) {
     HRESULT result;
     do {
-        result = destination->Blt(&m_screenRect, m_frameSurface, &m_sourceRect, DDBLT_WAIT, nullptr);
+        result =
+            destination->Blt(&m_screenRect, m_frameSurface, &m_sourceRect, DDBLT_WAIT, nullptr);
     } while (result == DDERR_WASSTILLDRAWING);
     // A restored surface counts as success; this frame is not shown.
     if (result == DDERR_SURFACELOST) return destination->Restore() == DD_OK;

@@ -22,7 +22,9 @@ bool EqualsAnotherEntry(const PALETTEENTRY* palette, int n, const PALETTEENTRY& 
 }
 
 // c + offset, or c - offset where the sum would pass 255.
-BYTE Offset(BYTE c, int offset) { return static_cast<BYTE>(c + offset > 255 ? c - offset : c + offset); }
+BYTE Offset(BYTE c, int offset) {
+    return static_cast<BYTE>(c + offset > 255 ? c - offset : c + offset);
+}
 
 }  // namespace
 

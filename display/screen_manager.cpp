@@ -18,9 +18,9 @@ ScreenManager::ScreenManager() {
     m_tableFlags = 0;
     m_brighten = 0;
     m_savedCursor = nullptr;
-    for (Display* display : {static_cast<Display*>(&m_wingDisplay),
-                             static_cast<Display*>(&m_dibDisplay),
-                             static_cast<Display*>(&m_directDrawDisplay)}) {
+    for (Display* display :
+         {static_cast<Display*>(&m_wingDisplay), static_cast<Display*>(&m_dibDisplay),
+          static_cast<Display*>(&m_directDrawDisplay)}) {
         display->m_frameBufferRef = &m_frameBuffer;
         display->m_paletteRef = m_palette;
     }

@@ -25,14 +25,14 @@ struct VideoAdapter {
     IDirectDrawSurface* primary = nullptr;
 };
 
-VideoAdapter adapter;
+// Never destroyed: surfaces and DirectDraw objects held by global objects
+// may still be released during exit.
+VideoAdapter& adapter = *new VideoAdapter;
 
 // The largest offscreen surface side the adapter makes.
 constexpr DWORD kMaxSurfaceSide = 16384;
 
-int WindowActivationLosses() {
-    return adapter.window ? adapter.window->ActivationLossCount() : -1;
-}
+int WindowActivationLosses() { return adapter.window ? adapter.window->ActivationLossCount() : -1; }
 
 void Describe8BitFormat(DDPIXELFORMAT& format) {
     format = {};
@@ -64,7 +64,8 @@ void MakeMemory(GdiBitmap& memory, DWORD width, DWORD height) {
     memory.bitsPerPixel = 8;
     memory.stride = static_cast<int>((width + 7) & ~7u);
     memory.topDown = true;
-    memory.bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(memory.stride) * height);
+    memory.bits =
+        std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(memory.stride) * height);
 }
 
 }  // namespace
@@ -198,8 +199,8 @@ HRESULT IDirectDrawSurface::Unlock(void*) {
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface::Blt(RECT* destinationRect, IDirectDrawSurface* source,
-                                RECT* sourceRect, DWORD, void*) {
+HRESULT IDirectDrawSurface::Blt(RECT* destinationRect, IDirectDrawSurface* source, RECT* sourceRect,
+                                DWORD, void*) {
     // Colour fills and effects are not offered; the program only copies.
     if (source == nullptr) return DDERR_INVALIDPARAMS;
     if (IsLost() != DD_OK || source->IsLost() != DD_OK) return DDERR_SURFACELOST;
@@ -213,7 +214,8 @@ HRESULT IDirectDrawSurface::Blt(RECT* destinationRect, IDirectDrawSurface* sourc
     for (int y = 0; y < target.height(); ++y) {
         const int sourceY = from.y() + static_cast<int>(static_cast<long long>(y) * from.height() /
                                                         target.height());
-        const std::uint8_t* inRow = in.bits.get() + static_cast<std::ptrdiff_t>(sourceY) * in.stride;
+        const std::uint8_t* inRow =
+            in.bits.get() + static_cast<std::ptrdiff_t>(sourceY) * in.stride;
         std::uint8_t* outRow =
             bits + static_cast<std::ptrdiff_t>(target.y() + y) * m_memory.stride + target.x();
         if (target.width() == from.width()) {
@@ -369,9 +371,9 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurfac
         if (adapter.exclusiveOwner != this || !adapter.modeSet) return DDERR_NOEXCLUSIVEMODE;
         const bool flipping = (caps & DDSCAPS_FLIP) != 0;
         // One back buffer: the two pages of the adapter.
-        if (flipping && ((caps & DDSCAPS_COMPLEX) == 0 ||
-                         (description->dwFlags & DDSD_BACKBUFFERCOUNT) == 0 ||
-                         description->dwBackBufferCount != 1))
+        if (flipping &&
+            ((caps & DDSCAPS_COMPLEX) == 0 || (description->dwFlags & DDSD_BACKBUFFERCOUNT) == 0 ||
+             description->dwBackBufferCount != 1))
             return DDERR_INVALIDPARAMS;
         const DWORD memory = CurrentEmulatedSystem().flipChainInSystemMemory ? DDSCAPS_SYSTEMMEMORY
                                                                              : DDSCAPS_VIDEOMEMORY;

@@ -68,8 +68,11 @@ EmulatedSystem SystemFromEnvironment() {
     const char* text = std::getenv("QUIL_SYSTEM");
     std::vector<std::string> unknown;
     EmulatedSystem system = ParseEmulatedSystem(text ? text : "", &unknown);
-    for (const auto& word : unknown)
-        std::fprintf(stderr, "QUIL_SYSTEM: unknown word \"%s\" ignored\n", word.c_str());
+    if (!unknown.empty()) {
+        std::string words;
+        for (const auto& word : unknown) words += (words.empty() ? "" : ", ") + word;
+        std::fprintf(stderr, "QUIL_SYSTEM: unknown words ignored: %s\n", words.c_str());
+    }
     return system;
 }
 
@@ -109,8 +112,8 @@ void ResetEmulatedSystem() { TestSystem().reset(); }
 
 PALETTEENTRY SystemPaletteEntry(int i) {
     static constexpr PALETTEENTRY kLow[10] = {
-        {0, 0, 0, 0},       {128, 0, 0, 0},   {0, 128, 0, 0},     {128, 128, 0, 0},
-        {0, 0, 128, 0},     {128, 0, 128, 0}, {0, 128, 128, 0},   {192, 192, 192, 0},
+        {0, 0, 0, 0},       {128, 0, 0, 0},    {0, 128, 0, 0},   {128, 128, 0, 0},
+        {0, 0, 128, 0},     {128, 0, 128, 0},  {0, 128, 128, 0}, {192, 192, 192, 0},
         {192, 220, 192, 0}, {166, 202, 240, 0}};
     static constexpr PALETTEENTRY kHigh[10] = {
         {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},

@@ -10,7 +10,7 @@
 //   wing-bottom-up         WinG recommends bottom-up bitmaps
 //   sysmem-flip            the adapter keeps its flipping chain in system memory
 //   modes=WxHxB+WxHxB...   the adapter's display modes, in enumeration order
-// Unknown words are reported once on stderr and ignored.
+// Unknown words are reported on one line of stderr and ignored.
 #pragma once
 
 #include <string>
@@ -33,8 +33,8 @@ struct EmulatedSystem {
     bool fakeDirectDraw = false;
     bool wingRecommendsTopDown = true;
     bool flipChainInSystemMemory = false;
-    std::vector<EmulatedDisplayMode> displayModes = {
-        {320, 200, 8}, {320, 240, 8}, {640, 400, 8}, {640, 480, 8}, {800, 600, 8}, {1024, 768, 8}};
+    std::vector<EmulatedDisplayMode> displayModes = {{320, 200, 8}, {320, 240, 8}, {640, 400, 8},
+                                                     {640, 480, 8}, {800, 600, 8}, {1024, 768, 8}};
 };
 
 // Reads a QUIL_SYSTEM text; words it does not know are appended to unknown.

@@ -20,8 +20,8 @@ bool DibRows(const BITMAPINFO* info, const void* bits, IndexedRows& rows) {
     if (info == nullptr || bits == nullptr) return false;
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biBitCount != 8 || header.biCompression != BI_RGB || header.biWidth <= 0 ||
-        header.biHeight == 0 || header.biWidth > kMaxBitmapSide || header.biHeight > kMaxBitmapSide ||
-        header.biHeight < -kMaxBitmapSide)
+        header.biHeight == 0 || header.biWidth > kMaxBitmapSide ||
+        header.biHeight > kMaxBitmapSide || header.biHeight < -kMaxBitmapSide)
         return false;
     rows.bits = static_cast<const std::uint8_t*>(bits);
     rows.width = header.biWidth;
@@ -163,7 +163,8 @@ HBITMAP CreateDibBitmap(const BITMAPINFO* info) {
     const int bpp = header.biBitCount;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
         header.biCompression != BI_RGB || header.biWidth <= 0 || header.biWidth > kMaxBitmapSide ||
-        header.biHeight == 0 || header.biHeight > kMaxBitmapSide || header.biHeight < -kMaxBitmapSide ||
+        header.biHeight == 0 || header.biHeight > kMaxBitmapSide ||
+        header.biHeight < -kMaxBitmapSide ||
         (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
         return nullptr;
     const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;

@@ -11,14 +11,14 @@ const std::uint8_t* IndexedRows::Row(int y) const {
 
 ColourLookup::ColourLookup(const RGBQUAD* table, int count) {
     for (int i = 0; i < 256; ++i)
-        colours[i] = i < count ? qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue)
-                               : qRgb(0, 0, 0);
+        colours[i] =
+            i < count ? qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue) : qRgb(0, 0, 0);
 }
 
 ColourLookup::ColourLookup(const PALETTEENTRY* table, int count) {
     for (int i = 0; i < 256; ++i)
-        colours[i] = i < count ? qRgb(table[i].peRed, table[i].peGreen, table[i].peBlue)
-                               : qRgb(0, 0, 0);
+        colours[i] =
+            i < count ? qRgb(table[i].peRed, table[i].peGreen, table[i].peBlue) : qRgb(0, 0, 0);
 }
 
 QRect DrawIndexed(QImage& image, const QRect& target, const IndexedRows& rows, const QRect& source,
@@ -28,9 +28,10 @@ QRect DrawIndexed(QImage& image, const QRect& target, const IndexedRows& rows, c
     if (area.isEmpty()) return {};
     const bool stretched = target.size() != source.size();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const int sourceY = source.y() + (stretched ? static_cast<int>(static_cast<long long>(y - target.y()) *
-                                                                       source.height() / target.height())
-                                                    : y - target.y());
+        const int sourceY =
+            source.y() + (stretched ? static_cast<int>(static_cast<long long>(y - target.y()) *
+                                                       source.height() / target.height())
+                                    : y - target.y());
         const std::uint8_t* row = rows.Row(sourceY);
         if (row == nullptr) continue;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -43,8 +44,9 @@ QRect DrawIndexed(QImage& image, const QRect& target, const IndexedRows& rows, c
             continue;
         }
         for (int x = area.left(); x <= area.right(); ++x) {
-            const int sourceX = source.x() + static_cast<int>(static_cast<long long>(x - target.x()) *
-                                                              source.width() / target.width());
+            const int sourceX =
+                source.x() + static_cast<int>(static_cast<long long>(x - target.x()) *
+                                              source.width() / target.width());
             if (sourceX >= 0 && sourceX < rows.width) out[x] = lookup.colours[row[sourceX]];
         }
     }

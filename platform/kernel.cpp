@@ -57,7 +57,8 @@ bool FindModule(const char* name, Module& module) {
     if (strcasecmp(name, "DDRAW.DLL") == 0 && system.hasDirectDraw) {
         exports.emplace_back("DirectDrawCreate", Export(&DirectDrawCreate));
         // A replacement library marks itself with this export.
-        if (system.fakeDirectDraw) exports.emplace_back("FakeDirectDraw", Export(&DirectDrawCreate));
+        if (system.fakeDirectDraw)
+            exports.emplace_back("FakeDirectDraw", Export(&DirectDrawCreate));
         return true;
     }
     return false;

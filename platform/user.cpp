@@ -25,16 +25,16 @@ NativeWindow* CursorTarget() {
 
 }  // namespace
 
+// The capture is recorded, not passed to Qt as a pointer grab: the program
+// captures only its full-screen window, which has the mouse anyway, and a
+// grab would hold the whole desktop's pointer should the program stop.
 HWND SetCapture(HWND window) {
     NativeWindow* previous = captureWindow;
-    if (previous && previous != window && previous->isVisible()) previous->releaseMouse();
     captureWindow = window;
-    if (window && window->isVisible()) window->grabMouse();
     return previous;
 }
 
 BOOL ReleaseCapture() {
-    if (captureWindow && captureWindow->isVisible()) captureWindow->releaseMouse();
     captureWindow = nullptr;
     return TRUE;
 }

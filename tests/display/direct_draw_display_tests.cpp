@@ -197,7 +197,8 @@ TEST_F(FullScreen, OpeningWhileOpenKeepsTheObjectAndTheModeList) {
 TEST_F(FullScreen, WaitVSyncWaitsForARefreshBeforeEachFlip) {
     ASSERT_EQ(Enter(), 0);
     Dd().m_waitVSync = 1;
-    const double hertz = m_window->screen()->refreshRate() > 1 ? m_window->screen()->refreshRate() : 60;
+    const double hertz =
+        m_window->screen()->refreshRate() > 1 ? m_window->screen()->refreshRate() : 60;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) PresentFrame(Dd(), m_window);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -281,7 +282,8 @@ TEST(DisplayModeList, FindBestModeTakesTheLeastHeightSurplus) {
         for (const DisplayMode& mode : c.modes) display.AddMode(mode);
         EXPECT_EQ(display.FindBestMode(c.request.width, c.request.height, c.request.bitsPerPixel),
                   c.best)
-            << "case with " << c.modes.size() << " modes, first " << (c.modes.empty() ? 0 : c.modes[0].height);
+            << "case with " << c.modes.size() << " modes, first "
+            << (c.modes.empty() ? 0 : c.modes[0].height);
     }
 }
 

@@ -47,8 +47,8 @@ TEST(PlacePalette, WritesOnlyTheUsableEntriesOfTheRange) {
         int first, count;
         int low, high;  // entries written; low > high: none
     };
-    const Case cases[] = {{0, 256, 10, 245}, {5, 10, 10, 14}, {240, 20, 240, 245},
-                          {100, 1, 100, 100}, {250, 6, 1, 0},   {0, 10, 1, 0}};
+    const Case cases[] = {{0, 256, 10, 245},  {5, 10, 10, 14}, {240, 20, 240, 245},
+                          {100, 1, 100, 100}, {250, 6, 1, 0},  {0, 10, 1, 0}};
     const auto triples = Triples();
     for (const Case& c : cases) {
         ScreenManager manager;
@@ -116,8 +116,8 @@ TEST(SetPalette, ACollidingEntryTakesTheFirstFreeCandidate) {
         DistinctPalette(manager, palette);
         palette[100] = {BYTE(c.colour[0]), BYTE(c.colour[1]), BYTE(c.colour[2]), PC_NOCOLLAPSE};
         manager.SetPalette(palette);
-        EXPECT_EQ(Rgb(manager.m_palette[100]), c.expected) << c.colour[0] << "," << c.colour[1]
-                                                           << "," << c.colour[2];
+        EXPECT_EQ(Rgb(manager.m_palette[100]), c.expected)
+            << c.colour[0] << "," << c.colour[1] << "," << c.colour[2];
     }
 }
 
@@ -144,9 +144,8 @@ TEST(SetPalette, SendsTheWorkingPaletteToTheCurrentDisplay) {
 }
 
 TEST(Brighten, Components) {
-    const std::pair<int, int> cases[] = {{255, 255}, {200, 200}, {160, 160}, {159, 159},
-                                         {100, 130}, {16, 88},   {15, 60},   {1, 4},
-                                         {0, 0}};
+    const std::pair<int, int> cases[] = {{255, 255}, {200, 200}, {160, 160}, {159, 159}, {100, 130},
+                                         {16, 88},   {15, 60},   {1, 4},     {0, 0}};
     for (auto [c, expected] : cases)
         EXPECT_EQ(ScreenManager::BrightenComponent(static_cast<std::uint8_t>(c)), expected) << c;
 }
@@ -232,8 +231,8 @@ TEST(CompactColours, NothingToDo) {
     // A palette that already begins with the static colours.
     {
         PictureImage picture({0, 5});
-        const std::uint8_t statics[21] = {0, 0, 0, 128, 0, 0, 0, 128, 0, 128, 128,
-                                          0, 0, 0, 128, 128, 0, 128, 0, 128, 128};
+        const std::uint8_t statics[21] = {0, 0, 0, 128, 0,   0, 0,   128, 0,   128, 128,
+                                          0, 0, 0, 128, 128, 0, 128, 0,   128, 128};
         std::copy_n(statics, 21, picture.palette.begin());
         EXPECT_EQ(CompactColours(picture.image, 2), 0);
         EXPECT_EQ(picture.image.pixels[1], 5);

@@ -52,19 +52,23 @@ TEST(ScreenManager, StartsWithAnEmptyFrameAndTheSystemPalette) {
     EXPECT_EQ(frame.rowOrder, 1);
     EXPECT_EQ(frame.orientation, 1);
     EXPECT_EQ(frame.topDownOrientation, -1);
-    for (const Display* display :
-         {static_cast<Display*>(&manager.m_dibDisplay), static_cast<Display*>(&manager.m_wingDisplay),
-          static_cast<Display*>(&manager.m_directDrawDisplay)}) {
+    for (const Display* display : {static_cast<Display*>(&manager.m_dibDisplay),
+                                   static_cast<Display*>(&manager.m_wingDisplay),
+                                   static_cast<Display*>(&manager.m_directDrawDisplay)}) {
         EXPECT_EQ(display->m_frameBufferRef, &manager.m_frameBuffer);
         EXPECT_EQ(display->m_paletteRef, manager.m_palette);
     }
     struct Entry {
         int index, r, g, b, flags;
     };
-    const Entry entries[] = {{0, 0, 0, 0, 0},           {1, 128, 0, 0, 0},
-                             {9, 166, 202, 240, 0},     {10, 0, 0, 0, PC_NOCOLLAPSE},
-                             {245, 0, 0, 0, PC_NOCOLLAPSE}, {246, 255, 251, 240, 0},
-                             {248, 128, 128, 128, 0},   {255, 255, 255, 255, 0}};
+    const Entry entries[] = {{0, 0, 0, 0, 0},
+                             {1, 128, 0, 0, 0},
+                             {9, 166, 202, 240, 0},
+                             {10, 0, 0, 0, PC_NOCOLLAPSE},
+                             {245, 0, 0, 0, PC_NOCOLLAPSE},
+                             {246, 255, 251, 240, 0},
+                             {248, 128, 128, 128, 0},
+                             {255, 255, 255, 255, 0}};
     for (const Entry& e : entries) {
         const PALETTEENTRY& p = manager.m_palette[e.index];
         EXPECT_EQ((std::array<int, 4>{p.peRed, p.peGreen, p.peBlue, p.peFlags}),

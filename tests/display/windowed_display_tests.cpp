@@ -147,12 +147,12 @@ TEST_P(WindowedDisplay, NothingIsPresentedWithoutASurface) {
     EXPECT_EQ(At(Shot(m_window->Client()), 3, 5), qRgb(0, 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , WindowedDisplay,
-    ::testing::Values(WindowedCase{"Dib", "", 3, 1},
-                      WindowedCase{"WinGTopDown", "no-dibsection", 2, -1},
-                      WindowedCase{"WinGBottomUp", "no-dibsection,wing-bottom-up", 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, WindowedDisplay,
+                         ::testing::Values(WindowedCase{"Dib", "", 3, 1},
+                                           WindowedCase{"WinGTopDown", "no-dibsection", 2, -1},
+                                           WindowedCase{"WinGBottomUp",
+                                                        "no-dibsection,wing-bottom-up", 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

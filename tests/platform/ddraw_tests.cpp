@@ -33,8 +33,9 @@ protected:
         if (m_dd) m_dd->Release();
     }
     IDirectDrawSurface* Primary() {
-        DDSURFACEDESC description = Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
-                                                DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+        DDSURFACEDESC description =
+            Description(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
         description.dwBackBufferCount = 1;
         IDirectDrawSurface* surface = nullptr;
         EXPECT_EQ(m_dd->CreateSurface(&description, &surface, nullptr), DD_OK);
@@ -92,7 +93,8 @@ TEST_F(Adapter, ModesNeedTheExclusiveLevelAndAListedEightBitMode) {
 
 TEST_F(Adapter, SurfacesOfThePrimaryChainAndOfSystemMemory) {
     IDirectDrawSurface* surface = nullptr;
-    DDSURFACEDESC offscreen = Description(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_SYSTEMMEMORY);
+    DDSURFACEDESC offscreen =
+        Description(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_SYSTEMMEMORY);
     offscreen.dwWidth = 13;
     offscreen.dwHeight = 3;
     ASSERT_EQ(m_dd->CreateSurface(&offscreen, &surface, nullptr), DD_OK);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/emulated_system.h"
 #include <array>
+
+#include "platform/emulated_system.h"
 
 TEST(EmulatedSystem, WordsChangeTheSystem) {
     struct Case {
@@ -31,16 +32,14 @@ TEST(EmulatedSystem, WordsChangeTheSystem) {
 
 TEST(EmulatedSystem, ModesReplaceTheAdaptersList) {
     const EmulatedSystem standard = ParseEmulatedSystem("", nullptr);
-    EXPECT_EQ(standard.displayModes,
-              (std::vector<EmulatedDisplayMode>{{320, 200, 8},
-                                                {320, 240, 8},
-                                                {640, 400, 8},
-                                                {640, 480, 8},
-                                                {800, 600, 8},
-                                                {1024, 768, 8}}));
+    EXPECT_EQ(standard.displayModes, (std::vector<EmulatedDisplayMode>{{320, 200, 8},
+                                                                       {320, 240, 8},
+                                                                       {640, 400, 8},
+                                                                       {640, 480, 8},
+                                                                       {800, 600, 8},
+                                                                       {1024, 768, 8}}));
     const EmulatedSystem two = ParseEmulatedSystem("modes=320x240x8+640x480x16", nullptr);
-    EXPECT_EQ(two.displayModes,
-              (std::vector<EmulatedDisplayMode>{{320, 240, 8}, {640, 480, 16}}));
+    EXPECT_EQ(two.displayModes, (std::vector<EmulatedDisplayMode>{{320, 240, 8}, {640, 480, 16}}));
 }
 
 TEST(EmulatedSystem, UnknownWordsAndBadModesAreReportedAndIgnored) {
@@ -55,9 +54,9 @@ TEST(EmulatedSystem, UnknownWordsAndBadModesAreReportedAndIgnored) {
 
 TEST(EmulatedSystem, SystemPaletteHasTheTwentyStaticColoursAndBlackBetween) {
     const std::pair<int, std::array<int, 3>> cases[] = {
-        {0, {0, 0, 0}},         {3, {128, 128, 0}},    {8, {192, 220, 192}}, {9, {166, 202, 240}},
-        {10, {0, 0, 0}},        {128, {0, 0, 0}},      {245, {0, 0, 0}},     {246, {255, 251, 240}},
-        {247, {160, 160, 164}}, {251, {255, 255, 0}},  {255, {255, 255, 255}}};
+        {0, {0, 0, 0}},         {3, {128, 128, 0}},   {8, {192, 220, 192}},  {9, {166, 202, 240}},
+        {10, {0, 0, 0}},        {128, {0, 0, 0}},     {245, {0, 0, 0}},      {246, {255, 251, 240}},
+        {247, {160, 160, 164}}, {251, {255, 255, 0}}, {255, {255, 255, 255}}};
     for (const auto& [i, rgb] : cases) {
         const PALETTEENTRY e = SystemPaletteEntry(i);
         EXPECT_EQ((std::array<int, 3>{e.peRed, e.peGreen, e.peBlue}), rgb) << i;

@@ -53,8 +53,9 @@ TEST(PatBlt, FillsExactlyTheRectangleOfAMemoryBitmapAtAnyDepth) {
         int x, y, w, h;
     };
     const Case cases[] = {
-        {1, 37, 5, false, 3, 1, 20, 3},  {1, 16, 4, true, 0, 0, 16, 4}, {1, 40, 3, false, 7, 0, 1, 1},
-        {4, 9, 4, true, 1, 1, 7, 2},     {8, 13, 6, false, 2, 2, 9, 3}, {24, 5, 3, false, 1, 0, 3, 3},
+        {1, 37, 5, false, 3, 1, 20, 3}, {1, 16, 4, true, 0, 0, 16, 4},
+        {1, 40, 3, false, 7, 0, 1, 1},  {4, 9, 4, true, 1, 1, 7, 2},
+        {8, 13, 6, false, 2, 2, 9, 3},  {24, 5, 3, false, 1, 0, 3, 3},
         {8, 10, 4, true, -3, -2, 6, 9},  // clipped to the bitmap
     };
     for (const Case& c : cases) {
@@ -98,9 +99,9 @@ TEST(CreateDIBSection, MakesRowsOfWholeWordsOrFails) {
         WORD bits;
         int stride;  // 0: fails
     };
-    const Case cases[] = {{1, 1, 8, 4},   {5, -3, 8, 8},   {320, 200, 8, 320}, {33, 2, 1, 8},
-                          {3, 1, 24, 12}, {0, 10, 8, 0},   {10, 0, 8, 0},      {10, 10, 7, 0},
-                          {40000, 1, 8, 0}};
+    const Case cases[] = {{1, 1, 8, 4},  {5, -3, 8, 8},  {320, 200, 8, 320},
+                          {33, 2, 1, 8}, {3, 1, 24, 12}, {0, 10, 8, 0},
+                          {10, 0, 8, 0}, {10, 10, 7, 0}, {40000, 1, 8, 0}};
     for (const Case& c : cases) {
         BITMAPINFO info = Header(c.width, c.height, c.bits);
         void* bits = reinterpret_cast<void*>(1);
@@ -165,7 +166,8 @@ TEST_P(DibPresent, SetDIBitsToDeviceCopiesAPartOfTheSource) {
 }
 
 TEST_P(DibPresent, StretchDIBitsDoublesEveryPixel) {
-    EXPECT_EQ(StretchDIBits(m_dc, 1, 1, 16, 12, 0, 0, 8, 6, m_bits, &m_info, DIB_RGB_COLORS, SRCCOPY), 6);
+    EXPECT_EQ(
+        StretchDIBits(m_dc, 1, 1, 16, 12, 0, 0, 8, 6, m_bits, &m_info, DIB_RGB_COLORS, SRCCOPY), 6);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(m_window.At(1 + x, 1 + y), ColourOf(10 * (y / 2) + x / 2)) << x << "," << y;
@@ -173,7 +175,8 @@ TEST_P(DibPresent, StretchDIBitsDoublesEveryPixel) {
 
 TEST_P(DibPresent, PresentsAreClippedToTheClientArea) {
     const QSize size = m_window.window.ClientImage().size();
-    SetDIBitsToDevice(m_dc, size.width() - 2, -3, 8, 6, 0, 0, 0, 6, m_bits, &m_info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(m_dc, size.width() - 2, -3, 8, 6, 0, 0, 0, 6, m_bits, &m_info,
+                      DIB_RGB_COLORS);
     EXPECT_EQ(m_window.At(size.width() - 1, 0), ColourOf(31));
 }
 

@@ -61,7 +61,9 @@ inline int PresentFrame(Display& display, HWND window) {
     return result;
 }
 
-inline QImage Shot(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage Shot(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 inline QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
@@ -75,7 +77,9 @@ inline std::vector<std::pair<int, int>> SamplePoints() {
 
 // Sets the emulated system from QUIL_SYSTEM words for the lifetime of the object.
 struct SystemScope {
-    explicit SystemScope(const char* words) { SetEmulatedSystem(ParseEmulatedSystem(words, nullptr)); }
+    explicit SystemScope(const char* words) {
+        SetEmulatedSystem(ParseEmulatedSystem(words, nullptr));
+    }
     ~SystemScope() { ResetEmulatedSystem(); }
 };
 
