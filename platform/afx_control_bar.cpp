@@ -37,6 +37,8 @@ void CControlBar::Attach(CFrameWnd* frame, QWidget* widget, DWORD style, UINT id
     m_widget = widget;
     m_dwStyle = style;
     m_nID = id;
+    // The bars lie over the client image: they paint their own background.
+    widget->setAutoFillBackground(true);
     widget->setVisible((style & WS_VISIBLE) != 0);
     frame->AddControlBar(this);
 }
