@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -55,27 +56,46 @@ bool ClipCell(const FrameBuffer& frame, int x, int y, int w, int h, ClippedCell&
     return true;
 }
 
-// destination = (destination AND mask) OR source over count bytes: 16 bytes a
-// step, then whole words, then the last bytes; nothing beyond count is touched.
+// destination = (destination AND mask) OR source on kBytes bytes, a 32-bit
+// word at a time.
+template <int kBytes>
+void MaskWords(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* mask) {
+    std::uint32_t d[kBytes / 4], s[kBytes / 4], m[kBytes / 4];
+    std::memcpy(d, destination, kBytes);
+    std::memcpy(s, source, kBytes);
+    std::memcpy(m, mask, kBytes);
+    for (int k = 0; k < kBytes / 4; ++k) d[k] = (d[k] & m[k]) | s[k];
+    std::memcpy(destination, d, kBytes);
+}
+
+// The masked combination over count bytes: 16 bytes a step, then the
+// remaining one to three words, then the last bytes; nothing beyond count is
+// touched.
 void MaskRow(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* mask, int count) {
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        std::uint32_t d[4], s[4], m[4];
-        std::memcpy(d, destination + i, 16);
-        std::memcpy(s, source + i, 16);
-        std::memcpy(m, mask + i, 16);
-        for (int k = 0; k < 4; ++k) d[k] = (d[k] & m[k]) | s[k];
-        std::memcpy(destination + i, d, 16);
+    for (; i + 16 <= count; i += 16) MaskWords<16>(destination + i, source + i, mask + i);
+    if (i + 8 <= count) {
+        MaskWords<8>(destination + i, source + i, mask + i);
+        i += 8;
     }
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t d, s, m;
-        std::memcpy(&d, destination + i, 4);
-        std::memcpy(&s, source + i, 4);
-        std::memcpy(&m, mask + i, 4);
-        d = (d & m) | s;
-        std::memcpy(destination + i, &d, 4);
+    if (i + 4 <= count) {
+        MaskWords<4>(destination + i, source + i, mask + i);
+        i += 4;
     }
     for (; i < count; ++i) destination[i] = std::uint8_t((destination[i] & mask[i]) | source[i]);
+}
+
+// rows rows of width bytes each; width is either an int or a compile-time
+// constant.
+template <class Width>
+void MaskRows(std::uint8_t* destination, int pitch, const std::uint8_t* source, const std::uint8_t* mask,
+              int sourceStride, int rows, Width width) {
+    for (int r = 0; r < rows; ++r) {
+        MaskRow(destination, source, mask, width);
+        source += sourceStride;
+        mask += sourceStride;
+        destination += pitch;
+    }
 }
 
 std::size_t CellOffset(int cell, int w, int h) {
@@ -105,12 +125,14 @@ void BlitCellMasked(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels
     const std::uint8_t* source = pixels + start;
     const std::uint8_t* maskRow = mask + start;
     std::uint8_t* destination = frame.pixels + std::size_t(clip.row) * frame.pitch + clip.column;
-    for (int r = 0; r < clip.rows; ++r) {
-        MaskRow(destination, source, maskRow, clip.width);
-        source += w;
-        maskRow += w;
-        destination += frame.pitch;
-    }
+    // The two font widths get a row loop of their own whose steps the
+    // compiler can lay out in advance.
+    if (clip.width == 8)
+        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, std::integral_constant<int, 8>{});
+    else if (clip.width == 16)
+        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, std::integral_constant<int, 16>{});
+    else
+        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, clip.width);
 }
 
 void FillSpan(FrameBuffer& frame, int y, int x0, int x1, std::uint8_t colour) {

@@ -155,7 +155,10 @@ void MaskedImage::DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell,
     if (cell < 0 || cell >= cellCount || cellBytes > kRecolourScratchSize) return;
     std::uint8_t scratch[kRecolourScratchSize];
     const std::size_t offset = std::size_t(cell) * std::size_t(cellBytes);
-    std::memcpy(scratch, pixels.get() + offset, std::size_t(cellBytes));
-    std::replace(scratch, scratch + cellBytes, fromColour, toColour);
+    // Copy and recolour in one pass; a select rather than a conditional
+    // store lets the compiler do it many bytes at a time.
+    const std::uint8_t* source = pixels.get() + offset;
+    std::transform(source, source + cellBytes, scratch,
+                   [=](std::uint8_t p) { return p == fromColour ? toColour : p; });
     BlitCellMasked(frame, x, y, scratch, mask.get() + offset, cellWidth, cellHeight, 0);
 }
