@@ -214,6 +214,19 @@ TEST(BmpImageTest, CutCellsIgnoresLeftoverColumnsAndRows) {
     EXPECT_EQ(cells.pixels[3 * 64], std::uint8_t(1 + 8 * 20 + 8));
 }
 
+// The cell count is 16 bits: a picture of 32768 cells gives the first 32767.
+TEST(BmpImageTest, CutCellsStopsAtTheLargestCellCount) {
+    std::vector<std::uint8_t> picture(8 * 8 * 32768);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i / 64 % 199 + 1);
+    MemoryFile file(MakeBmp(8, 8 * 32768, picture));
+    BmpImage image;
+    ASSERT_EQ(image.Load(file), 0);
+    MaskedImage cells;
+    image.CutCells(cells, 8, 8, 245);
+    EXPECT_EQ(cells.cellCount, 32767);
+    EXPECT_EQ(cells.pixels[32766 * 64 + 63], std::uint8_t(32766 % 199 + 1));
+}
+
 TEST(BmpImageTest, SetFlippedReversesTheRows) {
     MemoryFile file(MakeBmp(4, 3, Ramp(12)));
     BmpImage image;
