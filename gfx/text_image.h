@@ -20,7 +20,7 @@ public:
     void Clear() override;
 
     // Always 0.
-    int Render(const TextSpec& spec);
+    int Render(const TextSpec& request);
 
     std::int32_t margin = 0;
     std::int32_t textWidth = 0;
@@ -29,6 +29,6 @@ public:
 // Fills image with the text of a monochrome bitmap of H rows of W / 8 bytes
 // (top row first, most significant bit leftmost, set where text was drawn)
 // whose text is cx pixels wide: one cell of cx + 2 margins widened to a
-// multiple of 4 by H + 2 margins, text pixels in spec.colour, the rest 0.
-void ConvertTextBits(TextImage& image, const TextSpec& spec, int cx, int H, int W,
+// multiple of 4 by H + 2 margins, text pixels in request.colour, the rest 0.
+void ConvertTextBits(TextImage& image, const TextSpec& request, int cx, int H, int W,
                      const std::uint8_t* bits);

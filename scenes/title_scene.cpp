@@ -130,16 +130,16 @@ void TitleScene::Layout() {
 }
 
 void TitleScene::BuildTitleImage() {
-    TextSpec spec{};
-    spec.font.lfHeight = 90;
-    spec.font.lfWidth = 42;
-    spec.font.lfQuality = PROOF_QUALITY;
-    std::strcpy(spec.font.lfFaceName, "Times New Roman");
-    spec.text = LoadResourceString(kProgramName);
-    spec.margin = kTitleMargin;
-    spec.flipped = theScreenManager.m_frameBuffer.orientation >= 0 ? 1 : 0;
-    spec.colour = kTitleColour;
-    m_titleImage.Render(spec);
+    TextSpec request{};
+    request.font.lfHeight = 90;
+    request.font.lfWidth = 42;
+    request.font.lfQuality = PROOF_QUALITY;
+    std::strcpy(request.font.lfFaceName, "Times New Roman");
+    request.text = LoadResourceString(kProgramName);
+    request.margin = kTitleMargin;
+    request.flipped = theScreenManager.m_frameBuffer.orientation >= 0 ? 1 : 0;
+    request.colour = kTitleColour;
+    m_titleImage.Render(request);
     m_titleImage.BuildMask(0);
     // The outline exactly fills the margin.
     m_titleImage.AddOutline(kTitleMargin, kOutlineColour);

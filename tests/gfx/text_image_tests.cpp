@@ -11,13 +11,13 @@ namespace {
 
 constexpr std::uint8_t kColour = 42;
 
-TextSpec Spec(int margin, int flipped, const std::string& text = "x") {
-    TextSpec spec{};
-    spec.text = text;
-    spec.margin = margin;
-    spec.flipped = flipped;
-    spec.colour = kColour;
-    return spec;
+TextSpec Request(int margin, int flipped, const std::string& text = "x") {
+    TextSpec request{};
+    request.text = text;
+    request.margin = margin;
+    request.flipped = flipped;
+    request.colour = kColour;
+    return request;
 }
 
 // H rows of W / 8 bytes, all bits set.
@@ -30,16 +30,16 @@ std::uint8_t Pixel(const TextImage& image, int x, int y) {
 }
 
 TextSpec TitleSpec() {
-    TextSpec spec{};
-    spec.font.lfHeight = 90;
-    spec.font.lfWidth = 42;
-    spec.font.lfQuality = PROOF_QUALITY;
-    std::strcpy(spec.font.lfFaceName, "Times New Roman");
-    spec.text = "Quil";
-    spec.margin = 2;
-    spec.flipped = 0;
-    spec.colour = kColour;
-    return spec;
+    TextSpec request{};
+    request.font.lfHeight = 90;
+    request.font.lfWidth = 42;
+    request.font.lfQuality = PROOF_QUALITY;
+    std::strcpy(request.font.lfFaceName, "Times New Roman");
+    request.text = "Quil";
+    request.margin = 2;
+    request.flipped = 0;
+    request.colour = kColour;
+    return request;
 }
 
 // Groups of text pixels that touch, edges or corners.
@@ -101,7 +101,7 @@ TEST(TextImageConversionTest, SizesFollowTheTextWidthMarginAndHeight) {
         SCOPED_TRACE("cx " + std::to_string(c.cx) + " margin " + std::to_string(c.margin));
         const std::vector<std::uint8_t> bits = FullBits(c.W, c.H);
         TextImage image;
-        ConvertTextBits(image, Spec(c.margin, 0), c.cx, c.H, c.W, bits.data());
+        ConvertTextBits(image, Request(c.margin, 0), c.cx, c.H, c.W, bits.data());
         EXPECT_EQ(image.cellWidth, c.cellWidth);
         EXPECT_EQ(image.cellHeight, c.cellHeight);
         EXPECT_EQ(image.cellCount, 1);
@@ -126,7 +126,7 @@ TEST(TextImageConversionTest, BitsGoLeftmostFirst) {
     std::vector<std::uint8_t> bits(W * H / 8, 0);
     bits[2] = 0xA0;  // row 1, first byte
     TextImage image;
-    ConvertTextBits(image, Spec(margin, 0), 10, H, W, bits.data());
+    ConvertTextBits(image, Request(margin, 0), 10, H, W, bits.data());
     const std::uint8_t expected[8] = {kColour, 0, kColour, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(image, margin + i, margin + 1), expected[i]) << i;
     for (int x = 0; x < image.cellWidth; ++x) {
@@ -142,7 +142,7 @@ TEST(TextImageConversionTest, FlippedStoresTheTopRowLast) {
     for (const int flipped : {0, 1}) {
         SCOPED_TRACE("flipped " + std::to_string(flipped));
         TextImage image;
-        ConvertTextBits(image, Spec(margin, flipped), 8, H, W, bits.data());
+        ConvertTextBits(image, Request(margin, flipped), 8, H, W, bits.data());
         EXPECT_EQ(image.flipped, flipped);
         const int row = flipped ? margin + H - 1 : margin;
         for (int y = 0; y < image.cellHeight; ++y)
@@ -153,7 +153,7 @@ TEST(TextImageConversionTest, FlippedStoresTheTopRowLast) {
 TEST(TextImageTest, ClearEmptiesTheImage) {
     const std::vector<std::uint8_t> bits = FullBits(16, 4);
     TextImage image;
-    ConvertTextBits(image, Spec(2, 1), 9, 4, 16, bits.data());
+    ConvertTextBits(image, Request(2, 1), 9, 4, 16, bits.data());
     image.BuildMask(0);
     image.Clear();
     EXPECT_EQ(image.pixels, nullptr);
@@ -166,12 +166,12 @@ TEST(TextImageTest, ClearEmptiesTheImage) {
 }
 
 TEST(TextImageTest, RendersTheTitleWordFromTheSystemFont) {
-    const TextSpec spec = TitleSpec();
+    const TextSpec request = TitleSpec();
     // The sizes the rendering must have, from the metrics GDI reports.
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CFont font;
-    ASSERT_TRUE(font.CreateFontIndirect(&spec.font));
+    ASSERT_TRUE(font.CreateFontIndirect(&request.font));
     dc.SelectObject(&font);
     TEXTMETRIC metrics = {};
     ASSERT_TRUE(dc.GetTextMetrics(&metrics));
@@ -179,7 +179,7 @@ TEST(TextImageTest, RendersTheTitleWordFromTheSystemFont) {
     const int H = metrics.tmHeight - metrics.tmInternalLeading - metrics.tmExternalLeading;
 
     TextImage image;
-    EXPECT_EQ(image.Render(spec), 0);
+    EXPECT_EQ(image.Render(request), 0);
     EXPECT_EQ(image.textWidth, cx);
     EXPECT_EQ(image.margin, 2);
     EXPECT_EQ(image.cellCount, 1);
@@ -207,11 +207,11 @@ TEST(TextImageTest, RendersTheTitleWordFromTheSystemFont) {
 TEST(TextImageTest, RenderReplacesAnEarlierImage) {
     TextImage image;
     const std::vector<std::uint8_t> bits = FullBits(16, 4);
-    ConvertTextBits(image, Spec(5, 1), 9, 4, 16, bits.data());
+    ConvertTextBits(image, Request(5, 1), 9, 4, 16, bits.data());
     image.BuildMask(0);
-    TextSpec spec = TitleSpec();
-    spec.text = "";
-    image.Render(spec);
+    TextSpec request = TitleSpec();
+    request.text = "";
+    image.Render(request);
     EXPECT_EQ(image.textWidth, 0);
     EXPECT_EQ(image.cellWidth, 4);
     EXPECT_EQ(image.mask, nullptr);
