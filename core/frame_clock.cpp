@@ -1,6 +1,7 @@
 #include "core/frame_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/scene.h"
 #include "display/screen_manager.h"
@@ -16,6 +17,11 @@ constexpr int kMaxTicksPerFrame = 10;
 // The tick count is printed this many rows above the bottom of the frame.
 constexpr int kNumberRowsFromBottom = 8;
 
+std::function<void(Display&)>& PresentObserver() {
+    static std::function<void(Display&)> observer;
+    return observer;
+}
+
 }  // namespace
 
 FrameClock::FrameClock()
@@ -26,6 +32,10 @@ FrameClock::~FrameClock() = default;
 void FrameClock::SetScenes(Scene* titleScene, Scene* demoScene) {
     m_titleScene = titleScene;
     m_demoScene = demoScene;
+}
+
+void FrameClock::SetPresentObserver(std::function<void(Display& display)> observer) {
+    PresentObserver() = std::move(observer);
 }
 
 int FrameClock::DoFrame() {
@@ -69,6 +79,7 @@ int FrameClock::DoFrame() {
         // No paint message follows for the area just shown.
         ValidateRect(window, display->GetScreenRect());
         ReleaseDC(window, dc);
+        if (const auto& observer = PresentObserver()) observer(*display);
     }
 
     if (theCurrentScene->m_phase > theCurrentScene->m_lastPhase) NextScene();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/native_window.h"
 #include "platform/win_types.h"
 
+class Display;
 class Scene;
 
 class FrameClock {
@@ -19,6 +21,11 @@ public:
     int DoFrame();
     // Starts the scene after the current one; the result of its Resize.
     int NextScene();
+
+    // Called after each present of a frame with the display that showed it,
+    // before any switch to the next scene (the headless renderer records the
+    // frames here). An empty function removes it.
+    static void SetPresentObserver(std::function<void(Display& display)> observer);
 
     DWORD m_dwLastTick;                 // ms, wraps at 32 bits: time up to which ticks have run
     std::int32_t m_nTicks = 0;          // ticks found due in the latest frame, before the limit

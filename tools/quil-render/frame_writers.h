@@ -1,0 +1,25 @@
+// Where the recorded frames go: numbered PNG files in a folder, one Y4M video
+// stream, or raw frames (the 64000 palette indices, then 256 RGB triples).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/quil-render/captured_frame.h"
+#include "tools/quil-render/render_options.h"
+
+class FrameWriter {
+public:
+    virtual ~FrameWriter() = default;
+    // False when the frame could not be written.
+    virtual bool Write(const CapturedFrame& frame) = 0;
+    // Flushes what is buffered; false when anything failed.
+    virtual bool Finish() = 0;
+};
+
+// The writer for the options' format and output, or null with the reason.
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error);
+
+// The stream header of a Y4M video of the frames enlarged by scale: 62.5
+// frames a second, progressive, square pixels, full-resolution colour.
+std::string Y4mHeader(int scale);
