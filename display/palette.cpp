@@ -21,9 +21,9 @@ bool EqualsAnotherEntry(const PALETTEENTRY* palette, int n, const PALETTEENTRY& 
     return false;
 }
 
-// c + offset, or c - offset where the sum would pass 255.
+// c + offset, or 255 - offset where the sum would pass 255.
 BYTE Offset(BYTE c, int offset) {
-    return static_cast<BYTE>(c + offset > 255 ? c - offset : c + offset);
+    return static_cast<BYTE>(c + offset > 255 ? 255 - offset : c + offset);
 }
 
 }  // namespace
