@@ -97,8 +97,8 @@ public:
     bool Write(const CapturedFrame& frame) override {
         YCbCr colours[256];
         for (int i = 0; i < 256; ++i)
-            colours[i] = ToYCbCr(frame.palette[3 * i], frame.palette[3 * i + 1],
-                                 frame.palette[3 * i + 2]);
+            colours[i] =
+                ToYCbCr(frame.palette[3 * i], frame.palette[3 * i + 1], frame.palette[3 * i + 2]);
         static constexpr char kFrameMark[] = "FRAME\n";
         if (!Put(kFrameMark, sizeof kFrameMark - 1)) return false;
         for (std::uint8_t YCbCr::*component : {&YCbCr::y, &YCbCr::cb, &YCbCr::cr}) {
