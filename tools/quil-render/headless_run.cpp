@@ -26,8 +26,18 @@ constexpr int kSettlePasses = 10;
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const RenderOptions& options) : m_options(options) {
+HeadlessRun::HeadlessRun(const RenderOptions& options, bool record) : m_options(options) {
     std::sort(m_options.startAt.begin(), m_options.startAt.end());
+    // The clock stands still until the first frame: the window records it at
+    // construction, so the first frame finds exactly one tick due, and every
+    // frame after it one more.
+    SetTimeSource([this] { return m_now; });
+    FrameClock::SetPresentObserver([this, record](Display& display) {
+        const bool shown =
+            !record || CapturePresent(display, theScreenManager.m_frameBuffer, m_frame);
+        m_presented = shown ? 1 : -1;
+        m_presentedEnding = theCurrentScene == &theTitleScene && theTitleScene.m_showingsLeft == 0;
+    });
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -65,6 +75,13 @@ bool HeadlessRun::Settle() {
 }
 
 bool HeadlessRun::StartUp(std::ostream& err) {
+    SetMessageBoxAnswerer([this, &err](const std::string& text, UINT) {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        err << "quil-render: " << line << '\n';
+        m_boxShown = true;
+        return IDOK;
+    });
     if (!theApp.InitInstance()) {
         // As the framework ends a program whose start failed.
         if (CWnd* window = theApp.m_pMainWnd) window->GetSafeHwnd()->close();
@@ -94,7 +111,17 @@ bool HeadlessRun::StartUp(std::ostream& err) {
             return false;
         }
     }
+    // The scenes' constructors seeded from the real clock; the main scene
+    // draws its first random numbers when Start first runs it.
+    std::srand(m_options.seed);
     return true;
+}
+
+HeadlessRun::FrameResult HeadlessRun::RunFrame() {
+    m_now += kTickMs;
+    m_presented = 0;
+    if (!PassUntil([this] { return m_presented != 0; })) return FrameResult::Ended;
+    return m_presented > 0 ? FrameResult::Shown : FrameResult::NoPicture;
 }
 
 void HeadlessRun::PressStart() {
@@ -112,30 +139,10 @@ void HeadlessRun::ShutDown() {
 }
 
 int HeadlessRun::Render(FrameWriter& writer, std::ostream& err) {
-    // The clock stands still until the first frame: the window records it at
-    // construction, so the first frame finds exactly one tick due, and every
-    // frame after it one more.
-    SetTimeSource([this] { return m_now; });
-    SetMessageBoxAnswerer([this, &err](const std::string& text, UINT) {
-        std::string line = text;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        err << "quil-render: " << line << '\n';
-        m_boxShown = true;
-        return IDOK;
-    });
-    FrameClock::SetPresentObserver([this](Display& display) {
-        m_presented = CapturePresent(display, theScreenManager.m_frameBuffer, m_frame) ? 1 : -1;
-        m_presentedEnding = theCurrentScene == &theTitleScene && theTitleScene.m_showingsLeft == 0;
-    });
-
     if (!StartUp(err)) {
         ShutDown();
         return 1;
     }
-    // The scenes' constructors seeded from the real clock; the main scene
-    // draws its first random numbers when Start first runs it.
-    std::srand(m_options.seed);
-
     int status = 0;
     std::size_t nextStart = 0;
     const auto pressStartsAfter = [&](int frame) {
@@ -146,15 +153,13 @@ int HeadlessRun::Render(FrameWriter& writer, std::ostream& err) {
     pressStartsAfter(0);
     int endingFrames = 0;
     for (int frame = 1; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
-        m_now += kTickMs;
-        m_presented = 0;
-        const bool running = PassUntil([this] { return m_presented != 0; });
-        if (!running) {
+        const FrameResult result = RunFrame();
+        if (result == FrameResult::Ended) {
             if (!m_boxShown) err << "quil-render: the program ended before frame " << frame << '\n';
             status = 1;
             break;
         }
-        if (m_presented < 0) {
+        if (result == FrameResult::NoPicture) {
             err << "quil-render: frame " << frame << " shows no 320 x 200 picture\n";
             status = 1;
             break;

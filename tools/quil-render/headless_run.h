@@ -20,15 +20,32 @@ constexpr int kEndingFrames = 125;
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const RenderOptions& options);
+    // With record off, presents are only counted (for timing frames).
+    explicit HeadlessRun(const RenderOptions& options, bool record = true);
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-    // 0 when every frame was written; 1 when the program did not start or
-    // ended before the last frame (its message is on err); 2 when the writer
-    // failed.
+    // The whole run: 0 when every frame was written; 1 when the program did
+    // not start or ended before the last frame (its message is on err); 2
+    // when the writer failed.
     int Render(FrameWriter& writer, std::ostream& err);
+
+    // The steps of a run. StartUp starts the program up to its first frame
+    // and seeds the random generator; false with the reason on err, which
+    // also receives the text of every message box the program shows later.
+    bool StartUp(std::ostream& err);
+    enum class FrameResult { Shown, Ended, NoPicture };
+    // Advances the clock by one tick and runs the loop until the frame is
+    // presented; the recorded frame is LastFrame().
+    FrameResult RunFrame();
+    const CapturedFrame& LastFrame() const { return m_frame; }
+    // Whether the last frame showed the ending screen.
+    bool LastFrameWasEnding() const { return m_presentedEnding; }
+    // The F2 command.
+    void PressStart();
+    // Closes the main window and leaves the loop.
+    void ShutDown();
 
 private:
     // One pass of the application's idle loop: waiting messages, then the
@@ -38,10 +55,6 @@ private:
     bool PassUntil(const std::function<bool()>& done);
     // Passes with nothing due, so that what the last step posted is handled.
     bool Settle();
-    // Starts the program up to its first frame; false with the reason on err.
-    bool StartUp(std::ostream& err);
-    void PressStart();
-    void ShutDown();
 
     static CMainFrame* MainFrame();
 
@@ -49,7 +62,7 @@ private:
     DWORD m_now = 0;  // ms, the virtual clock
     BOOL m_idle = TRUE;
     bool m_boxShown = false;
-    // Set by each present: 1 recorded, -1 nothing readable was shown.
+    // Set by each present: 1 shown (and recorded), -1 nothing readable shown.
     int m_presented = 0;
     bool m_presentedEnding = false;
     CapturedFrame m_frame;
