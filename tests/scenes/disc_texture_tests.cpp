@@ -97,7 +97,9 @@ TEST_F(DiscTextureTest, PhaseFourDrawsInDiscOrderAndKeepsRatesOnceStarted) {
         ASSERT_EQ(m_discs.Step(), 0);
         for (int i = 0; i < 16; ++i) {
             const int rate = m_discs.m_discArray[i].m_wobbleRate;
-            if (seen[i] != 0) ASSERT_EQ(rate, seen[i]) << "disc " << i << " tick " << tick;
+            if (seen[i] != 0) {
+                ASSERT_EQ(rate, seen[i]) << "disc " << i << " tick " << tick;
+            }
             seen[i] = rate;
         }
     }
