@@ -26,15 +26,15 @@ constexpr int kSettlePasses = 10;
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const RenderOptions& options, bool record) : m_options(options) {
+HeadlessRun::HeadlessRun(const RenderOptions& options) : m_options(options) {
     std::sort(m_options.startAt.begin(), m_options.startAt.end());
     // The clock stands still until the first frame: the window records it at
     // construction, so the first frame finds exactly one tick due, and every
     // frame after it one more.
     SetTimeSource([this] { return m_now; });
-    FrameClock::SetPresentObserver([this, record](Display& display) {
+    FrameClock::SetPresentObserver([this](Display& display) {
         const bool shown =
-            !record || CapturePresent(display, theScreenManager.m_frameBuffer, m_frame);
+            !m_recording || CapturePresent(display, theScreenManager.m_frameBuffer, m_frame);
         m_presented = shown ? 1 : -1;
         m_presentedEnding = theCurrentScene == &theTitleScene && theTitleScene.m_showingsLeft == 0;
     });

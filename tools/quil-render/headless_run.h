@@ -20,8 +20,7 @@ constexpr int kEndingFrames = 125;
 
 class HeadlessRun {
 public:
-    // With record off, presents are only counted (for timing frames).
-    explicit HeadlessRun(const RenderOptions& options, bool record = true);
+    explicit HeadlessRun(const RenderOptions& options);
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -42,6 +41,8 @@ public:
     const CapturedFrame& LastFrame() const { return m_frame; }
     // Whether the last frame showed the ending screen.
     bool LastFrameWasEnding() const { return m_presentedEnding; }
+    // Off: presents are only noted, not read back (for timing frames).
+    void SetRecording(bool on) { m_recording = on; }
     // The F2 command.
     void PressStart();
     // Closes the main window and leaves the loop.
@@ -62,6 +63,7 @@ private:
     DWORD m_now = 0;  // ms, the virtual clock
     BOOL m_idle = TRUE;
     bool m_boxShown = false;
+    bool m_recording = true;
     // Set by each present: 1 shown (and recorded), -1 nothing readable shown.
     int m_presented = 0;
     bool m_presentedEnding = false;
