@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
@@ -30,10 +31,15 @@ struct RenderResult {
 
 QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
-// Runs quil-render in the build folder (beside quil.dat) or in workDir.
-RenderResult Render(const QStringList& args, const QString& workDir = BinaryDir()) {
+// Runs quil-render in the build folder (beside quil.dat) or in workDir, on
+// the emulated system the QUIL_SYSTEM words describe.
+RenderResult Render(const QStringList& args, const QString& workDir = BinaryDir(),
+                    const QString& system = QString()) {
     QProcess process;
     process.setWorkingDirectory(workDir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUIL_SYSTEM", system);
+    process.setProcessEnvironment(environment);
     process.start(BinaryDir() + "/quil-render", args);
     RenderResult run;
     if (!process.waitForFinished(120000)) {
@@ -110,10 +116,11 @@ protected:
     QString Out(const QString& name) const { return m_dir.filePath(name); }
 
     // The raw frames of a run, or nothing when it failed.
-    QByteArray RenderRaw(QStringList args, const QString& name = "frames.raw") {
+    QByteArray RenderRaw(QStringList args, const QString& name = "frames.raw",
+                         const QString& system = QString()) {
         args << "--format"
              << "raw" << Out(name);
-        const RenderResult run = Render(args);
+        const RenderResult run = Render(args, BinaryDir(), system);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return ReadAll(Out(name));
     }
@@ -160,29 +167,46 @@ TEST_F(QuilRenderTest, SameSeedGivesTheSameFramesAndAnotherSeedOtherDiscs) {
     EXPECT_NE(first.right(kRawFrameBytes), other.right(kRawFrameBytes));
 }
 
-TEST_F(QuilRenderTest, WindowShowsTheTunnelOfItsBottomUpFrameUpsideDown) {
-    const QByteArray fullScreenRaw = RenderRaw({"--frames", "12"}, "full.raw");
-    const QByteArray windowedRaw = RenderRaw({"--frames", "12", "--window"}, "window.raw");
-    const auto fullScreen = Frames(fullScreenRaw);
-    const auto windowed = Frames(windowedRaw);
-    ASSERT_EQ(fullScreen.size(), 12u);
-    ASSERT_EQ(windowed.size(), 12u);
-    // The title is drawn in either row order the right way up.
-    EXPECT_EQ(windowedRaw.left(kRawFrameBytes), fullScreenRaw.left(kRawFrameBytes));
-    // The screen map fills memory rows in order, so the window's bottom-up
-    // frame shows the tunnel upside down; the tick count stays upright.
-    for (std::size_t n = 1; n < 12; ++n) {
-        SCOPED_TRACE("frame " + std::to_string(n + 1));
-        EXPECT_TRUE(windowed[n].SamePaletteAs(fullScreen[n]));
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const bool tickCell = x < 8 && (y < 8 || y >= kHeight - 8);
-                if (!tickCell)
-                    differing += windowed[n].Index(x, kHeight - 1 - y) != fullScreen[n].Index(x, y);
-            }
-        EXPECT_EQ(differing, 0);
-        EXPECT_EQ(TickCountGlyph(windowed[n]), TickCountGlyph(fullScreen[n]));
+TEST_F(QuilRenderTest, EveryDisplayShowsTheSameFramesInItsRowOrder) {
+    struct Case {
+        const char* system;
+        bool window;
+        bool bottomUp;  // the frame buffer stores its bottom row first
+    };
+    const Case cases[] = {
+        {"modes=640x480x8", false, false},  // the picture centred on a larger page
+        {"", true, true},                   // DIB section
+        {"no-dibsection", true, false},     // WinG, top-down as it recommends
+        {"no-ddraw", false, true},          // full screen fails: the DIB section stays
+    };
+    const QByteArray referenceRaw = RenderRaw({"--frames", "12"}, "reference.raw");
+    const auto reference = Frames(referenceRaw);
+    ASSERT_EQ(reference.size(), 12u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + (c.window ? " --window" : ""));
+        QStringList args = {"--frames", "12"};
+        if (c.window) args << "--window";
+        const QByteArray raw = RenderRaw(args, "case.raw", c.system);
+        const auto frames = Frames(raw);
+        ASSERT_EQ(frames.size(), 12u);
+        // The title is drawn in either row order the right way up.
+        EXPECT_EQ(raw.left(kRawFrameBytes), referenceRaw.left(kRawFrameBytes));
+        // The screen map fills memory rows in order, so a bottom-up frame shows
+        // the tunnel upside down; the tick count stays upright.
+        for (std::size_t n = 1; n < 12; ++n) {
+            SCOPED_TRACE("frame " + std::to_string(n + 1));
+            EXPECT_TRUE(frames[n].SamePaletteAs(reference[n]));
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const int shownY = c.bottomUp ? kHeight - 1 - y : y;
+                    const bool tickCell = x < 8 && (y >= kHeight - 8 || shownY >= kHeight - 8);
+                    if (!tickCell)
+                        differing += frames[n].Index(x, shownY) != reference[n].Index(x, y);
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(TickCountGlyph(frames[n]), TickCountGlyph(reference[n]));
+        }
     }
 }
 
