@@ -271,6 +271,23 @@ TEST_F(FrameClockTest, EndedSceneSwitchesAfterItsFrameIsPresented) {
     EXPECT_EQ(theCurrentScene, &m_demo);
 }
 
+TEST_F(FrameClockTest, PresentObserverSeesEachPresentBeforeTheSceneSwitch) {
+    m_title.m_sized = 1;
+    m_title.m_endAfterSteps = 1;
+    FrameClock::SetPresentObserver([this](Display& display) {
+        m_log.push_back(&display == &m_display ? "observer" : "observer elsewhere");
+    });
+    const Log nothingDue = FrameAt(15);
+    const Log switching = FrameAt(16);
+    theScreenManager.m_current = nullptr;
+    const Log withoutDisplay = FrameAt(32);
+    FrameClock::SetPresentObserver({});
+    EXPECT_TRUE(nothingDue.empty());
+    EXPECT_EQ(switching, Concat(Concat(Steps(1), Presented(1)),
+                                {"observer", "demo init", "demo resize 320x200"}));
+    EXPECT_EQ(withoutDisplay, Log({"demo step 0", "demo draw", "demo number 0,192 1 mode 1"}));
+}
+
 TEST_F(FrameClockTest, SequencerRunsTitleMainEndingMain) {
     struct Case {
         int loop;
