@@ -10,23 +10,11 @@
 #include "display/screen_manager.h"
 #include "platform/message_box.h"
 #include "tests/scenes/scene_files.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
 using scene_files::DataFolder;
-
-// Collects the texts of all message boxes while it lives.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        SetMessageBoxAnswerer([this](const std::string& text, UINT) {
-            texts.push_back(text);
-            return IDOK;
-        });
-    }
-    ~MessageBoxes() { SetMessageBoxAnswerer(nullptr); }
-    std::vector<std::string> texts;
-};
 
 class DemoSceneTest : public ::testing::Test {
 protected:

@@ -12,24 +12,12 @@
 #include "scenes/title_scene.h"
 #include "tests/scenes/scene_files.h"
 #include "tests/support/image_files.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-
-// Collects the texts of all message boxes while it lives.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        SetMessageBoxAnswerer([this](const std::string& text, UINT) {
-            texts.push_back(text);
-            return IDOK;
-        });
-    }
-    ~MessageBoxes() { SetMessageBoxAnswerer(nullptr); }
-    std::vector<std::string> texts;
-};
 
 // The gradient row colours of a 200-row frame, top row first.
 int ExpectedRowColour(int row) {
