@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "data/pack_archive.h"
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -332,6 +334,38 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
         Render({"--frames", "2", "--format", "raw", Out("x.raw")}, empty.filePath("run"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quil-render: quil.dat load error.\n");
+}
+
+TEST_F(QuilRenderTest, MainSceneWithoutItsDataEndsTheRunAfterTheTitle) {
+    // quil.dat is no pack there; DAT holds what the title screen needs.
+    QTemporaryDir data;
+    QDir(data.path()).mkdir("DAT");
+    QFile notAPack(data.filePath("quil.dat"));
+    ASSERT_TRUE(notAPack.open(QIODevice::WriteOnly));
+    notAPack.write("no pack here");
+    notAPack.close();
+    PackArchive pack;
+    ASSERT_TRUE(pack.Open((BinaryDir() + "/quil.dat").toLocal8Bit().constData(), CFile::modeRead));
+    for (const char* name : {"FONT8.BMP", "FONT16.FNT", "STARTUP.BMP"}) {
+        const int entry = pack.OpenEntry((std::string("DAT\\") + name).c_str());
+        ASSERT_GE(entry, 0) << name;
+        CFileStatus status;
+        ASSERT_TRUE(pack.GetEntryStatus(entry, status));
+        QByteArray bytes(qsizetype(status.m_size), 0);
+        ASSERT_EQ(pack.ReadEntry(entry, bytes.data(), UINT(bytes.size())), UINT(bytes.size()));
+        pack.CloseEntry(entry);
+        QFile file(data.filePath(QString("DAT/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    const RenderResult run =
+        Render({"--frames", "5", "--format", "raw", Out("x.raw")}, data.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("quil-render: DAT\\NEL")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(" load error.\n")) << run.err.toStdString();
+    // The title frame was written before Start failed to run the main scene.
+    EXPECT_EQ(ReadAll(Out("x.raw")).size(), kRawFrameBytes);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ constexpr int kSettlePasses = 10;
 HeadlessRun::HeadlessRun(const RenderOptions& options) : m_options(options) {
     std::sort(m_options.startAt.begin(), m_options.startAt.end());
     // The clock stands still until the first frame: the window records it at
-    // construction, so the first frame finds exactly one tick due, and every
-    // frame after it one more.
+    // construction, and each frame moves it on by one tick, so the first
+    // frame and every one after it find exactly one tick due.
     SetTimeSource([this] { return m_now; });
     FrameClock::SetPresentObserver([this](Display& display) {
         const bool shown =
@@ -83,9 +83,6 @@ bool HeadlessRun::StartUp(std::ostream& err) {
         return IDOK;
     });
     if (!theApp.InitInstance()) {
-        // As the framework ends a program whose start failed.
-        if (CWnd* window = theApp.m_pMainWnd) window->GetSafeHwnd()->close();
-        theApp.ExitInstance();
         if (!m_boxShown) err << "quil-render: the program did not start\n";
         return false;
     }
@@ -130,8 +127,11 @@ void HeadlessRun::PressStart() {
 }
 
 void HeadlessRun::ShutDown() {
-    if (CMainFrame* frame = MainFrame()) frame->close();
-    for (int pass = 0; pass < kMaxPasses && Pass(); ++pass) {
+    if (CMainFrame* frame = MainFrame()) {
+        // Closing leaves full screen and posts the quit message, which ends the loop.
+        frame->close();
+        for (int pass = 0; pass < kMaxPasses && Pass(); ++pass) {
+        }
     }
     theApp.ExitInstance();
     // Windows that were destroyed delete themselves once the loop is left.

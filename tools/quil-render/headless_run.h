@@ -45,7 +45,7 @@ public:
     void SetRecording(bool on) { m_recording = on; }
     // The F2 command.
     void PressStart();
-    // Closes the main window and leaves the loop.
+    // Closes the main window (if the start got that far) and leaves the loop.
     void ShutDown();
 
 private:
