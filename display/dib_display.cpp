@@ -22,10 +22,7 @@ DibDisplay::~DibDisplay() {
 
 HPALETTE DibDisplay::GetPaletteHandle() { return m_palette; }
 
-RECT* DibDisplay::GetScreenRect() {
-    m_screenRect = {m_x, m_y, m_x + m_scale * m_width, m_y + m_scale * m_height};
-    return &m_screenRect;
-}
+RECT* DibDisplay::GetScreenRect() { return WindowScreenRect(m_width, m_height); }
 
 int DibDisplay::IsAvailable() { return m_createDIBSection != nullptr; }
 

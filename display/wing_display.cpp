@@ -38,10 +38,7 @@ WinGDisplay::~WinGDisplay() {
 
 HPALETTE WinGDisplay::GetPaletteHandle() { return m_palette; }
 
-RECT* WinGDisplay::GetScreenRect() {
-    m_screenRect = {m_x, m_y, m_x + m_scale * m_width, m_y + m_scale * m_height};
-    return &m_screenRect;
-}
+RECT* WinGDisplay::GetScreenRect() { return WindowScreenRect(m_width, m_height); }
 
 int WinGDisplay::IsAvailable() { return m_createDC != nullptr; }
 
