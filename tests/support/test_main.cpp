@@ -19,7 +19,6 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QUIL_SOURCE_DIR", QUIL_SOURCE_DIR, 0);
     setenv("QUIL_BINARY_DIR", QUIL_BINARY_DIR, 0);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,7 +1,6 @@
 // The built data files, read back through the program's own readers.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -350,11 +349,7 @@ TEST(BmpWriter, PadsRowsThatAreNotAMultipleOfFourWide) {
 }
 
 TEST_F(BuiltAssets, ThePackOfTheBuildHoldsTheFiveFilesAsBuilt) {
-    // The test programs live in the build folder's tests folder.
-    const char* binaryDir = std::getenv("QUIL_BINARY_DIR");
-    const std::string packPath =
-        (binaryDir ? std::string(binaryDir) : QCoreApplication::applicationDirPath().toStdString() + "/..") +
-        "/quil.dat";
+    const std::string packPath = std::string(std::getenv("QUIL_BINARY_DIR")) + "/quil.dat";
     PackArchive pack;
     ASSERT_TRUE(pack.Open(packPath.c_str(), CFile::modeRead | CFile::shareDenyWrite)) << packPath;
     EXPECT_EQ(pack.EntryCount(), 5);
