@@ -399,8 +399,8 @@ TEST_F(MainFrameTest, PaintWhileADialogIsOpenShowsTheLastFrameAgain) {
 }
 
 TEST_F(MainFrameTest, AFailingSceneEndsTheProgramWithExitStatusOne) {
-    // The main scene keeps its map once loaded (ctest runs each test alone).
-    if (theDemoScene.m_map) GTEST_SKIP() << "the main scene has loaded its map in this process";
+    // The main scene keeps its map once loaded: drop it so this start reads it.
+    theDemoScene.Release();
     // Everything the title needs, but not the main scene's map.
     UseDataFolder({"FONT8.BMP", "FONT16.FNT", "STARTUP.BMP", "NELPAL.BMP"});
     ASSERT_TRUE(Start());
