@@ -1,10 +1,4 @@
-// The program's entry: the Qt application, then the framework's start and
-// loop for the application object.
-#include <QApplication>
-
+// The program's entry: the framework starts and runs the application object.
 #include "app/demo_app.h"
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    return AfxWinMain(theApp);
-}
+int main(int argc, char** argv) { return AfxRunProgram(argc, argv, theApp); }

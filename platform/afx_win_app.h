@@ -99,3 +99,6 @@ void AfxPostQuitMessage(int exitCode);
 // The framework's entry for the application object: InitInstance, then Run;
 // a start that fails ends the program at once with exit code 1.
 int AfxWinMain(CWinApp& app);
+// The program's entry: makes the Qt application of the process from the
+// command line, then runs AfxWinMain.
+int AfxRunProgram(int argc, char** argv, CWinApp& app);
