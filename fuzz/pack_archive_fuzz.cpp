@@ -1,0 +1,109 @@
+// Fuzzes the pack reader: the input is written to a file of its own, opened
+// as the pack, and every entry is opened, read whole, sought, read line by
+// line and queried, as the data files do.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "data/pack_archive.h"
+#include "fuzz/allocation_limit.h"
+#include "fuzz/seed_writer.h"
+#include "tests/support/test_pack.h"
+
+namespace {
+
+// Room for the fixed-size parts: the header copy, the directory, the entry
+// array and the names.
+constexpr std::size_t kFixedBytes = 1 << 20;
+
+std::string packPath;
+
+void RemovePackFile() { unlink(packPath.c_str()); }
+
+fuzz::Seeds MakeSeeds() {
+    using test_pack::Build;
+    using test_pack::Bytes;
+    using test_pack::LiteralStream;
+    using test_pack::ToBytes;
+    const test_pack::Entry lines{"DAT\\NELSCRN.MAP", ToBytes("first\r\nsecond\nthird\r\rlast")};
+    // A literal run of 3, then a back-reference of length 3 at distance 2.
+    const test_pack::Entry repeated{"DAT\\FONT8.BMP", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6};
+    const test_pack::Entry literal{"dat\\startup.bmp", LiteralStream(Bytes(200, 'x')), PackEntry::kPacked, 200};
+    const test_pack::Entry sameName{"DAT\\FONT8.bmp", ToBytes("second of the name")};
+    return {
+        {"entries.dat", Build({lines, repeated, literal, sameName})},
+        {"no-entries.dat", Build({})},
+    };
+}
+
+// Reads what the entry at index holds; aborts when the reader breaks its
+// own rules (a second opener let in, a wrong length, a line that stalls).
+void ExerciseEntry(PackArchive& pack, int index) {
+    const std::string name = pack.EntryName(index);
+    const int opened = pack.OpenEntry(name.c_str());
+    if (opened < 0) return;
+    if (pack.OpenEntry(name.c_str()) != -1) std::abort();
+
+    CFileStatus status;
+    pack.GetEntryStatus(opened, status);
+    const std::int64_t size = pack.EntryRecord(opened).UnpackedSize();
+
+    std::uint8_t chunk[7];
+    std::int64_t total = 0;
+    while (const UINT n = pack.ReadEntry(opened, chunk, sizeof chunk)) total += n;
+    if (total != size) std::abort();
+
+    pack.SeekEntry(opened, -3, CFile::end);
+    pack.ReadEntry(opened, chunk, sizeof chunk);
+    pack.SeekEntry(opened, 1 << 30, CFile::current);
+    if (pack.ReadEntry(opened, chunk, sizeof chunk) != 0) std::abort();
+    if (pack.SeekEntry(opened, -5, CFile::begin) != 0) std::abort();
+
+    char line[64];
+    pack.ReadEntryLine(opened, line, 1);
+    for (const int bufferSize : {2, 5, int(sizeof line)}) {
+        pack.SeekEntry(opened, 0, CFile::begin);
+        LONG before = 0;
+        while (pack.ReadEntryLine(opened, line, bufferSize) > 0) {
+            const LONG after = pack.EntryPosition(opened);
+            if (after <= before) std::abort();
+            before = after;
+        }
+    }
+
+    pack.CloseEntry(opened);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::WriteSeedsIfAsked(*argc, *argv, MakeSeeds);
+    char name[] = "/tmp/quil-pack-fuzz-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) std::abort();
+    close(fd);
+    packPath = name;
+    std::atexit(RemovePackFile);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::ofstream(packPath, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    // Packed entries may expand by the stream format's own factor; nothing
+    // else may grow with the file.
+    const std::size_t bound = std::size_t(std::max<std::uint64_t>(MaxUnpackedSize(std::uint32_t(size)), size)) +
+                              kFixedBytes;
+    fuzz::WithAllocationLimit(bound, [] {
+        PackArchive pack;
+        // The file exists, so it opens whatever it holds.
+        if (!pack.Open(packPath.c_str(), CFile::modeRead | CFile::shareDenyWrite)) std::abort();
+        for (int i = 0; i < pack.EntryCount(); ++i) ExerciseEntry(pack, i);
+        pack.Close();
+    });
+    return 0;
+}
