@@ -138,9 +138,11 @@ void PackArchive::ReadDirectory() {
     if (count <= 0) return;
     CFileStatus status;
     m_fileSize = CFile::GetStatus(status) ? status.m_size : 0;
-    // A directory that ends before it starts marks a damaged pack.
+    // A directory too short for the records it counts (each a record and at
+    // least a one-byte name) marks a damaged pack; it is refused before the
+    // entry array is made, so a bare header cannot claim 32767 entries.
     const int directoryEnd = m_header.DirectoryEnd();
-    if (directoryEnd < kHeaderSize) {
+    if (directoryEnd < kHeaderSize + count * (kRecordSize + 1)) {
         ClearHeader();
         return;
     }

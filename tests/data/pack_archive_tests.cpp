@@ -8,15 +8,19 @@
 #include "data/pack_archive.h"
 #include "tests/support/test_pack.h"
 
-// The largest array allocated since the last reset, so a test can see that
+// The largest block allocated since the last reset, so a test can see that
 // sizes read from a damaged file are refused before anything is allocated.
-static std::size_t largestArray = 0;
+static std::size_t largestAllocation = 0;
 
-void* operator new[](std::size_t size) {
-    largestArray = std::max(largestArray, size);
+static void* Allocate(std::size_t size) {
+    largestAllocation = std::max(largestAllocation, size);
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
@@ -332,10 +336,22 @@ TEST_F(PackArchiveTest, SizesTheFileCannotBackAreRefusedBeforeAllocating) {
         WriteFile(Root() / "huge.dat", pack);
         PackArchive archive;
         ASSERT_TRUE(archive.Open((Root() / "huge.dat").c_str(), kReadFlags));
-        largestArray = 0;
+        largestAllocation = 0;
         EXPECT_EQ(archive.OpenEntry(c.entry), -1) << c.what;
-        EXPECT_LT(largestArray, pack.size()) << c.what;
+        EXPECT_LT(largestAllocation, pack.size()) << c.what;
     }
+}
+
+TEST_F(PackArchiveTest, AnEntryCountTheDirectoryCannotHoldIsRefusedBeforeAllocating) {
+    Bytes pack = Build({{"DAT\\A.TXT", ToBytes("first entry")}});
+    PutWord(pack, 6, 0x7FFF);
+    WriteFile(Root() / "many.dat", pack);
+    PackArchive archive;
+    largestAllocation = 0;
+    ASSERT_TRUE(archive.Open((Root() / "many.dat").c_str(), kReadFlags));
+    EXPECT_EQ(archive.EntryCount(), 0);
+    // Not even one byte for each of the 32767 entries the header counts.
+    EXPECT_LT(largestAllocation, 0x7FFFu);
 }
 
 TEST_F(PackArchiveTest, AFileThatIsNoPackOpensWithNoEntries) {
