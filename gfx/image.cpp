@@ -19,6 +19,9 @@ constexpr int kRecolourScratchSize = 1024;
 // rows in reverse order.
 void ReverseCellRows(const std::uint8_t* from, std::uint8_t* to, int width, int height, int count) {
     const std::size_t rowBytes = std::size_t(width);
+    // Empty rows have nothing to move; a font file of zero-width glyphs
+    // would otherwise cost a pass over up to 32767 x 65535 of them.
+    if (rowBytes == 0) return;
     const std::size_t cellBytes = rowBytes * std::size_t(height);
     for (int cell = 0; cell < count; ++cell) {
         const std::uint8_t* source = from + std::size_t(cell) * cellBytes;

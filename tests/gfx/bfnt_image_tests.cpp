@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,23 @@ TEST(BfntImageTest, MoveToWithoutFlipMovesTheBufferItself) {
     MaskedImage target;
     font.MoveTo(target, 245);
     EXPECT_EQ(target.pixels.get(), loaded);
+}
+
+// A 32-byte file can name 32767 glyphs of 0 x 65535 pixels; it loads, and
+// flipping them must not take a step for each empty row.
+TEST(BfntImageTest, ZeroWidthGlyphsOfManyRowsFlipWithoutAStepPerRow) {
+    MemoryFile file(MakeBfnt(0, 0xFFFF, 0, 0x7FFE, {}));
+    BfntImage font;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(font.Load(file), 0);
+    font.SetFlipped(1);
+    MaskedImage target;
+    font.MoveTo(target, 245);
+    target.SetFlipped(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(target.CellCount(), 0x7FFF);
+    EXPECT_EQ(target.Height(), 0xFFFF);
+    EXPECT_EQ(target.flipped, 1);
 }
 
 struct DamagedCase {
