@@ -20,6 +20,9 @@ namespace {
 // array and the names.
 constexpr std::size_t kFixedBytes = 1 << 20;
 
+// Lines read from an entry at each buffer size.
+constexpr int kLinesRead = 300;
+
 std::string packPath;
 
 void RemovePackFile() { unlink(packPath.c_str()); }
@@ -52,8 +55,9 @@ void ExerciseEntry(PackArchive& pack, int index) {
     pack.GetEntryStatus(opened, status);
     const std::int64_t size = pack.EntryRecord(opened).UnpackedSize();
 
-    std::uint8_t chunk[7];
-    std::int64_t total = 0;
+    // One odd-sized read, then the rest in large ones.
+    std::uint8_t chunk[4096];
+    std::int64_t total = pack.ReadEntry(opened, chunk, 7);
     while (const UINT n = pack.ReadEntry(opened, chunk, sizeof chunk)) total += n;
     if (total != size) std::abort();
 
@@ -63,12 +67,19 @@ void ExerciseEntry(PackArchive& pack, int index) {
     if (pack.ReadEntry(opened, chunk, sizeof chunk) != 0) std::abort();
     if (pack.SeekEntry(opened, -5, CFile::begin) != 0) std::abort();
 
+    // Lines from the start and from near the end, a bounded number of each:
+    // entries may unpack to megabytes.
+    struct LineRun {
+        int bufferSize;
+        LONG offset;
+        UINT origin;
+    };
     char line[64];
     pack.ReadEntryLine(opened, line, 1);
-    for (const int bufferSize : {2, 5, int(sizeof line)}) {
-        pack.SeekEntry(opened, 0, CFile::begin);
-        LONG before = 0;
-        while (pack.ReadEntryLine(opened, line, bufferSize) > 0) {
+    for (const LineRun run : {LineRun{2, -kLinesRead, CFile::end}, LineRun{5, 0, CFile::begin},
+                              LineRun{int(sizeof line), 0, CFile::begin}}) {
+        LONG before = pack.SeekEntry(opened, run.offset, run.origin);
+        for (int i = 0; i < kLinesRead && pack.ReadEntryLine(opened, line, run.bufferSize) > 0; ++i) {
             const LONG after = pack.EntryPosition(opened);
             if (after <= before) std::abort();
             before = after;
