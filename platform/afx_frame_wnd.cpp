@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/afx_control_bar.h"
@@ -167,6 +168,8 @@ BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
     *placement = {};
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->showCmd = SW_SHOWNORMAL;
+    if (windowHandle() == nullptr || !windowHandle()->isExposed())
+        placement->flags = WPF_POSITIONUNKNOWN;
     placement->ptMinPosition = {-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = {outer.left(), outer.top(), outer.left() + outer.width(),
@@ -178,7 +181,7 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
     const RECT& outer = placement->rcNormalPosition;
     // The decorations the desktop adds around the window keep their size.
     const QSize decorations = frameGeometry().size() - geometry().size();
-    move(outer.left, outer.top);
+    if ((placement->flags & WPF_POSITIONUNKNOWN) == 0) move(outer.left, outer.top);
     resize(outer.right - outer.left - decorations.width(),
            outer.bottom - outer.top - decorations.height());
     // Qt drops the client's resize event while the window is being shown, so

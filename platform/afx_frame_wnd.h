@@ -31,6 +31,10 @@ struct CREATESTRUCT {
     std::string lpszName;
 };
 
+// Placement flag of our own: the placement was read before the desktop had
+// placed the window, so its position is no real place to go back to.
+constexpr UINT WPF_POSITIONUNKNOWN = 0x80000000;
+
 class CFrameWnd : public NativeWindow, public CWnd {
 public:
     CFrameWnd();

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 #include <utility>
 
 class NativeWindow::ClientWidget : public QWidget {
@@ -85,6 +86,7 @@ void NativeWindow::ResizeClient(const QSize& size) {
 void NativeWindow::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
         m_savedGeometry = geometry();
+        m_savedPositionKnown = windowHandle() != nullptr && windowHandle()->isExposed();
         m_savedState = windowState();
         m_menuWasVisible = !menuBar()->isHidden();
         m_hiddenBars.clear();
@@ -113,7 +115,13 @@ void NativeWindow::LeaveDisplayMode() {
     m_inDisplayMode = false;
     m_displayPage = QImage();
     setWindowState(m_savedState);
-    if (m_savedState == Qt::WindowNoState) setGeometry(m_savedGeometry);
+    if (m_savedState == Qt::WindowNoState) {
+        if (m_savedPositionKnown) {
+            setGeometry(m_savedGeometry);
+        } else {
+            resize(m_savedGeometry.size());
+        }
+    }
     menuBar()->setVisible(m_menuWasVisible);
     for (const auto& bar : std::as_const(m_hiddenBars))
         if (bar) bar->show();

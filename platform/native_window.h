@@ -69,6 +69,9 @@ private:
     // Window state kept while a display mode is shown.
     QRect m_savedGeometry;
     Qt::WindowStates m_savedState;
+    // Whether the desktop had placed the window when its geometry was saved;
+    // before that its position is no real place to go back to.
+    bool m_savedPositionKnown = false;
     bool m_menuWasVisible = true;
     QList<QPointer<QWidget>> m_hiddenBars;
 };

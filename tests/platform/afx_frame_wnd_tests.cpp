@@ -175,6 +175,29 @@ TEST_F(FrameWndTest, PlacementIsTheOuterRectangleAndSettingItResizesTheWindow) {
     EXPECT_EQ(frame->Client()->size(), client + QSize(-50, 20));
 }
 
+TEST_F(FrameWndTest, APlacementReadBeforeTheDesktopPlacedTheWindowOnlyResizesIt) {
+    // Not shown yet: its position is not where the desktop will put it.
+    WINDOWPLACEMENT early;
+    ASSERT_TRUE(frame->GetWindowPlacement(&early));
+    EXPECT_NE(early.flags & WPF_POSITIONUNKNOWN, 0u);
+
+    frame->ShowWindow(SW_SHOWNORMAL);
+    QCoreApplication::processEvents();
+    WINDOWPLACEMENT shown;
+    ASSERT_TRUE(frame->GetWindowPlacement(&shown));
+    EXPECT_EQ(shown.flags & WPF_POSITIONUNKNOWN, 0u);
+
+    frame->move(frame->frameGeometry().topLeft() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    const QPoint placed = frame->frameGeometry().topLeft();
+    early.rcNormalPosition.right -= 10;
+    frame->SetWindowPlacement(&early);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(frame->frameGeometry().topLeft(), placed);
+    EXPECT_EQ(frame->frameGeometry().width(),
+              early.rcNormalPosition.right - early.rcNormalPosition.left);
+}
+
 TEST(CommandLine, StandardParsing) {
     struct Case {
         std::vector<std::string> arguments;
