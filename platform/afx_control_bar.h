@@ -13,7 +13,6 @@
 
 class CFrameWnd;
 class QLabel;
-class QStatusBar;
 
 // Where a bar lies.
 constexpr DWORD CBRS_TOP = 0x2000;

@@ -17,7 +17,6 @@
 
 class CControlBar;
 
-
 // The position and size the frame asks the system to choose.
 constexpr int CW_USEDEFAULT = int(0x80000000);
 

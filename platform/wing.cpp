@@ -1,7 +1,6 @@
 #include "platform/wing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/emulated_system.h"
 #include "platform/indexed_blit.h"
