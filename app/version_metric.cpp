@@ -1,7 +1,5 @@
 #include "app/version_metric.h"
 
-#include <cstdint>
-
 #include "platform/kernel.h"
 
 namespace {
@@ -12,7 +10,7 @@ int AskVersionMetric() {
     const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
     HMODULE kernel = LoadLibraryA("KERNEL32.DLL");
     SetErrorMode(oldMode);
-    if (reinterpret_cast<std::uintptr_t>(kernel) < 32) return 0;
+    if (!IsLoadedModule(kernel)) return 0;
     int metric = 0;
     if (auto getVersion =
             reinterpret_cast<GetVersionExFunction>(GetProcAddress(kernel, "GetVersionExA"))) {
