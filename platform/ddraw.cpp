@@ -138,18 +138,11 @@ HRESULT IDirectDrawSurface::Restore() {
 
 void IDirectDrawSurface::Show() {
     if (this != adapter.primary || !adapter.modeSet || !adapter.window || IsLost() != DD_OK) return;
-    IndexedRows rows;
-    rows.bits = m_memory.bits.get();
-    rows.width = m_memory.width;
-    rows.height = m_memory.height;
-    rows.stride = m_memory.stride;
-    rows.topDown = true;
-    rows.rowCount = m_memory.height;
     PALETTEENTRY system[256];
     for (int i = 0; i < 256; ++i) system[i] = SystemPaletteEntry(i);
     const ColourLookup lookup(m_palette ? m_palette->m_entries : system, 256);
     QImage page(m_memory.width, m_memory.height, QImage::Format_RGB32);
-    DrawIndexed(page, page.rect(), rows, page.rect(), lookup);
+    DrawIndexed(page, page.rect(), BitmapRows(m_memory), page.rect(), lookup);
     adapter.window->ShowDisplayPage(page);
 }
 

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/gdi.h"
+
 const std::uint8_t* IndexedRows::Row(int y) const {
     if (y < 0 || y >= height) return nullptr;
     const int memoryRow = topDown ? y : height - 1 - y;
     if (memoryRow < firstRow || memoryRow >= firstRow + rowCount) return nullptr;
     return bits + static_cast<std::ptrdiff_t>(memoryRow - firstRow) * stride;
+}
+
+IndexedRows BitmapRows(const GdiBitmap& bitmap) {
+    IndexedRows rows;
+    rows.bits = bitmap.bits.get();
+    rows.width = bitmap.width;
+    rows.height = bitmap.height;
+    rows.stride = bitmap.stride;
+    rows.topDown = bitmap.topDown;
+    rows.rowCount = bitmap.height;
+    return rows;
 }
 
 ColourLookup::ColourLookup(const RGBQUAD* table, int count) {

@@ -24,6 +24,10 @@ struct IndexedRows {
     const std::uint8_t* Row(int y) const;
 };
 
+struct GdiBitmap;
+// Every row of an 8-bit bitmap.
+IndexedRows BitmapRows(const GdiBitmap& bitmap);
+
 // The colour of each index as an opaque RGB32 value.
 struct ColourLookup {
     QRgb colours[256];

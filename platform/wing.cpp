@@ -20,16 +20,9 @@ BOOL BlitToWindow(HDC destination, const QRect& target, HDC source, const QRect&
     if (bitmap == nullptr || destination == nullptr ||
         destination->kind != DeviceContext::Kind::Window || destination->window == nullptr)
         return FALSE;
-    IndexedRows rows;
-    rows.bits = bitmap->bits.get();
-    rows.width = bitmap->width;
-    rows.height = bitmap->height;
-    rows.stride = bitmap->stride;
-    rows.topDown = bitmap->topDown;
-    rows.rowCount = bitmap->height;
     const ColourLookup lookup(bitmap->colours, 256);
-    const QRect area =
-        DrawIndexed(destination->window->ClientImage(), target, rows, sourceArea, lookup);
+    const QRect area = DrawIndexed(destination->window->ClientImage(), target, BitmapRows(*bitmap),
+                                   sourceArea, lookup);
     destination->window->RepaintClient(area);
     return TRUE;
 }
