@@ -58,18 +58,15 @@ int PresentToWindow(HDC dc, const QRect& target, const IndexedRows& rows, const 
 // Sets (or clears) bits first .. first + count - 1 of row, leftmost bit the
 // most significant of its byte.
 void FillBits(std::uint8_t* row, long long first, long long count, bool set) {
-    while (count > 0 && first % 8 != 0) {
-        const std::uint8_t mask = 0x80 >> (first % 8);
-        row[first / 8] = set ? row[first / 8] | mask : row[first / 8] & ~mask;
-        ++first;
-        --count;
-    }
+    const auto fillBit = [row, set](long long bit) {
+        const std::uint8_t mask = 0x80 >> (bit % 8);
+        row[bit / 8] = set ? row[bit / 8] | mask : row[bit / 8] & ~mask;
+    };
+    // Single bits up to a byte boundary, whole bytes, then the bits left over.
+    for (; count > 0 && first % 8 != 0; ++first, --count) fillBit(first);
     std::memset(row + first / 8, set ? 0xFF : 0x00, count / 8);
     first += count / 8 * 8;
-    for (count %= 8; count > 0; --count, ++first) {
-        const std::uint8_t mask = 0x80 >> (first % 8);
-        row[first / 8] = set ? row[first / 8] | mask : row[first / 8] & ~mask;
-    }
+    for (count %= 8; count > 0; --count, ++first) fillBit(first);
 }
 
 }  // namespace
