@@ -5,6 +5,7 @@
 #include <QString>
 #include <utility>
 
+#include "platform/afx_resources.h"
 #include "platform/afx_win_app.h"
 #include "platform/resource_strings.h"
 
@@ -15,9 +16,6 @@ MessageBoxAnswerer& Answerer() {
     return answerer;
 }
 
-// The framework captions every box with the application name, string 57344.
-constexpr UINT kAppNameString = 57344;
-
 }  // namespace
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
@@ -27,13 +25,14 @@ int AfxMessageBox(const char* text, UINT type, UINT) {
     if (qApp == nullptr) return IDOK;
     const QMessageBox::Icon icon =
         (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;
+    // The framework captions every box with the application name.
+    const QString caption = QString::fromStdString(LoadResourceString(AFX_IDS_APP_TITLE));
     // Modal over the main window: the demo stands still while the box is open.
     CWnd* mainWindow = AfxGetMainWnd();
-    QMessageBox box(icon, QString::fromStdString(LoadResourceString(kAppNameString)),
-                    QString::fromLocal8Bit(text),
-                    (type & 0xF) == MB_OKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel
-                                                : QMessageBox::Ok,
-                    mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr);
+    QMessageBox box(
+        icon, caption, QString::fromLocal8Bit(text),
+        (type & 0xF) == MB_OKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+        mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr);
     return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }
 
