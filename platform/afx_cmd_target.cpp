@@ -6,8 +6,7 @@
 CCmdTarget::~CCmdTarget() = default;
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* update) {
-    const auto found = std::find_if(m_messageMap.begin(), m_messageMap.end(),
-                                    [id](const Entry& entry) { return entry.id == id; });
+    const auto found = FindEntry(id);
     if (found == m_messageMap.end()) return FALSE;
     if (update != nullptr) {
         if (found->update) found->update(update);
@@ -18,9 +17,13 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* update) {
     return TRUE;
 }
 
+std::vector<CCmdTarget::Entry>::iterator CCmdTarget::FindEntry(UINT id) {
+    return std::find_if(m_messageMap.begin(), m_messageMap.end(),
+                        [id](const Entry& entry) { return entry.id == id; });
+}
+
 CCmdTarget::Entry& CCmdTarget::EntryFor(UINT id) {
-    const auto found = std::find_if(m_messageMap.begin(), m_messageMap.end(),
-                                    [id](const Entry& entry) { return entry.id == id; });
+    const auto found = FindEntry(id);
     if (found != m_messageMap.end()) return *found;
     return m_messageMap.emplace_back(Entry{id, {}, {}});
 }

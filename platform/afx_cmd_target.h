@@ -44,6 +44,8 @@ private:
         std::function<void()> command;
         std::function<void(CCmdUI*)> update;
     };
+    std::vector<Entry>::iterator FindEntry(UINT id);
+    // The entry of id, added when there is none yet.
     Entry& EntryFor(UINT id);
     std::vector<Entry> m_messageMap;
 };
