@@ -68,6 +68,15 @@ void MakeMemory(GdiBitmap& memory, DWORD width, DWORD height) {
         std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(memory.stride) * height);
 }
 
+// When object holds the exclusive mode: puts the desktop mode back and frees
+// the adapter for another owner.
+void EndExclusiveMode(IDirectDraw* object) {
+    if (adapter.exclusiveOwner != object) return;
+    object->RestoreDisplayMode();
+    adapter.exclusiveOwner = nullptr;
+    adapter.window = nullptr;
+}
+
 }  // namespace
 
 // ---- IDirectDrawPalette
@@ -278,20 +287,12 @@ ULONG IDirectDrawSurface::Release() {
 
 IDirectDraw::~IDirectDraw() {
     // The desktop mode comes back when the exclusive owner goes.
-    if (adapter.exclusiveOwner == this) {
-        RestoreDisplayMode();
-        adapter.exclusiveOwner = nullptr;
-        adapter.window = nullptr;
-    }
+    EndExclusiveMode(this);
 }
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     if ((flags & DDSCL_EXCLUSIVE) == 0) {
-        if (adapter.exclusiveOwner == this) {
-            RestoreDisplayMode();
-            adapter.exclusiveOwner = nullptr;
-            adapter.window = nullptr;
-        }
+        EndExclusiveMode(this);
         m_window = window;
         return DD_OK;
     }
