@@ -108,16 +108,19 @@ ULONG IDirectDrawPalette::Release() {
 
 IDirectDrawSurface::~IDirectDrawSurface() {
     if (m_dc) DeleteDC(m_dc);
-    if (m_palette) {
-        if (m_palette->m_primary == this) m_palette->m_primary = nullptr;
-        m_palette->Release();
-    }
+    DetachPalette();
     if (m_backBuffer) {
         m_backBuffer->m_primary = nullptr;
         m_backBuffer->Release();
     }
     if (m_primary) m_primary->m_backBuffer = nullptr;
     if (adapter.primary == this) adapter.primary = nullptr;
+}
+
+void IDirectDrawSurface::DetachPalette() {
+    if (m_palette == nullptr) return;
+    if (m_palette->m_primary == this) m_palette->m_primary = nullptr;
+    std::exchange(m_palette, nullptr)->Release();
 }
 
 IDirectDrawSurface* IDirectDrawSurface::Front() { return m_primary ? m_primary : this; }
@@ -246,10 +249,7 @@ HRESULT IDirectDrawSurface::Flip(IDirectDrawSurface* target, DWORD) {
 HRESULT IDirectDrawSurface::SetPalette(IDirectDrawPalette* palette) {
     if (IsLost() != DD_OK) return DDERR_SURFACELOST;
     if (palette) palette->AddRef();
-    if (m_palette) {
-        if (m_palette->m_primary == this) m_palette->m_primary = nullptr;
-        m_palette->Release();
-    }
+    DetachPalette();
     m_palette = palette;
     if (palette && (m_caps & DDSCAPS_PRIMARYSURFACE)) palette->m_primary = this;
     Show();

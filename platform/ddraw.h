@@ -168,6 +168,8 @@ private:
     friend class IDirectDrawPalette;
     IDirectDrawSurface() = default;
     ~IDirectDrawSurface();
+    // Lets go of the attached palette, if any.
+    void DetachPalette();
     IDirectDrawSurface* Front();
     bool InChain() const;
     void Show();
