@@ -15,6 +15,11 @@ namespace {
 
 CWinApp* theFrameworkApp = nullptr;
 
+void CloseMainWindow(const CWinApp& app) {
+    if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
+        window->close();
+}
+
 }  // namespace
 
 void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
@@ -148,10 +153,7 @@ void CWinApp::OnFileOpen() {
     // No document types: nothing can be opened.
 }
 
-void CWinApp::OnAppExit() {
-    if (auto* window = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr)
-        window->close();
-}
+void CWinApp::OnAppExit() { CloseMainWindow(*this); }
 
 CWinApp* AfxGetApp() { return theFrameworkApp; }
 
@@ -168,8 +170,7 @@ int AfxWinMain(CWinApp& app) {
     if (app.InitInstance()) {
         exitCode = app.Run();
     } else {
-        if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
-            window->close();
+        CloseMainWindow(app);
         app.ExitInstance();
     }
     // Windows that were destroyed delete themselves once the loop is left.
