@@ -18,7 +18,6 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    int GlyphCount() const { return m_glyphCount; }
     // Glyph index of a Unicode code point; -1 when the font has no glyph for it.
     int GlyphFor(char32_t codePoint) const;
     bool PixelSet(int glyph, int x, int y) const;
