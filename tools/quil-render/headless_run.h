@@ -36,9 +36,8 @@ public:
     bool StartUp(std::ostream& err);
     enum class FrameResult { Shown, Ended, NoPicture };
     // Advances the clock by one tick and runs the loop until the frame is
-    // presented; the recorded frame is LastFrame().
+    // presented, recording it unless recording is off.
     FrameResult RunFrame();
-    const CapturedFrame& LastFrame() const { return m_frame; }
     // Whether the last frame showed the ending screen.
     bool LastFrameWasEnding() const { return m_presentedEnding; }
     // Off: presents are only noted, not read back (for timing frames).
