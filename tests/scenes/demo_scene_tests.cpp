@@ -48,7 +48,9 @@ TEST_F(DemoSceneTest, RunsThePhaseProgrammeInFixedLengths) {
         for (int tick = 0; tick < kPhaseLengths[phase]; ++tick) {
             ASSERT_EQ(m_scene->m_phase, phase) << "step " << steps;
             // The speed holds at 64 through phases 3 to 11.
-            if (phase >= 3 && phase <= 11) ASSERT_EQ(m_scene->m_scrollSpeed, 64) << "step " << steps;
+            if (phase >= 3 && phase <= 11) {
+                ASSERT_EQ(m_scene->m_scrollSpeed, 64) << "step " << steps;
+            }
             m_scene->Step(0);
             ++steps;
             m_scene->m_wave.Compute(profile);
@@ -60,7 +62,9 @@ TEST_F(DemoSceneTest, RunsThePhaseProgrammeInFixedLengths) {
         const int speedAtEnd[20] = {0, 0, 64, 64, 64, 64, 64, 64, 64, 64,
                                     64, 64, 127, 127, 127, 127, 127, 127, 73, 0};
         EXPECT_EQ(m_scene->m_scrollSpeed, speedAtEnd[phase]) << "end of phase " << phase;
-        if (phase < 19) EXPECT_EQ(m_scene->m_phase, phase + 1) << "after step " << steps;
+        if (phase < 19) {
+            EXPECT_EQ(m_scene->m_phase, phase + 1) << "after step " << steps;
+        }
     }
     EXPECT_EQ(steps, 4428);
     EXPECT_EQ(m_scene->m_phase, 20);
