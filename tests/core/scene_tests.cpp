@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "display/screen_manager.h"
 #include "gfx/fonts.h"
+#include "tests/support/test_frame.h"
 
 namespace {
 
@@ -27,40 +28,6 @@ protected:
     std::unique_ptr<std::uint8_t[]> AllocateCopy(std::size_t size) override {
         return m_scarce ? nullptr : PlainScene::AllocateCopy(size);
     }
-};
-
-// A frame buffer of its own, installed in the screen manager while it lives.
-class TestFrame {
-public:
-    TestFrame(int pitch, int height, int rowOrder) : m_saved(theScreenManager.m_frameBuffer) {
-        Reshape(pitch, height, rowOrder);
-    }
-    ~TestFrame() { theScreenManager.m_frameBuffer = m_saved; }
-
-    void Reshape(int pitch, int height, int rowOrder) {
-        m_pixels.assign(std::size_t(pitch) * height, 0);
-        FrameBuffer& frame = theScreenManager.m_frameBuffer;
-        frame.pitch = pitch;
-        frame.height = height;
-        frame.pixels = m_pixels.data();
-        frame.rowOrder = rowOrder;
-        frame.orientation = rowOrder;
-    }
-    // Every picture pixel gets a value from its position.
-    void Paint() {
-        const FrameBuffer& frame = theScreenManager.m_frameBuffer;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.pitch; ++x) *PixelAddress(frame, x, y) = Pattern(x, y);
-    }
-    static std::uint8_t Pattern(int x, int y) { return std::uint8_t(x * 7 + y * 13 + 1); }
-    std::uint8_t At(int x, int y) const {
-        return *PixelAddress(theScreenManager.m_frameBuffer, x, y);
-    }
-    std::vector<std::uint8_t>& Bytes() { return m_pixels; }
-
-private:
-    FrameBuffer m_saved;
-    std::vector<std::uint8_t> m_pixels;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/scenes/scene_files.h"
 #include "tests/support/image_files.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/test_frame.h"
 
 namespace {
 
@@ -36,20 +37,9 @@ std::vector<std::uint8_t> StartupPicture() {
 class TitleSceneTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        m_savedFrame = theScreenManager.m_frameBuffer;
-        SetRowOrder(GetParam());
         m_folder.Write("STARTUP.BMP", StartupPicture());
     }
-    void TearDown() override { theScreenManager.m_frameBuffer = m_savedFrame; }
-
-    void SetRowOrder(int rowOrder) {
-        FrameBuffer& frame = theScreenManager.m_frameBuffer;
-        frame.pitch = kWidth;
-        frame.height = kHeight;
-        frame.pixels = m_pixels.data();
-        frame.rowOrder = rowOrder;
-        frame.orientation = rowOrder;
-    }
+    void SetRowOrder(int rowOrder) { m_frame.Reshape(kWidth, kHeight, rowOrder); }
 
     // Init and Resize, as the sequencer starts a showing.
     void Show() {
@@ -57,9 +47,7 @@ protected:
         m_scene->Resize(kWidth, kHeight);
     }
 
-    std::uint8_t At(int x, int y) const {
-        return *PixelAddress(theScreenManager.m_frameBuffer, x, y);
-    }
+    std::uint8_t At(int x, int y) const { return m_frame.At(x, y); }
     std::vector<std::uint8_t> Picture() const {
         std::vector<std::uint8_t> picture;
         for (int y = 0; y < kHeight; ++y)
@@ -87,9 +75,8 @@ protected:
 
     scene_files::DataFolder m_folder;
     MessageBoxes m_boxes;
-    std::vector<std::uint8_t> m_pixels = std::vector<std::uint8_t>(kWidth * kHeight, 0);
+    TestFrame m_frame{kWidth, kHeight, GetParam()};
     std::unique_ptr<TitleScene> m_scene = std::make_unique<TitleScene>();
-    FrameBuffer m_savedFrame = {};
 };
 
 INSTANTIATE_TEST_SUITE_P(RowOrders, TitleSceneTest, ::testing::Values(-1, 1),
