@@ -104,7 +104,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CFrameWnd::TranslateAccelerator(const MSG& msg) {
-    if (m_accelerators == nullptr) return FALSE;
+    // A destroyed window has no accelerators to translate through.
+    if (m_accelerators == nullptr || m_destroyed) return FALSE;
     const BYTE held = BYTE(((msg.modifiers & kModifierShift) != 0 ? FSHIFT : 0) |
                            ((msg.modifiers & kModifierControl) != 0 ? FCONTROL : 0) |
                            ((msg.modifiers & kModifierAlt) != 0 ? FALT : 0));

@@ -135,6 +135,15 @@ TEST_F(FrameWndTest, WhileTheMouseIsCapturedMenuAcceleratorsAreSwallowed) {
     EXPECT_EQ(frame->commands, (std::vector<UINT>{ID_HELP_INDEX, kFullScreen}));
 }
 
+TEST_F(FrameWndTest, ADestroyedWindowTranslatesNoMoreAccelerators) {
+    // A command handler may close the window; the key that ran it, or one
+    // still queued, must not run another command of the window that is gone.
+    frame->DestroyWindow();
+    EXPECT_FALSE(Press(Qt::Key_Space));
+    EXPECT_FALSE(Press(Qt::Key_F1));
+    EXPECT_TRUE(frame->commands.empty());
+}
+
 TEST_F(FrameWndTest, AltF4ClosesTheWindowAndPostsTheQuitMessage) {
     frame->ShowWindow(SW_SHOWNORMAL);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
