@@ -22,6 +22,11 @@ std::function<void(Display&)>& PresentObserver() {
     return observer;
 }
 
+std::function<void(Scene&)>& SceneStartObserver() {
+    static std::function<void(Scene&)> observer;
+    return observer;
+}
+
 }  // namespace
 
 FrameClock::FrameClock()
@@ -36,6 +41,10 @@ void FrameClock::SetScenes(Scene* titleScene, Scene* demoScene) {
 
 void FrameClock::SetPresentObserver(std::function<void(Display& display)> observer) {
     PresentObserver() = std::move(observer);
+}
+
+void FrameClock::SetSceneStartObserver(std::function<void(Scene& scene)> observer) {
+    SceneStartObserver() = std::move(observer);
 }
 
 int FrameClock::DoFrame() {
@@ -102,6 +111,7 @@ int FrameClock::NextScene() {
         EndProgram();
         return -1;
     }
+    if (const auto& observer = SceneStartObserver()) observer(*theCurrentScene);
     const FrameBuffer& frame = theScreenManager.m_frameBuffer;
     return theCurrentScene->Resize(frame.pitch, frame.height);
 }

@@ -26,6 +26,9 @@ public:
     // before any switch to the next scene (the headless renderer records the
     // frames here). An empty function removes it.
     static void SetPresentObserver(std::function<void(Display& display)> observer);
+    // Called by NextScene with each scene it has started (after its Init
+    // succeeded, before its Resize). An empty function removes it.
+    static void SetSceneStartObserver(std::function<void(Scene& scene)> observer);
 
     DWORD m_dwLastTick;                 // ms, wraps at 32 bits: time up to which ticks have run
     std::int32_t m_nTicks = 0;          // ticks found due in the latest frame, before the limit

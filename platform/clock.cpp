@@ -25,3 +25,5 @@ DWORD timeGetTime() {
 }
 
 void SetTimeSource(std::function<DWORD()> source) { TimeSource() = std::move(source); }
+
+bool IsTimeSourceReplaced() { return bool(TimeSource()); }

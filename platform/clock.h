@@ -11,3 +11,6 @@ DWORD timeGetTime();
 // Replaces the clock that timeGetTime reads (tests, headless rendering).
 // An empty function puts the real monotonic clock back.
 void SetTimeSource(std::function<DWORD()> source);
+// Whether a replaced clock is in use: its time does not pass while the
+// program waits, so waits for the screen return at once.
+bool IsTimeSourceReplaced();

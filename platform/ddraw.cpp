@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/emulated_system.h"
 #include "platform/indexed_blit.h"
 
@@ -413,6 +414,7 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
 }
 
 HRESULT IDirectDraw::WaitForVerticalBlank(DWORD, void*) {
+    if (IsTimeSourceReplaced()) return DD_OK;
     double hertz = 60.0;
     if (qGuiApp != nullptr) {
         QScreen* screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();

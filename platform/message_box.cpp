@@ -18,6 +18,11 @@ MessageBoxAnswerer& Answerer() {
 
 }  // namespace
 
+int DefaultButton(UINT type) {
+    const bool okCancel = (type & 0xF) == MB_OKCANCEL;
+    return okCancel && (type & 0xF00) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
+}
+
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
@@ -33,6 +38,7 @@ int AfxMessageBox(const char* text, UINT type, UINT) {
         icon, caption, QString::fromLocal8Bit(text),
         (type & 0xF) == MB_OKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
         mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr);
+    box.setDefaultButton(DefaultButton(type) == IDCANCEL ? QMessageBox::Cancel : QMessageBox::Ok);
     return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }
 

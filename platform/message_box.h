@@ -11,6 +11,10 @@ int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // The same for resource string `promptId`.
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = UINT(-1));
 
+// The button of a box of type that Enter presses: OK, or Cancel when the
+// second button is the default.
+int DefaultButton(UINT type);
+
 // Lets tests answer message boxes without a person: while set, every box is
 // passed to the answerer instead of being shown, and its result is returned.
 using MessageBoxAnswerer = std::function<int(const std::string& text, UINT type)>;

@@ -136,5 +136,6 @@ constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

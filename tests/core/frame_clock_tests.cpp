@@ -288,6 +288,25 @@ TEST_F(FrameClockTest, PresentObserverSeesEachPresentBeforeTheSceneSwitch) {
     EXPECT_EQ(withoutDisplay, Log({"demo step 0", "demo draw", "demo number 0,192 1 mode 1"}));
 }
 
+TEST_F(FrameClockTest, SceneStartObserverSeesEachStartedSceneBeforeItsResize) {
+    FrameClock::SetSceneStartObserver([this](Scene& scene) {
+        m_log.push_back(&scene == &m_demo ? "started demo" : "started title");
+    });
+    m_clock->NextScene();
+    const Log started = m_log;
+    m_log.clear();
+    m_clock->NextScene();
+    const Log ending = m_log;
+    m_log.clear();
+    m_demo.m_initResult = -1;
+    m_clock->NextScene();
+    const Log failed = m_log;
+    FrameClock::SetSceneStartObserver({});
+    EXPECT_EQ(started, Log({"demo init", "started demo", "demo resize 320x200"}));
+    EXPECT_EQ(ending, Log({"title init", "started title", "title resize 320x200"}));
+    EXPECT_EQ(failed, Log({"demo init"}));
+}
+
 TEST_F(FrameClockTest, SequencerRunsTitleMainEndingMain) {
     struct Case {
         int loop;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/clock.h"
 #include "tests/support/display_fixtures.h"
 
 using namespace display_fixtures;
@@ -194,7 +195,7 @@ TEST_F(FullScreen, OpeningWhileOpenKeepsTheObjectAndTheModeList) {
     Dd().CloseDirectDraw();
 }
 
-TEST_F(FullScreen, WaitVSyncWaitsForARefreshBeforeEachFlip) {
+TEST_F(FullScreen, WaitVSyncWaitsForARefreshBeforeEachFlipOnTheRealClockOnly) {
     ASSERT_EQ(Enter(), 0);
     Dd().m_waitVSync = 1;
     const double hertz =
@@ -204,6 +205,15 @@ TEST_F(FullScreen, WaitVSyncWaitsForARefreshBeforeEachFlip) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // Four waits for the next refresh span at least three whole intervals.
     EXPECT_GE(elapsed.count(), 3 / hertz * 0.95);
+
+    // A replaced clock does not move while the program waits: no waiting.
+    SetTimeSource([] { return DWORD(0); });
+    const auto virtualStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) PresentFrame(Dd(), m_window);
+    const std::chrono::duration<double> virtualElapsed =
+        std::chrono::steady_clock::now() - virtualStart;
+    SetTimeSource({});
+    EXPECT_LT(virtualElapsed.count(), 3 / hertz * 0.95);
 }
 
 TEST_F(FullScreen, OpeningFailsWhereDirectDrawCannotBeCreated) {
