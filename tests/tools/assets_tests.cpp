@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -36,7 +35,8 @@ Colour Entry(const Triples& triples, int index) {
 }
 
 int Distance(const Colour& a, const Colour& b) {
-    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+    return std::max(
+        {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 int Brightness(const Colour& c) { return c.red * 3 + c.green * 6 + c.blue; }
@@ -84,7 +84,8 @@ TEST_F(BuiltAssets, Font8CutsIntoGlyphsOfTheConsoleFontInColour7OnTheKey) {
     ASSERT_EQ(picture.Load(file), 0);
     ASSERT_EQ(picture.Width(), 128);
     // Pixel values as stored: the loader must not have shifted them.
-    std::vector<std::uint8_t> raw(picture.pixels.get(), picture.pixels.get() + 128 * picture.Height());
+    std::vector<std::uint8_t> raw(picture.pixels.get(),
+                                  picture.pixels.get() + 128 * picture.Height());
     MaskedImage font;
     picture.CutCells(font, 8, 8, 245);
     ASSERT_GE(font.CellCount(), 128);
@@ -97,7 +98,8 @@ TEST_F(BuiltAssets, Font8CutsIntoGlyphsOfTheConsoleFontInColour7OnTheKey) {
                 const int i = (code * 8 + y) * 8 + x;
                 const std::uint8_t stored = raw[(code / 16 * 8 + y) * 128 + code % 16 * 8 + x];
                 const bool ink = glyph >= 0 && console.PixelSet(glyph, x, y);
-                ASSERT_EQ(font.mask[i] == 0xFF, stored == 245) << "code " << code << " " << x << "," << y;
+                ASSERT_EQ(font.mask[i] == 0xFF, stored == 245)
+                    << "code " << code << " " << x << "," << y;
                 // Everything but the glyph is transparent or the black shadow.
                 ASSERT_EQ(font.pixels[i], ink ? 7 : 0) << "code " << code << " " << x << "," << y;
             }
@@ -181,7 +183,8 @@ TEST_F(BuiltAssets, StartupPaletteGivesTheGradientAndTitleColoursAfterLoading) {
     // The top of the screen (41) is the dark end.
     EXPECT_LT(Brightness(Entry(triples, 41)), Brightness(Entry(triples, 10)));
 
-    const Colour glyph = Entry(triples, 42), outline = Entry(triples, 43), text = Entry(triples, 44);
+    const Colour glyph = Entry(triples, 42), outline = Entry(triples, 43),
+                 text = Entry(triples, 44);
     const std::set<Colour> titleColours = {glyph, outline, text};
     EXPECT_EQ(titleColours.size(), 3u);
     for (const Colour& c : titleColours) EXPECT_EQ(gradient.count(c), 0u);
@@ -229,8 +232,10 @@ TEST_F(BuiltAssets, NelpalCompactsToStripesAndDiscColoursThatCycleWithoutAJump) 
     // component than any stripe colour.
     const auto strongest = [](const Colour& c) { return std::max({c.red, c.green, c.blue}); };
     int brightestStripe = 0, dimmestDisc = 255;
-    for (int i = 10; i <= 25; ++i) brightestStripe = std::max(brightestStripe, strongest(Entry(triples, i)));
-    for (int i = 26; i <= 233; ++i) dimmestDisc = std::min(dimmestDisc, strongest(Entry(triples, i)));
+    for (int i = 10; i <= 25; ++i)
+        brightestStripe = std::max(brightestStripe, strongest(Entry(triples, i)));
+    for (int i = 26; i <= 233; ++i)
+        dimmestDisc = std::min(dimmestDisc, strongest(Entry(triples, i)));
     EXPECT_LT(brightestStripe, dimmestDisc);
 }
 
@@ -277,7 +282,8 @@ TEST_F(DecodedMap, AngleIsSeamlessAwayFromTheCentre) {
 }
 
 TEST_F(DecodedMap, DistanceIsOneAtTheCentreAndRisesOutward) {
-    for (const auto& [x, y] : {std::pair(159, 99), std::pair(160, 99), std::pair(159, 100), std::pair(160, 100)})
+    for (const auto& [x, y] :
+         {std::pair(159, 99), std::pair(160, 99), std::pair(159, 100), std::pair(160, 100)})
         EXPECT_EQ(D(x, y), 1) << x << "," << y;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -293,7 +299,8 @@ TEST_F(DecodedMap, DistanceIsOneAtTheCentreAndRisesOutward) {
             }
         }
     }
-    for (const auto& [x, y] : {std::pair(0, 0), std::pair(319, 0), std::pair(0, 199), std::pair(319, 199)})
+    for (const auto& [x, y] :
+         {std::pair(0, 0), std::pair(319, 0), std::pair(0, 199), std::pair(319, 199)})
         EXPECT_GE(D(x, y), 240) << x << "," << y;
 }
 
@@ -359,7 +366,8 @@ TEST_F(BuiltAssets, ThePackOfTheBuildHoldsTheFiveFilesAsBuilt) {
         const int entry = pack.OpenEntry(name.c_str());
         ASSERT_GE(entry, 0) << name;
         std::vector<std::uint8_t> bytes(asset.bytes.size() + 1);
-        EXPECT_EQ(pack.ReadEntry(entry, bytes.data(), UINT(bytes.size())), asset.bytes.size()) << name;
+        EXPECT_EQ(pack.ReadEntry(entry, bytes.data(), UINT(bytes.size())), asset.bytes.size())
+            << name;
         bytes.pop_back();
         EXPECT_TRUE(bytes == asset.bytes) << name;
         pack.CloseEntry(entry);

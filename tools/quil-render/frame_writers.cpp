@@ -2,65 +2,53 @@
 
 #include <QString>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// frame-000001.png and on.
+// The frames numbered from 0 into the names of the pattern.
 class PngFrameWriter : public FrameWriter {
 public:
-    PngFrameWriter(std::filesystem::path folder, int scale)
-        : m_folder(std::move(folder)), m_scale(scale) {}
+    PngFrameWriter(FrameNamePattern names, int scale) : m_names(std::move(names)), m_scale(scale) {}
 
     bool Write(const CapturedFrame& frame) override {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", ++m_count);
-        const QString path = QString::fromStdString((m_folder / name).string());
+        const QString path = QString::fromStdString(m_names.NameOf(m_count++));
         return RgbImage(frame, m_scale).save(path, "PNG");
     }
 
     bool Finish() override { return true; }
 
 private:
-    std::filesystem::path m_folder;
+    FrameNamePattern m_names;
     int m_scale;
     int m_count = 0;
 };
 
-// A file, or standard output for "-".
 class StreamFrameWriter : public FrameWriter {
 public:
     bool Open(const std::string& out) {
-        if (out == "-") {
-            m_stream = &std::cout;
-        } else {
-            m_file.open(out, std::ios::binary | std::ios::trunc);
-            m_stream = &m_file;
-        }
-        return bool(*m_stream);
+        m_file.open(out, std::ios::binary | std::ios::trunc);
+        return bool(m_file);
     }
 
     bool Finish() override {
-        m_stream->flush();
-        return bool(*m_stream);
+        m_file.flush();
+        return bool(m_file);
     }
 
 protected:
     bool Put(const void* bytes, std::size_t count) {
-        m_stream->write(static_cast<const char*>(bytes), std::streamsize(count));
-        return bool(*m_stream);
+        m_file.write(static_cast<const char*>(bytes), std::streamsize(count));
+        return bool(m_file);
     }
 
 private:
     std::ofstream m_file;
-    std::ostream* m_stream = nullptr;
 };
-
 class RawFrameWriter : public StreamFrameWriter {
 public:
     bool Write(const CapturedFrame& frame) override {
@@ -86,11 +74,11 @@ YCbCr ToYCbCr(int r, int g, int b) {
 
 class Y4mFrameWriter : public StreamFrameWriter {
 public:
-    explicit Y4mFrameWriter(int scale)
-        : m_scale(scale), m_plane(std::size_t(kFramePixels) * scale * scale) {}
+    Y4mFrameWriter(int scale, FrameRate fps)
+        : m_scale(scale), m_fps(fps), m_plane(std::size_t(kFramePixels) * scale * scale) {}
 
     bool WriteHeader() {
-        const std::string header = Y4mHeader(m_scale);
+        const std::string header = Y4mHeader(m_scale, m_fps);
         return Put(header.data(), header.size());
     }
 
@@ -120,30 +108,34 @@ private:
     }
 
     int m_scale;
+    FrameRate m_fps;
     std::vector<std::uint8_t> m_plane;
 };
 
 }  // namespace
 
-std::string Y4mHeader(int scale) {
+std::string Y4mHeader(int scale, const FrameRate& fps) {
     return "YUV4MPEG2 W" + std::to_string(kFrameWidth * scale) + " H" +
-           std::to_string(kFrameHeight * scale) + " F125:2 Ip A1:1 C444\n";
+           std::to_string(kFrameHeight * scale) + " F" + std::to_string(fps.numerator) + ":" +
+           std::to_string(fps.denominator) + " Ip A1:1 C444\n";
 }
 
 std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
     switch (options.format) {
         case FrameFormat::Png: {
+            // The folder of the names must exist; the files are made per frame.
+            const std::filesystem::path first(options.pngNames.NameOf(0));
+            const std::filesystem::path folder =
+                first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
             std::error_code code;
-            const std::filesystem::path folder(options.out);
-            std::filesystem::create_directories(folder, code);
-            if (!std::filesystem::is_directory(folder)) {
-                *error = "cannot make the folder " + options.out;
+            if (!std::filesystem::is_directory(folder, code)) {
+                *error = "no such folder: " + folder.string();
                 return nullptr;
             }
-            return std::make_unique<PngFrameWriter>(folder, options.scale);
+            return std::make_unique<PngFrameWriter>(options.pngNames, options.scale);
         }
         case FrameFormat::Y4m: {
-            auto writer = std::make_unique<Y4mFrameWriter>(options.scale);
+            auto writer = std::make_unique<Y4mFrameWriter>(options.scale, options.fps);
             if (!writer->Open(options.out) || !writer->WriteHeader()) break;
             return writer;
         }

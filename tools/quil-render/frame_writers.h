@@ -1,5 +1,5 @@
-// Where the recorded frames go: numbered PNG files in a folder, one Y4M video
-// stream, or raw frames (the 64000 palette indices, then 256 RGB triples).
+// Where the recorded frames go: one PNG file a frame, one Y4M video stream,
+// or raw frames (the 64000 palette indices, then 256 RGB triples).
 #pragma once
 
 #include <memory>
@@ -17,9 +17,9 @@ public:
     virtual bool Finish() = 0;
 };
 
-// The writer for the options' format and output, or null with the reason.
+// The writer for the options' output, or null with the reason.
 std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error);
 
-// The stream header of a Y4M video of the frames enlarged by scale: 62.5
-// frames a second, progressive, square pixels, full-resolution colour.
-std::string Y4mHeader(int scale);
+// The stream header of a Y4M video of the frames enlarged by scale at the
+// given rate: progressive, square pixels, full-resolution colour.
+std::string Y4mHeader(int scale, const FrameRate& fps);

@@ -1,70 +1,91 @@
 // Runs the real program without a screen: the application object starts the
-// main window as it always does, and this run drives the idle loop pass by
-// pass with a virtual clock that gives every frame exactly one 16 ms tick,
-// presses Start at the chosen frames and records every present.
+// main window as it always does, and this run drives the application's idle
+// loop pass by pass on a virtual clock, presses the keys asked for, answers
+// every box and dialog, and records every frame the frame clock presents.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "platform/win_types.h"
 #include "tools/quil-render/captured_frame.h"
 #include "tools/quil-render/render_options.h"
 
 class CMainFrame;
-class FrameWriter;
+class Scene;
 
-// Frames written after the main scene has given way to the ending screen in
-// a run of the whole demo: two seconds, so the cursor blinks.
-constexpr int kEndingFrames = 125;
+// Without a frame count a run ends once the programme has played through:
+// this long after the title or ending screen came up, or after the main
+// scene ended by itself, with every key pressed.
+constexpr std::int64_t kPlayedThroughMs = 2000;
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const RenderOptions& options);
+    // The lines of every message box the program shows go to err.
+    HeadlessRun(const RenderOptions& options, std::ostream& err);
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-    // The whole run: 0 when every frame was written; 1 when the program did
-    // not start or ended before the last frame (its message is on err); 2
-    // when the writer failed.
-    int Render(FrameWriter& writer, std::ostream& err);
+    // Starts the program as usual (pack, fonts, title scene, fit, full
+    // screen), ticks the Options boxes asked for through the dialog, and
+    // seeds the random generator. False when the program did not get so far.
+    bool StartUp();
 
-    // The steps of a run. StartUp starts the program up to its first frame
-    // and seeds the random generator; false with the reason on err, which
-    // also receives the text of every message box the program shows later.
-    bool StartUp(std::ostream& err);
     enum class FrameResult { Shown, Ended, NoPicture };
-    // Advances the clock by one tick and runs the loop until the frame is
-    // presented, recording it unless recording is off.
-    FrameResult RunFrame();
-    // Whether the last frame showed the ending screen.
-    bool LastFrameWasEnding() const { return m_presentedEnding; }
-    // Off: presents are only noted, not read back (for timing frames).
+    // Passes of the idle loop until the frame clock presents the next frame
+    // (recorded unless recording is off) or the program ends.
+    FrameResult NextFrame();
+    const CapturedFrame& Frame() const { return m_frame; }
+    // Off: presents are counted, not read back (for timing frames).
     void SetRecording(bool on) { m_recording = on; }
-    // The F2 command.
-    void PressStart();
+
+    // Whether every key has been pressed and the programme has played through.
+    bool PlayedThrough() const;
+    // Whether the program has reported a file that failed to load.
+    bool LoadErrorShown() const { return m_loadError; }
+    // Ticks the frame clock ran in the frames presented so far.
+    std::int64_t Ticks() const { return m_ticks; }
+    // The scenes the program ran, in order: title, main, ending, main, ...
+    const std::string& Scenes() const { return m_scenes; }
+
     // Closes the main window (if the start got that far) and leaves the loop.
     void ShutDown();
 
 private:
-    // One pass of the application's idle loop: waiting messages, then the
-    // frame clock. False once the quit message came.
-    bool Pass();
-    // Passes until done() holds; false when the program ended or it never did.
-    bool PassUntil(const std::function<bool()>& done);
-    // Passes with nothing due, so that what the last step posted is handled.
+    // One pass of the application's idle loop: idle work, waiting messages
+    // and, when frame is set, the keys due, the clock's next step and
+    // DoFrame. False once the quit message came.
+    bool Pass(bool frame);
+    // Passes without frames until done() holds; false when the program
+    // ended or it never did.
+    template <typename Done>
+    bool SettleUntil(Done done);
     bool Settle();
+    void PressKey(RenderKey key);
+    void NoteSceneStart(Scene& scene);
 
+    // The virtual clock at the start of DoFrame number n (from 1).
+    std::int64_t ClockAt(std::int64_t n) const;
     static CMainFrame* MainFrame();
 
     RenderOptions m_options;
-    DWORD m_now = 0;  // ms, the virtual clock
+    std::ostream& m_err;
+    std::int64_t m_now = 0;  // ms, the virtual clock
+    std::int64_t m_doFrames = 0;
+    std::size_t m_nextKey = 0;
     BOOL m_idle = TRUE;
-    bool m_boxShown = false;
+    bool m_inDoFrame = false;
     bool m_recording = true;
+    bool m_loadError = false;
     // Set by each present: 1 shown (and recorded), -1 nothing readable shown.
     int m_presented = 0;
-    bool m_presentedEnding = false;
+    std::int64_t m_ticks = 0;
+    std::string m_scenes;
+    // Since when the programme has stood at a screen that waits for Start,
+    // or run on after the main scene ended by itself.
+    std::optional<std::int64_t> m_standingSince;
     CapturedFrame m_frame;
 };

@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
     // takes no arguments; the renderer's stay out of it.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+    return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

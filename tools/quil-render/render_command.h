@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Exit status: 0 done, 1 the program did not start (missing data) or ended
-// early, 2 bad arguments or an output that cannot be written. Needs a
+// Writes the frames, then the summary line "frames N ticks T scenes S" on
+// out. Exit status: 0 done, 1 the program reported a load error or could not
+// run, 2 bad arguments or an output that cannot be written. Needs a
 // QApplication without arguments of its own.
-int RunRenderCommand(const std::vector<std::string>& args, std::ostream& err);
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
