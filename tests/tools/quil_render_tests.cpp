@@ -221,9 +221,9 @@ TEST_F(QuilRenderTest, KeysActAsTheyDoInFullScreen) {
          "frames 20 ticks 20 scenes title,main,ending,main"},
         // Esc and Alt+F4 end the program before the frame at 64 ms.
         {{"--key", "50:esc"}, "frames 3 ticks 3 scenes title"},
-        {{"--key", "50:alt+f4"}, "frames 3 ticks 3 scenes title"},
+        {{"--key", "50:Alt+F4"}, "frames 3 ticks 3 scenes title"},
         // With LOOP, skipping the main scene starts it again.
-        {{"--option", "loop", "--key", "0:space", "--key", "100:space", "--frames", "10"},
+        {{"--option", "LOOP", "--key", "0:space", "--key", "100:Space", "--frames", "10"},
          "frames 10 ticks 10 scenes title,main,main"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "tools/quil-render/render_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <numeric>
@@ -36,6 +37,13 @@ const std::pair<const char*, int> kOptionNames[] = {
     {"nec98", IDC_NEC98},
 };
 
+// Key and option names are taken in any case: F4, Esc, LOOP.
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
 std::optional<long long> ParseNumber(const std::string& text, long long low, long long high) {
     long long value = 0;
     const char* end = text.data() + text.size();
@@ -69,7 +77,7 @@ std::optional<KeyPress> ParseKeyPress(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const auto ms = ParseNumber(text.substr(0, colon), 0, kMaxKeyMs);
-    const std::string name = text.substr(colon + 1);
+    const std::string name = Lower(text.substr(colon + 1));
     const auto* found = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
                                      [&](const auto& entry) { return name == entry.first; });
     if (!ms || found == std::end(kKeyNames)) return std::nullopt;
@@ -174,7 +182,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (arg == "--option") {
             const auto* found =
                 std::find_if(std::begin(kOptionNames), std::end(kOptionNames),
-                             [&](const auto& entry) { return value == entry.first; });
+                             [&](const auto& entry) { return Lower(value) == entry.first; });
             if (found == std::end(kOptionNames)) {
                 *error =
                     "--option takes one of loop, waitvsync, bright, highspeed, nec98: " + value;
