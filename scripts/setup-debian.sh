@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Quil need, if missing.
+# With --tests it adds what the end-to-end tests of the program under a real X
+# server use: a virtual X server, a window manager that honours full screen
+# requests, key presses and screenshots from outside, and window queries.
 set -euo pipefail
 
 packages=(
@@ -8,6 +11,16 @@ packages=(
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+
+for argument in "$@"; do
+  case "$argument" in
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    *)
+      echo "usage: $0 [--tests]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # every test; exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-debian.sh"
+"$root/scripts/setup-debian.sh" --tests
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DQUIL_SANITIZE=ON
 cmake --build "$root/build-test" -j "$(nproc)"
 cd "$root/build-test"
