@@ -25,7 +25,8 @@ DialogAnswerer& Answerer() {
 struct DialogUnits {
     explicit DialogUnits(const QFont& font) {
         const QFontMetrics metrics(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
         baseY = metrics.height();
     }
@@ -119,8 +120,7 @@ int CDialog::DoModal() {
                 break;
             }
         }
-        control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx),
-                             units.Y(item.cy));
+        control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(item.cy));
         if (item.id != IDC_STATIC) {
             control->setObjectName(QString::number(item.id));
             m_items[item.id] = control;
@@ -131,6 +131,8 @@ int CDialog::DoModal() {
     if (const auto& answer = Answerer())
         QTimer::singleShot(0, &window, [&window, answer] { answer(window); });
     const int result = window.exec();
+    // As on Windows, the owner is active again once its modal dialog is gone.
+    if (QWidget* owner = window.parentWidget()) owner->activateWindow();
     m_items.clear();
     m_window.reset();
     return result;

@@ -205,8 +205,8 @@ TEST_F(MainFrameTest, PThenF4ReturnsToTheWindowWithTheCursor) {
     EXPECT_NE(frame.pixels, before.pixels);
     const int margin = GetVersionMetric();
     EXPECT_EQ(Frame()->Client()->width(), 320 + 2 * margin);
-    EXPECT_EQ(Frame()->Client()->height(), 200 + margin + BarHeight(Frame()->m_wndToolBar) +
-                                               BarHeight(Frame()->m_wndStatusBar));
+    EXPECT_EQ(Frame()->Client()->height(),
+              200 + margin + BarHeight(Frame()->m_wndToolBar) + BarHeight(Frame()->m_wndStatusBar));
     EXPECT_TRUE(m_boxes.empty());
 }
 
@@ -235,7 +235,10 @@ TEST_F(MainFrameTest, EveryWayOutEndsTheLoopWithExitStatusZeroAndTheCursorBack) 
         {"Esc", [] { PostKey(Qt::Key_Escape); }},
         {"Alt+F4", [] { PostKey(Qt::Key_F4, Qt::AltModifier); }},
         {"closing the window",
-         [] { QMetaObject::invokeMethod(Frame(), [] { Frame()->close(); }, Qt::QueuedConnection); }},
+         [] {
+             QMetaObject::invokeMethod(
+                 Frame(), [] { Frame()->close(); }, Qt::QueuedConnection);
+         }},
         {"Exit",
          [] {
              QMetaObject::invokeMethod(
@@ -288,6 +291,22 @@ TEST_F(MainFrameTest, OptionsOkWithoutChangesKeepsEverySettingAndSendsThePalette
     EXPECT_EQ(dib.m_info.bmiColors[100].rgbRed, sent.rgbRed);
     EXPECT_EQ(dib.m_info.bmiColors[100].rgbGreen, sent.rgbGreen);
     EXPECT_EQ(dib.m_info.bmiColors[100].rgbBlue, sent.rgbBlue);
+}
+
+TEST_F(MainFrameTest, AfterOptionsInFullScreenTheWindowIsActiveAndTheScreenShowsFramesAgain) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(theScreenManager.IsFullScreen());
+    SetDialogAnswerer(Answer({}, IDOK));
+    Frame()->OnOptions();
+    Settle();
+    EXPECT_TRUE(Frame()->isActiveWindow());
+    // The dialog took the activation and so the pages; the next frames get
+    // them back and show on the screen.
+    Frame16();
+    Frame16();
+    IDirectDrawSurface* primary = theScreenManager.m_directDrawDisplay.m_primary;
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->IsLost(), DD_OK);
 }
 
 TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
