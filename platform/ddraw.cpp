@@ -187,7 +187,7 @@ HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* description) {
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD, void*) {
+HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD flags, void*) {
     if (rect != nullptr || !ValidDescription(description)) return DDERR_INVALIDPARAMS;
     if (IsLost() != DD_OK) return DDERR_SURFACELOST;
     if (m_locked || m_dc) return DDERR_SURFACEBUSY;
@@ -195,13 +195,15 @@ HRESULT IDirectDrawSurface::Lock(RECT* rect, DDSURFACEDESC* description, DWORD, 
     description->dwFlags |= DDSD_LPSURFACE;
     description->lpSurface = m_memory.bits.get();
     m_locked = true;
+    m_lockedReadOnly = (flags & DDLOCK_READONLY) != 0;
     return DD_OK;
 }
 
 HRESULT IDirectDrawSurface::Unlock(void*) {
     if (!m_locked) return DDERR_NOTLOCKED;
     m_locked = false;
-    Show();
+    // Writes to the visible page show once it is unlocked.
+    if (!m_lockedReadOnly) Show();
     return DD_OK;
 }
 

@@ -61,6 +61,8 @@ constexpr DWORD DDPF_PALETTEINDEXED8 = 0x0020;
 constexpr DWORD DDPF_RGB = 0x0040;
 
 constexpr DWORD DDLOCK_WAIT = 0x0001;
+// The lock only reads: unlocking leaves what the screen shows alone.
+constexpr DWORD DDLOCK_READONLY = 0x0010;
 constexpr DWORD DDBLT_WAIT = 0x01000000;
 constexpr DWORD DDWAITVB_BLOCKBEGIN = 0x0001;
 constexpr DWORD DDPCAPS_8BIT = 0x0004;
@@ -179,6 +181,7 @@ private:
     // The surface memory: 8-bit top-down rows; the adapter aligns rows to 8 bytes.
     GdiBitmap m_memory;
     bool m_locked = false;
+    bool m_lockedReadOnly = false;
     HDC m_dc = nullptr;
     // Flipping chain: the primary holds its back buffer; the back buffer
     // points at its primary.

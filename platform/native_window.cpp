@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWindow>
 #include <utility>
@@ -65,12 +66,14 @@ void NativeWindow::PaintClient(QPaintEvent* event) {
         painter.drawImage(event->rect(), m_clientImage, event->rect());
         return;
     }
-    painter.fillRect(event->rect(), Qt::black);
-    if (m_displayPage.isNull()) return;
-    const QRect picture = PictureRect(m_client->rect());
-    // Nearest-neighbour pixels, as a monitor shows a low-resolution mode.
-    painter.drawImage(picture.topLeft(), m_displayPage.scaled(picture.size(), Qt::IgnoreAspectRatio,
-                                                              Qt::FastTransformation));
+    const QRect picture = m_displayPage.isNull() ? QRect() : PictureRect(m_client->rect());
+    // Black borders around the picture; the picture covers the rest.
+    for (const QRect& border : QRegion(event->rect()).subtracted(QRegion(picture)))
+        painter.fillRect(border, Qt::black);
+    if (picture.isEmpty()) return;
+    // Scaled while drawn, with nearest-neighbour pixels (no smoothing hint),
+    // as a monitor shows a low-resolution mode.
+    painter.drawImage(picture, m_displayPage);
 }
 
 void NativeWindow::ResizeClient(const QSize& size) {

@@ -147,6 +147,18 @@ TEST_F(Adapter, SurfacesOfThePrimaryChainAndOfSystemMemory) {
     palette->SetEntries(0, 9, 1, entries + 9);
     EXPECT_EQ(m_window.DisplayPage().pixel(10, 10) | 0xFF000000u, qRgb(0, 0, 255));
 
+    // What is written to the locked visible page shows when it is unlocked;
+    // unlocking a read-only lock shows nothing new.
+    DDSURFACEDESC visible = {};
+    visible.dwSize = kSurfaceDescSize;
+    ASSERT_EQ(front->Lock(nullptr, &visible, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    static_cast<std::uint8_t*>(visible.lpSurface)[0] = 9;
+    EXPECT_EQ(front->Unlock(visible.lpSurface), DD_OK);
+    EXPECT_EQ(m_window.DisplayPage().pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 0));
+    ASSERT_EQ(front->Lock(nullptr, &visible, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(front->Unlock(visible.lpSurface), DD_OK);
+    EXPECT_EQ(m_window.DisplayPage().pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 255));
+
     // A new mode loses the old chain for good.
     ASSERT_EQ(m_dd->SetDisplayMode(320, 200, 8), DD_OK);
     EXPECT_EQ(front->IsLost(), DDERR_SURFACELOST);

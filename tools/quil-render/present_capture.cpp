@@ -38,7 +38,8 @@ bool CopyFrameBuffer(const FrameBuffer& frame, CapturedFrame& captured) {
 bool CopyVisiblePage(DirectDrawDisplay& display, CapturedFrame& captured) {
     DDSURFACEDESC page = {};
     page.dwSize = kSurfaceDescSize;
-    if (display.m_primary->Lock(nullptr, &page, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+    if (display.m_primary->Lock(nullptr, &page, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK)
+        return false;
     const RECT& area = display.m_screenRect;
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
