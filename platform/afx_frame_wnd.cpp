@@ -37,8 +37,8 @@ CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
-    CREATESTRUCT cs = {style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                       LoadResourceString(resourceId)};
+    CREATESTRUCT cs = {style,         CW_USEDEFAULT, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, LoadResourceString(resourceId)};
     if (!PreCreateWindow(cs)) {
         DestroyWindow();
         return FALSE;
@@ -111,8 +111,7 @@ BOOL CFrameWnd::TranslateAccelerator(const MSG& msg) {
                            ((msg.modifiers & kModifierAlt) != 0 ? FALT : 0));
     for (std::size_t i = 0; i < m_accelerators->count; ++i) {
         const ACCEL& entry = m_accelerators->entries[i];
-        if (entry.key != msg.wParam || (entry.fVirt & (FSHIFT | FCONTROL | FALT)) != held)
-            continue;
+        if (entry.key != msg.wParam || (entry.fVirt & (FSHIFT | FCONTROL | FALT)) != held) continue;
         // As on Windows, a key whose command is a menu item runs nothing while
         // the mouse is captured or the item is disabled; the key is still used up.
         if (IsMenuCommand(entry.cmd) && (GetCapture() != nullptr || !UpdateCommand(entry.cmd)))
@@ -165,7 +164,7 @@ void CFrameWnd::OnHelpIndex() {
 }
 
 BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
-    const QRect outer = frameGeometry();
+    const QRect outer = geometry() + Decorations();
     *placement = {};
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->showCmd = SW_SHOWNORMAL;
@@ -178,13 +177,27 @@ BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
     return TRUE;
 }
 
+QMargins CFrameWnd::Decorations() const {
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    const QMargins now(client.left() - outer.left(), client.top() - outer.top(),
+                       outer.right() - client.right(), outer.bottom() - client.bottom());
+    if (!now.isNull()) m_seenDecorations = now;
+    return m_seenDecorations;
+}
+
 BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+    // The placement is the outer rectangle; the client area lies inside the
+    // decorations. Placing the client itself keeps the window where it was
+    // even while the desktop has not yet put the decorations back.
     const RECT& outer = placement->rcNormalPosition;
-    // The decorations the desktop adds around the window keep their size.
-    const QSize decorations = frameGeometry().size() - geometry().size();
-    if ((placement->flags & WPF_POSITIONUNKNOWN) == 0) move(outer.left, outer.top);
-    resize(outer.right - outer.left - decorations.width(),
-           outer.bottom - outer.top - decorations.height());
+    const QRect client =
+        QRect(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top) -
+        Decorations();
+    if ((placement->flags & WPF_POSITIONUNKNOWN) == 0)
+        setGeometry(client);
+    else
+        resize(client.size());
     // Qt drops the client's resize event while the window is being shown, so
     // the size message is posted here whenever the client has not reported
     // its new size by the time it is handled.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAction>
+#include <QMargins>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ private:
     // Runs the update handlers of command id into its action.
     bool UpdateCommand(UINT id);
     BOOL TranslateAccelerator(const MSG& msg);
+    // The decorations the desktop puts around the window: as they are now,
+    // or as they were last seen while the window has none (in full screen,
+    // and until the desktop decorates it again after full screen).
+    QMargins Decorations() const;
 
     std::map<UINT, QAction*> m_actions;
     std::vector<UINT> m_menuCommands;
@@ -102,6 +107,7 @@ private:
     std::vector<CControlBar*> m_controlBars;
     bool m_destroyed = false;
     QSize m_reportedClientSize;  // the client size of the latest size message
+    mutable QMargins m_seenDecorations;
     UINT m_lockedKeys = 0;  // kLock* bits, as the latest key event reported them
 };
 

@@ -397,6 +397,29 @@ TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
         << "no menu bar at the top of the window at " << windowed.x() << "," << windowed.y()
         << " in windowed.png";
 
+    // Another round trip brings the window back to the same place: it does
+    // not climb by its title bar each time.
+    windowed = Geometry(window);
+    ASSERT_TRUE(Key(window, "F4"));
+    EXPECT_TRUE(WhileQuilRuns(
+        [&] {
+            return Geometry(window) == QRect(0, 0, kScreenWidth, kScreenHeight) &&
+                   FullScreenState(window);
+        },
+        kChangeTimeoutMs))
+        << "F4 in the window did not go full screen again";
+    ASSERT_TRUE(Key(window, "p"));
+    ASSERT_TRUE(Key(window, "F4"));
+    QRect again;
+    EXPECT_TRUE(WhileQuilRuns(
+        [&] {
+            again = Geometry(window);
+            return !FullScreenState(window) && again == windowed;
+        },
+        kChangeTimeoutMs))
+        << "back at " << again.x() << "," << again.y() << " size " << again.width() << "x"
+        << again.height() << " instead of " << windowed.x() << "," << windowed.y();
+
     ASSERT_TRUE(Key(window, "Escape"));
     ASSERT_TRUE(m_quil.waitForFinished(kExitTimeoutMs))
         << "still running " << kExitTimeoutMs << " ms after Esc";
