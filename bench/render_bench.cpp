@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/build_folder.h"
+#include "bench/render_inputs.h"
 #include "data/data_file.h"
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "gfx/sine_table.h"
 #include "platform/resource_strings.h"
 #include "scenes/demo_scene.h"
-#include "scenes/depth_wave.h"
 #include "scenes/screen_map.h"
 
 namespace {
 
 constexpr int kPixels = 320 * 200;
-constexpr int kProfiles = 64;
 
 // The straightforward form of the renderer's rule.
 __attribute__((noinline)) void RenderOnePixelATurn(std::uint8_t* destination,
@@ -54,11 +54,6 @@ void RenderWithSceneTables(std::uint8_t* destination, const std::uint8_t* map,
                            int rowOffset, const std::uint8_t* texture, int pixelCount) {
     static ScreenMapRows rows;
     RenderScreenMap(destination, map, depthTable, profile, rowOffset, texture, pixelCount, rows);
-}
-
-// The build folder: the benchmark lives in its bench folder.
-std::filesystem::path BuildFolder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
 }
 
 // Opens the pack of the build folder, so that DataFile finds what the
@@ -85,7 +80,8 @@ std::vector<std::uint8_t> TunnelCodedMap() {
                 std::uint8_t(int(std::floor(angle * 256)) & 255),
                 std::uint8_t(std::min(255.0, 1 + std::hypot(dx, dy) * 254 / 200))};
             for (int k = 0; k < 2; ++k) {
-                coded[y * 640 + 2 * x + k] = x == 0 ? codes[k] : std::uint8_t(codes[k] - previous[k]);
+                coded[y * 640 + 2 * x + k] =
+                    x == 0 ? codes[k] : std::uint8_t(codes[k] - previous[k]);
                 previous[k] = codes[k];
             }
         }
@@ -118,38 +114,23 @@ MapSource LoadCodedMap() {
     return {TunnelCodedMap(), "computed tunnel"};
 }
 
-// Everything one frame reads, with a profile and scroll that move from frame
-// to frame as in the bump-wave phases.
-struct RenderInputs {
-    RenderInputs() : map(kScreenMapBytes), depthTable(kDepthTableBytes), texture(65536) {
-        const MapSource source = LoadCodedMap();
-        from = source.from;
-        DecodeScreenMap(source.coded.data(), map.data());
-        BuildDepthTable(depthTable.data());
-        for (int i = 0; i < 65536; ++i) texture[i] = std::uint8_t(10 + ((i >> 8) + (i & 255) / 4) % 16);
-        DepthWave wave;
-        wave.Reset();
-        wave.SetPhase(8);
-        for (int n = 0; n < kProfiles; ++n) {
-            for (int tick = 0; tick < 3; ++tick) wave.Step();
-            wave.Compute(profiles[n]);
-            rowOffsets[n] = n * 5;
-        }
-    }
-    std::vector<std::uint8_t> map, depthTable, texture;
-    std::int32_t profiles[kProfiles][256];
-    int rowOffsets[kProfiles];
+// The renderer's inputs and where the map came from.
+struct LoadedInputs {
+    LoadedInputs() : LoadedInputs(LoadCodedMap()) {}
+    explicit LoadedInputs(const MapSource& source) : inputs(source.coded), from(source.from) {}
+    RenderInputs inputs;
     std::string from;
 };
 
-const RenderInputs& Inputs() {
-    static const RenderInputs inputs;
-    return inputs;
+const LoadedInputs& Inputs() {
+    static const LoadedInputs loaded;
+    return loaded;
 }
 
 template <auto render>
 void BM_Render(benchmark::State& state) {
-    const RenderInputs& in = Inputs();
+    const LoadedInputs& loaded = Inputs();
+    const RenderInputs& in = loaded.inputs;
     std::vector<std::uint8_t> frame(kPixels);
     int n = 0;
     for (auto _ : state) {
@@ -157,10 +138,10 @@ void BM_Render(benchmark::State& state) {
                in.texture.data(), kPixels);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
-        n = (n + 1) % kProfiles;
+        n = (n + 1) % RenderInputs::kProfiles;
     }
     state.SetItemsProcessed(state.iterations() * kPixels);
-    state.SetLabel("map: " + in.from);
+    state.SetLabel("map: " + loaded.from);
 }
 BENCHMARK(BM_Render<RenderOnePixelATurn>)->Name("RenderReference");
 BENCHMARK(BM_Render<RenderWithSceneTables>)->Name("RenderScreenMap");
@@ -169,7 +150,8 @@ BENCHMARK(BM_Render<RenderWithSceneTables>)->Name("RenderScreenMap");
 // machine's changing load hits both alike; the counter is the reference's
 // time over the renderer's.
 void BM_RenderSpeedup(benchmark::State& state) {
-    const RenderInputs& in = Inputs();
+    const LoadedInputs& loaded = Inputs();
+    const RenderInputs& in = loaded.inputs;
     std::vector<std::uint8_t> frame(kPixels);
     std::chrono::steady_clock::duration reference{}, renderer{};
     int n = 0;
@@ -185,10 +167,10 @@ void BM_RenderSpeedup(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         reference += middle - start;
         renderer += end - middle;
-        n = (n + 1) % kProfiles;
+        n = (n + 1) % RenderInputs::kProfiles;
     }
     state.counters["speedup"] = double(reference.count()) / double(renderer.count());
-    state.SetLabel("map: " + in.from);
+    state.SetLabel("map: " + loaded.from);
 }
 BENCHMARK(BM_RenderSpeedup);
 

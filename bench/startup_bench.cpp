@@ -13,10 +13,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QWindow>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,44 +21,18 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "bench/build_folder.h"
 
-using Seconds = std::chrono::duration<double>;
+namespace {
 
 constexpr char kBareWindowFlag[] = "--bare-window-start-up";
 
 std::filesystem::path Self() { return std::filesystem::canonical("/proc/self/exe"); }
 
-// The build folder: the benchmark lives in its bench folder.
-std::filesystem::path BuildFolder() { return Self().parent_path().parent_path(); }
-
-std::filesystem::path QuilRender() { return BuildFolder() / "quil-render"; }
-
-// Wall time of one run of program in the build folder; error set when it
-// failed or its last line of output is not expected (when given).
-Seconds TimeRun(const std::filesystem::path& program, const QStringList& args,
-                const std::string& expected, std::string* error) {
-    QProcess process;
-    process.setWorkingDirectory(QString::fromStdString(BuildFolder().string()));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto start = std::chrono::steady_clock::now();
-    process.start(QString::fromStdString(program.string()), args);
-    const bool finished = process.waitForFinished(-1);
-    const Seconds spent = std::chrono::steady_clock::now() - start;
-    const std::string output = process.readAllStandardOutput().trimmed().toStdString();
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-        output != expected)
-        *error = program.filename().string() + " failed: " + output;
-    return spent;
-}
-
 void BM_StartUp(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::filesystem::path discarded =
-        std::filesystem::path(folder.path().toStdString()) / "discarded.raw";
-    std::filesystem::create_symlink("/dev/null", discarded);
+    const DiscardedRawOutput discarded;
     const QStringList firstFrame = {"--frames", "1", "--out",
-                                    QString::fromStdString(discarded.string())};
+                                    QString::fromStdString(discarded.Path())};
     Seconds program{}, bare{};
     for (auto _ : state) {
         std::string error;

@@ -9,7 +9,7 @@
 // the cost per frame outside the renderer, in ms and in renderer calls, and
 // the whole frame's share of the 16 ms tick, which should stay under 5%.
 //
-// InProcess: frames of the main scene, started again at each end, driven by a
+// InProcess: frames of the main scene, repeating with LOOP, driven by a
 // headless run in this process, bare and as the headless renderer records
 // them, against the tick (counter of_tick) and against one renderer call as
 // Programme measured it in this run.
@@ -18,64 +18,40 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/resources/resource_ids.h"
+#include "bench/build_folder.h"
+#include "bench/render_inputs.h"
 #include "data/data_file.h"
 #include "platform/resource_strings.h"
-#include "scenes/depth_wave.h"
 #include "scenes/screen_map.h"
 #include "tools/quil-render/headless_run.h"
 
 namespace {
 
-using Seconds = std::chrono::duration<double>;
-
 constexpr double kTickSeconds = 0.016;
 constexpr double kTargetShareOfTick = 0.05;
 constexpr int kPixels = 320 * 200;
-constexpr int kProfiles = 64;
 constexpr UINT kMapFileString = 61505;  // "DAT\NELSCRN.MAP"
 // A whole main scene: every phase weighs as it does in the demo.
 constexpr int kMainSceneFrames = 4428;
-// In this process Space starts the main scene again on each ending screen,
-// which stands for one frame: a cycle is 4429 frames of 16 ms. (The Options
-// dialog's LOOP box would take the activation from the full-screen window,
-// whose pages then stay lost in the headless run and show nothing.)
-constexpr std::int64_t kCycleMs = (kMainSceneFrames + 1) * 16;
-constexpr int kMainSceneCycles = 50;
 // The programme as quil-render plays it through: the main scene, then two
 // seconds of the ending screen.
 constexpr int kProgrammeFrames = kMainSceneFrames + 125;
 constexpr char kProgrammeSummary[] = "frames 4553 ticks 4553 scenes title,main,ending";
 
-// The build folder: the benchmark lives in its bench folder.
-std::filesystem::path BuildFolder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-}
-
-std::filesystem::path QuilRender() { return BuildFolder() / "quil-render"; }
-
-// The real screen map from the pack, the depth table, a texture and depth
-// profiles that move from frame to frame as in the bump-wave phases.
-struct RenderInputs {
-    std::vector<std::uint8_t> map = std::vector<std::uint8_t>(kScreenMapBytes);
-    std::vector<std::uint8_t> depthTable = std::vector<std::uint8_t>(kDepthTableBytes);
-    std::vector<std::uint8_t> texture = std::vector<std::uint8_t>(65536);
-    std::int32_t profiles[kProfiles][256];
-    int rowOffsets[kProfiles];
-    std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(kPixels);
-    ScreenMapRows rows;
-    int next = 0;
-
+// The real screen map from the pack, rendered frame after frame.
+class Renderer {
+public:
     // False when the map cannot be read whole.
     bool Load() {
         std::vector<std::uint8_t> coded(kScreenMapCodedBytes);
@@ -83,35 +59,32 @@ struct RenderInputs {
         if (!file.Open(LoadResourceString(kMapFileString).c_str(), CFile::modeRead) ||
             file.Read(coded.data(), kScreenMapCodedBytes) != UINT(kScreenMapCodedBytes))
             return false;
-        DecodeScreenMap(coded.data(), map.data());
-        BuildDepthTable(depthTable.data());
-        for (int i = 0; i < 65536; ++i)
-            texture[i] = std::uint8_t(10 + ((i >> 8) + (i & 255) / 4) % 16);
-        DepthWave wave;
-        wave.Reset();
-        wave.SetPhase(8);
-        for (int n = 0; n < kProfiles; ++n) {
-            for (int tick = 0; tick < 3; ++tick) wave.Step();
-            wave.Compute(profiles[n]);
-            rowOffsets[n] = n * 5;
-        }
+        m_inputs = std::make_unique<RenderInputs>(coded);
         return true;
     }
 
     Seconds RenderFrames(int frames) {
+        const RenderInputs& in = *m_inputs;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) {
-            RenderScreenMap(frame.data(), map.data(), depthTable.data(), profiles[next],
-                            rowOffsets[next], texture.data(), kPixels, rows);
-            benchmark::DoNotOptimize(frame.data());
+            RenderScreenMap(m_frame.data(), in.map.data(), in.depthTable.data(),
+                            in.profiles[m_next], in.rowOffsets[m_next], in.texture.data(), kPixels,
+                            m_rows);
+            benchmark::DoNotOptimize(m_frame.data());
             benchmark::ClobberMemory();
-            next = (next + 1) % kProfiles;
+            m_next = (m_next + 1) % RenderInputs::kProfiles;
         }
         return std::chrono::steady_clock::now() - start;
     }
+
+private:
+    std::unique_ptr<RenderInputs> m_inputs;
+    std::vector<std::uint8_t> m_frame = std::vector<std::uint8_t>(kPixels);
+    ScreenMapRows m_rows;
+    int m_next = 0;
 };
 
-RenderInputs theInputs;
+Renderer theRenderer;
 HeadlessRun* theRun = nullptr;
 // One renderer call, as last measured in this run (0 until then).
 double theRenderSeconds = 0;
@@ -124,31 +97,20 @@ std::string Formatted(const char* format, Values... values) {
 }
 
 void BM_Programme(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::filesystem::path discarded =
-        std::filesystem::path(folder.path().toStdString()) / "discarded.raw";
-    std::filesystem::create_symlink("/dev/null", discarded);
+    const DiscardedRawOutput discarded;
     const QStringList args = {"--fps",   "62.5",  "--key",
-                              "0:space", "--out", QString::fromStdString(discarded.string())};
+                              "0:space", "--out", QString::fromStdString(discarded.Path())};
     Seconds programme{}, renderer{};
     for (auto _ : state) {
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(BuildFolder().string()));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const auto start = std::chrono::steady_clock::now();
-        process.start(QString::fromStdString(QuilRender().string()), args);
-        const bool finished = process.waitForFinished(-1);
-        const Seconds spent = std::chrono::steady_clock::now() - start;
-        const std::string summary = process.readAllStandardOutput().trimmed().toStdString();
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-            summary != kProgrammeSummary) {
-            state.SkipWithError(
-                ("quil-render did not play the programme through: " + summary).c_str());
+        std::string error;
+        const Seconds spent = TimeRun(QuilRender(), args, kProgrammeSummary, &error);
+        if (!error.empty()) {
+            state.SkipWithError(("the programme was not played through: " + error).c_str());
             return;
         }
         state.SetIterationTime(spent.count());
         programme += spent;
-        renderer += theInputs.RenderFrames(kProgrammeFrames);
+        renderer += theRenderer.RenderFrames(kProgrammeFrames);
     }
     const double frame = programme.count() / double(state.iterations() * kProgrammeFrames);
     const double render = renderer.count() / double(state.iterations() * kProgrammeFrames);
@@ -222,10 +184,9 @@ int main(int argc, char** argv) {
     RenderOptions options;
     options.fps = {125, 2};
     options.keys = {{0, RenderKey::Space}};
-    for (int cycle = 1; cycle <= kMainSceneCycles; ++cycle)
-        options.keys.push_back({cycle * kCycleMs, RenderKey::Space});
+    options.optionBoxes = {IDC_LOOP};
     HeadlessRun run(options, std::cerr);
-    if (!run.StartUp() || !theInputs.Load()) {
+    if (!run.StartUp() || !theRenderer.Load()) {
         std::cerr << "whole_frame_bench: the program did not start from " << BuildFolder().string()
                   << '\n';
         return 1;
