@@ -19,6 +19,7 @@
 #include <iostream>
 
 #include "app/resources/resource_ids.h"
+#include "bench/build_folder.h"
 #include "tools/quil-render/headless_run.h"
 
 namespace {
@@ -75,8 +76,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     // The program finds quil.dat in the build folder, above the bench folder.
-    std::filesystem::current_path(
-        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
+    std::filesystem::current_path(BuildFolder());
     RenderOptions options;
     options.fps = {125, 2};
     options.keys = {{0, RenderKey::Space}};

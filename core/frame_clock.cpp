@@ -13,7 +13,6 @@
 namespace {
 
 constexpr DWORD kTickMs = 16;
-constexpr int kMaxTicksPerFrame = 10;
 // The tick count is printed this many rows above the bottom of the frame.
 constexpr int kNumberRowsFromBottom = 8;
 

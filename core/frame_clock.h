@@ -14,6 +14,9 @@ class Scene;
 
 class FrameClock {
 public:
+    // At most this many ticks are run in one frame; the rest are dropped.
+    static constexpr int kMaxTicksPerFrame = 10;
+
     FrameClock();
     virtual ~FrameClock();
 

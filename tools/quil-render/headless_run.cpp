@@ -28,7 +28,6 @@ namespace {
 // normally one. More than this means the program has stopped presenting.
 constexpr int kMaxPasses = 1000;
 constexpr int kSettlePasses = 10;
-constexpr int kMaxTicksPerFrame = 10;
 
 struct KeyStroke {
     Qt::Key key;
@@ -70,7 +69,7 @@ HeadlessRun::HeadlessRun(const RenderOptions& options, std::ostream& err)
             !m_recording || CapturePresent(display, theScreenManager.m_frameBuffer, m_frame);
         m_presented = shown ? 1 : -1;
         if (CMainFrame* frame = MainFrame())
-            m_ticks += std::min(frame->m_nTicks, std::int32_t(kMaxTicksPerFrame));
+            m_ticks += std::min(frame->m_nTicks, std::int32_t(FrameClock::kMaxTicksPerFrame));
     });
     FrameClock::SetSceneStartObserver([this](Scene& scene) { NoteSceneStart(scene); });
     SetMessageBoxAnswerer([this](const std::string& text, UINT type) {
