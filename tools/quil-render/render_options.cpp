@@ -37,11 +37,15 @@ const std::pair<const char*, int> kOptionNames[] = {
     {"nec98", IDC_NEC98},
 };
 
-// Key and option names are taken in any case: F4, Esc, LOOP.
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
+// The value named in table; key and option names are taken in any case:
+// F4, Esc, LOOP.
+template <typename Value, std::size_t N>
+std::optional<Value> FindByName(const std::pair<const char*, Value> (&table)[N], std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
+    for (const auto& [entryName, value] : table)
+        if (name == entryName) return value;
+    return std::nullopt;
 }
 
 std::optional<long long> ParseNumber(const std::string& text, long long low, long long high) {
@@ -77,11 +81,9 @@ std::optional<KeyPress> ParseKeyPress(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const auto ms = ParseNumber(text.substr(0, colon), 0, kMaxKeyMs);
-    const std::string name = Lower(text.substr(colon + 1));
-    const auto* found = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
-                                     [&](const auto& entry) { return name == entry.first; });
-    if (!ms || found == std::end(kKeyNames)) return std::nullopt;
-    return KeyPress{*ms, found->second};
+    const auto key = FindByName(kKeyNames, text.substr(colon + 1));
+    if (!ms || !key) return std::nullopt;
+    return KeyPress{*ms, *key};
 }
 
 // NAME%05d.png: exactly one %d conversion, optionally with a zero flag and a
@@ -120,11 +122,6 @@ std::optional<FrameNamePattern> ParsePngPattern(const std::string& text) {
     }
     if (!converted) return std::nullopt;
     return pattern;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -180,15 +177,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             }
             options.keys.push_back(*press);
         } else if (arg == "--option") {
-            const auto* found =
-                std::find_if(std::begin(kOptionNames), std::end(kOptionNames),
-                             [&](const auto& entry) { return Lower(value) == entry.first; });
-            if (found == std::end(kOptionNames)) {
+            const auto box = FindByName(kOptionNames, value);
+            if (!box) {
                 *error =
                     "--option takes one of loop, waitvsync, bright, highspeed, nec98: " + value;
                 return std::nullopt;
             }
-            options.optionBoxes.push_back(found->second);
+            options.optionBoxes.push_back(*box);
         } else if (arg == "--frames") {
             const auto n = ParseNumber(value, 1, std::numeric_limits<int>::max());
             if (!n) {
@@ -213,11 +208,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         *error = "no --out given";
         return std::nullopt;
     }
-    if (EndsWith(options.out, ".raw")) {
+    if (options.out.ends_with(".raw")) {
         options.format = FrameFormat::Raw;
-    } else if (EndsWith(options.out, ".y4m")) {
+    } else if (options.out.ends_with(".y4m")) {
         options.format = FrameFormat::Y4m;
-    } else if (EndsWith(options.out, ".png")) {
+    } else if (options.out.ends_with(".png")) {
         const auto pattern = ParsePngPattern(options.out);
         if (!pattern) {
             *error = "PNG output needs one frame number in its name, such as frame%05d.png: " +
