@@ -18,8 +18,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/resources/resource_ids.h"
 #include "bench/build_folder.h"
+#include "bench/looping_main_scene.h"
 #include "tools/quil-render/headless_run.h"
 
 namespace {
@@ -77,11 +77,7 @@ int main(int argc, char** argv) {
 
     // The program finds quil.dat in the build folder, above the bench folder.
     std::filesystem::current_path(BuildFolder());
-    RenderOptions options;
-    options.fps = {125, 2};
-    options.keys = {{0, RenderKey::Space}};
-    options.optionBoxes = {IDC_LOOP};
-    HeadlessRun run(options, std::cerr);
+    HeadlessRun run(LoopingMainScene(), std::cerr);
     if (!run.StartUp()) return 1;
     theRun = &run;
     benchmark::RunSpecifiedBenchmarks();

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_ids.h"
 #include "bench/build_folder.h"
+#include "bench/looping_main_scene.h"
 #include "bench/render_inputs.h"
 #include "data/data_file.h"
 #include "platform/resource_strings.h"
@@ -181,11 +181,7 @@ int main(int argc, char** argv) {
 
     // The program finds quil.dat in the build folder.
     std::filesystem::current_path(BuildFolder());
-    RenderOptions options;
-    options.fps = {125, 2};
-    options.keys = {{0, RenderKey::Space}};
-    options.optionBoxes = {IDC_LOOP};
-    HeadlessRun run(options, std::cerr);
+    HeadlessRun run(LoopingMainScene(), std::cerr);
     if (!run.StartUp() || !theRenderer.Load()) {
         std::cerr << "whole_frame_bench: the program did not start from " << BuildFolder().string()
                   << '\n';
