@@ -3,7 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
-#include "core/global_order.h"
+#include "data/global_order.h"
 #include "platform/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/global_order.h"
+#include "data/global_order.h"
 
 PackArchive thePackArchive GLOBAL_ORDER(QUIL_GLOBAL_ORDER_PACK_ARCHIVE);
 
