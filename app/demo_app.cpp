@@ -4,7 +4,7 @@
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
 #include "app/resources/resource_tables.h"
-#include "core/global_order.h"
+#include "data/global_order.h"
 #include "platform/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "app/error_message.h"
 #include "app/options_dialog.h"
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
+#include "core/error_message.h"
 #include "core/scene.h"
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
@@ -13,6 +13,7 @@
 #include "platform/afx_win_app.h"
 #include "platform/message_box.h"
 #include "platform/resource_strings.h"
+#include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
 
 namespace {
@@ -31,6 +32,13 @@ int theLeaveLatch = 0;
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                             ID_INDICATOR_SCRL};
 
+// An error box cannot be seen over the full-screen display: the main window
+// goes back to the window first.
+void LeaveFullScreenForMessage() {
+    if (theScreenManager.IsFullScreen())
+        if (auto* mainFrame = static_cast<CMainFrame*>(AfxGetMainWnd())) mainFrame->OnFullScreen();
+}
+
 void ResizeCurrentScene() {
     const FrameBuffer& frame = theScreenManager.m_frameBuffer;
     theCurrentScene->Resize(frame.pitch, frame.height);
@@ -40,7 +48,9 @@ void ResizeCurrentScene() {
 
 CMainFrame::CMainFrame() {
     theScreenManager.PrepareTables(1);
+    SetScenes(&theTitleScene, &theDemoScene);
     theCurrentScene = &theTitleScene;
+    SetErrorMessageLeaveFullScreen(&LeaveFullScreenForMessage);
 
     MapCommand(ID_VIEW_FULLSCREEN, [this] { OnFullScreen(); });
     MapCommand(ID_VIEW_BRIGHTEN, [this] { OnBrighten(); });

@@ -4,11 +4,9 @@
 #include <utility>
 
 #include "core/scene.h"
-#include "display/screen_manager.h"
+#include "core/screen.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "scenes/demo_scene.h"
-#include "scenes/title_scene.h"
 
 namespace {
 
@@ -28,8 +26,7 @@ std::function<void(Scene&)>& SceneStartObserver() {
 
 }  // namespace
 
-FrameClock::FrameClock()
-    : m_dwLastTick(timeGetTime()), m_titleScene(&theTitleScene), m_demoScene(&theDemoScene) {}
+FrameClock::FrameClock() : m_dwLastTick(timeGetTime()) {}
 
 FrameClock::~FrameClock() = default;
 
@@ -66,26 +63,25 @@ int FrameClock::DoFrame() {
 
     if (m_nPendingClears != 0) {
         --m_nPendingClears;
-        if (Display* display = theScreenManager.m_current) {
-            if (theScreenManager.IsFullScreen()) display->ApplyPalette(nullptr);
+        if (theScreen->CurrentDisplay()) {
+            if (theScreen->IsFullScreen()) theScreen->ApplyDisplayPalette(nullptr);
             // The picture survives the clearing of the display's surfaces.
             theCurrentScene->SaveScreen();
-            display->Clear();
+            theScreen->ClearDisplay();
             theCurrentScene->RestoreScreen();
         }
     }
 
     theCurrentScene->Draw();
-    theCurrentScene->DrawNumber(0, theScreenManager.m_frameBuffer.height - kNumberRowsFromBottom,
-                                m_nTicks, 1);
+    theCurrentScene->DrawNumber(0, theScreen->Frame().height - kNumberRowsFromBottom, m_nTicks, 1);
 
-    if (Display* display = theScreenManager.m_current) {
+    if (Display* display = theScreen->CurrentDisplay()) {
         HWND window = ClockWindow();
         HDC dc = GetDC(window);
-        display->PreparePresent(dc);
-        display->Present(dc);
+        theScreen->PreparePresent(dc);
+        theScreen->Present(dc);
         // No paint message follows for the area just shown.
-        ValidateRect(window, display->GetScreenRect());
+        ValidateRect(window, theScreen->GetScreenRect());
         ReleaseDC(window, dc);
         if (const auto& observer = PresentObserver()) observer(*display);
     }
@@ -111,6 +107,6 @@ int FrameClock::NextScene() {
         return -1;
     }
     if (const auto& observer = SceneStartObserver()) observer(*theCurrentScene);
-    const FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    const FrameBuffer& frame = theScreen->Frame();
     return theCurrentScene->Resize(frame.pitch, frame.height);
 }

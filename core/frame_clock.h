@@ -41,8 +41,9 @@ public:
     std::int32_t m_bHighSpeed = 0;
 
 protected:
-    // The scenes the sequencer switches between; theTitleScene and
-    // theDemoScene unless replaced (tests run the sequencer on their own scenes).
+    // The scenes the sequencer switches between, given by the window that
+    // owns the clock (the program's title and main scene; tests give their
+    // own). Set before the first NextScene.
     void SetScenes(Scene* titleScene, Scene* demoScene);
 
     // The window frames are presented into.
@@ -52,6 +53,6 @@ protected:
     virtual void EndProgram() = 0;
 
 private:
-    Scene* m_titleScene;
-    Scene* m_demoScene;
+    Scene* m_titleScene = nullptr;
+    Scene* m_demoScene = nullptr;
 };

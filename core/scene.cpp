@@ -4,9 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "display/screen_manager.h"
-#include "gfx/fonts.h"
-#include "gfx/random_seed.h"
+#include "core/random_seed.h"
+#include "core/screen.h"
 
 Scene* theCurrentScene = nullptr;
 
@@ -21,14 +20,13 @@ int Scene::Init() {
 }
 
 int Scene::Resize(int, int) {
-    const int flip = theScreenManager.m_frameBuffer.orientation == 1 ? 1 : 0;
-    Font8.SetFlipped(flip);
-    Font16.SetFlipped(flip);
+    const int flip = theScreen->Frame().orientation == 1 ? 1 : 0;
+    theScreen->SetFontsFlipped(flip);
     return 0;
 }
 
 void Scene::SaveScreen() {
-    const FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    const FrameBuffer& frame = theScreen->Frame();
     m_savedPixels.reset();
     m_savedPitch = frame.pitch;
     m_savedHeight = frame.height;
@@ -46,7 +44,7 @@ std::unique_ptr<std::uint8_t[]> Scene::AllocateCopy(std::size_t size) {
 
 void Scene::RestoreScreen() {
     if (!m_savedPixels) return;
-    FrameBuffer& frame = theScreenManager.m_frameBuffer;
+    FrameBuffer& frame = theScreen->Frame();
     const int groups = std::min(m_savedPitch, frame.pitch) / 4;
     const int rows = std::min(m_savedHeight, frame.height);
     for (int i = 0; i < rows; ++i) {
@@ -58,5 +56,5 @@ void Scene::RestoreScreen() {
 }
 
 void Scene::DrawNumber(int x, int y, int value, int mode) {
-    ::DrawNumber(theScreenManager.m_frameBuffer, x, y, value, mode);
+    theScreen->DrawNumber(x, y, value, mode);
 }

@@ -13,23 +13,34 @@ public:
     Scene();
     virtual ~Scene();
 
-    // 0 on success; nonzero only after the scene has shown its own message.
+    // Starts the scene, each time it becomes current, loading only what it
+    // does not hold yet. 0 on success; nonzero only after the scene has shown
+    // its own message (the caller then ends the program without running it).
     // Derived versions call the base first (phase 0, countdown 1).
     virtual int Init();
+    // Frees what the scene loaded; called by the derived destructor only.
     virtual void Release() = 0;
-    // Derived versions call the base first (fonts follow the frame's row order)
-    // and set m_sized when they accept the size. The result is unused.
+    // Called after Init and whenever the frame's size or row order may have
+    // changed. Derived versions call the base first (fonts follow the frame's
+    // row order) and set m_sized when they accept the size. The result is unused.
     virtual int Resize(int pitch, int height);
-    // Called only after m_sized is set.
+    // One 16 ms tick; catchUp is 0 for a frame's first tick. Called only
+    // after m_sized is set; ends the scene by raising m_phase above m_lastPhase.
     virtual void Step(int catchUp) = 0;
+    // Draws the whole picture into the frame buffer; called once per frame
+    // after the ticks, only after m_sized is set.
     virtual void Draw() = 0;
-    // 256 entries of red, green, blue, flags.
+    // 256 entries of red, green, blue, flags, owned by the scene and valid
+    // for its lifetime.
     virtual PALETTEENTRY* GetPalette() = 0;
     // Keeps a copy of the frame; a second call replaces the first copy.
+    // Without memory for it nothing is kept and RestoreScreen does nothing.
     virtual void SaveScreen();
-    // Puts the copy back (upright across a change of row order) and frees it.
+    // Puts the copy back (upright across a change of row order, clipped to
+    // the smaller size) and frees it; without a copy the frame stays as it is.
     virtual void RestoreScreen();
-    // Decimal value with the 8-pixel font; mode 0 opaque plus one blank cell.
+    // Decimal value with the 8-pixel font; mode 0 opaque plus one blank cell,
+    // any other mode masked. Clipped at the frame's edges.
     virtual void DrawNumber(int x, int y, int value, int mode);
 
     std::int32_t m_countdown = 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/global_order.h"
+#include "data/global_order.h"
 
 PackArchive thePackArchive GLOBAL_ORDER(QUIL_GLOBAL_ORDER_PACK_ARCHIVE);
 
@@ -272,7 +272,9 @@ int PackArchive::ReadEntryLine(int index, char* buffer, int bufferSize) {
     if (!IsValid(index) || !m_entries[index].bytes || bufferSize <= 0) return 0;
     EntryState& entry = m_entries[index];
     const std::int64_t size = entry.record.UnpackedSize();
-    if (entry.position >= size) return 0;
+    // A buffer of one byte reads nothing, so it never meets the end either (as
+    // the disk line reader does).
+    if (entry.position >= size && bufferSize > 1) return 0;
     int counter = 1;
     while (counter < bufferSize && entry.position < size) {
         const std::uint8_t byte = entry.bytes[entry.position++];

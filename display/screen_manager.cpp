@@ -1,7 +1,8 @@
 #include "display/screen_manager.h"
 
-#include "core/global_order.h"
+#include "data/global_order.h"
 #include "gfx/disc_table.h"
+#include "gfx/fonts.h"
 
 ScreenManager theScreenManager GLOBAL_ORDER(QUIL_GLOBAL_ORDER_SCREEN_MANAGER);
 
@@ -14,6 +15,8 @@ int liveManagers = 0;
 
 ScreenManager::ScreenManager() {
     ++liveManagers;
+    // Screen managers that tests make for themselves are not the program's screen.
+    if (this == &theScreenManager) theScreen = this;
     m_frameBuffer = {};
     m_tableFlags = 0;
     m_brighten = 0;
@@ -43,11 +46,21 @@ ScreenManager::ScreenManager() {
 }
 
 ScreenManager::~ScreenManager() {
+    if (theScreen == this) theScreen = nullptr;
     if (--liveManagers == 0) {
         delete[] DiscTable;
         DiscTable = nullptr;
     }
     m_tableFlags = 0;
+}
+
+void ScreenManager::SetFontsFlipped(int flipped) {
+    Font8.SetFlipped(flipped);
+    Font16.SetFlipped(flipped);
+}
+
+void ScreenManager::DrawNumber(int x, int y, int value, int mode) {
+    ::DrawNumber(m_frameBuffer, x, y, value, mode);
 }
 
 bool ScreenManager::IsFullScreen() {

@@ -1,10 +1,12 @@
 // All presentation state: the frame buffer, the three displays, the working
-// palette and the full-screen cursor state.
+// palette and the full-screen cursor state. The program's one screen manager
+// is the screen that the frame clock and the scenes draw and present through.
 #pragma once
 
 #include <cstdint>
 
 #include "core/frame_buffer.h"
+#include "core/screen.h"
 #include "display/dib_display.h"
 #include "display/direct_draw_display.h"
 #include "display/display.h"
@@ -13,13 +15,24 @@
 
 class Image;
 
-class ScreenManager {
+class ScreenManager : public Screen {
 public:
     ScreenManager();
-    ~ScreenManager();
+    ~ScreenManager() override;
 
+    FrameBuffer& Frame() override { return m_frameBuffer; }
+    // The fonts are drawn into the frame buffer, so they follow its row order.
+    void SetFontsFlipped(int flipped) override;
+    void DrawNumber(int x, int y, int value, int mode) override;
+    Display* CurrentDisplay() override { return m_current; }
     // The DirectDraw display is current and open.
-    bool IsFullScreen();
+    bool IsFullScreen() override;
+    void ApplyDisplayPalette(HDC dc) override { m_current->ApplyPalette(dc); }
+    void ClearDisplay() override { m_current->Clear(); }
+    void PreparePresent(HDC dc) override { m_current->PreparePresent(dc); }
+    void Present(HDC dc) override { m_current->Present(dc); }
+    RECT* GetScreenRect() override { return m_current->GetScreenRect(); }
+
     // Captures the mouse and hides the cursor, keeping the old one; once only.
     void HideCursor(HWND window);
     // Gives the saved cursor back and always releases the capture.

@@ -21,7 +21,10 @@ constexpr int kPixelOffset = 10;
 constexpr int kInfoWidth = 4;
 constexpr int kInfoHeight = 8;
 constexpr int kInfoBitCount = 14;
-constexpr int kInfoCompression = 16;
+
+// The largest picture side this reader loads; the program's pictures are at
+// most 320 pixels, so a 4096 x 4096 picture (16 MiB) is already far beyond use.
+constexpr std::int32_t kMaxPictureSide = 4096;
 
 std::int32_t ReadLeSigned32(const std::uint8_t* p) { return std::int32_t(ReadLe32(p)); }
 
@@ -40,23 +43,25 @@ int BmpImage::Load(CFile& file) {
     const std::int64_t length = FileLength(file);
     Clear();
 
-    // Zeroed first, so that a file that delivers nothing fails the type test.
+    // What the file does not hold of its headers and colour table reads as
+    // zeros; a file that delivers nothing therefore fails the type test.
     std::memset(fileHeader, 0, sizeof fileHeader);
-    const UINT fileHeaderRead = file.Read(fileHeader, sizeof fileHeader);
+    file.Read(fileHeader, sizeof fileHeader);
     if (ReadLe16(fileHeader + kFileType) != kBmpType) return 259;
     std::memset(infoHeader, 0, sizeof infoHeader);
-    const UINT infoHeaderRead = file.Read(infoHeader, sizeof infoHeader);
-    if (fileHeaderRead < sizeof fileHeader || infoHeaderRead < sizeof infoHeader) return 261;
+    file.Read(infoHeader, sizeof infoHeader);
     if (ReadLe16(infoHeader + kInfoBitCount) != 8) return 260;
 
     const std::int32_t width = Width();
     const std::int32_t height = Height();
+    // Rows stored top row first are not read, and no picture the program
+    // uses comes near the side limit: refused before anything is allocated.
     if (height < 0) return 262;
-    if (ReadLe32(infoHeader + kInfoCompression) != BI_RGB) return 263;
+    if (width < 0 || width > kMaxPictureSide || height > kMaxPictureSide) return 264;
 
     if (palette) {
-        std::uint8_t table[kColourTableBytes];
-        if (file.Read(table, sizeof table) < sizeof table) return 261;
+        std::uint8_t table[kColourTableBytes] = {};
+        file.Read(table, sizeof table);
         for (int i = 0; i < 256; ++i) {
             palette[3 * i] = table[4 * i + 2];
             palette[3 * i + 1] = table[4 * i + 1];
@@ -66,35 +71,32 @@ int BmpImage::Load(CFile& file) {
         file.Seek(kColourTableBytes, CFile::current);
     }
 
-    // Everything below is measured against what the file really holds, so a
-    // damaged header cannot make the reader allocate or read beyond it.
+    // The rows come from the block the size field gives after the pixel
+    // offset, as far as the file really holds it; what is missing stays 0.
     const std::int64_t pixelOffset = ReadLe32(fileHeader + kPixelOffset);
-    const std::int64_t blockSize = std::int64_t(ReadLe32(fileHeader + kFileSize)) - pixelOffset;
-    const std::int64_t available = length - start - pixelOffset;
-    if (available < 0 || blockSize < 0 || blockSize > available) return 265;
     const std::int64_t stride = (std::int64_t(width) + 3) / 4 * 4;
-    if (width <= 0 || height <= 0 || stride * height > available) return 264;
-
-    if (file.GetPosition() != start + pixelOffset) file.Seek(LONG(start + pixelOffset), CFile::begin);
+    const std::int64_t pixelCount = stride * height;
+    const std::int64_t blockSize = std::clamp<std::int64_t>(
+        std::min(std::int64_t(ReadLe32(fileHeader + kFileSize)) - pixelOffset,
+                 length - start - pixelOffset),
+        0, pixelCount);
 
     WriteLe32(infoHeader + kInfoWidth, std::uint32_t(stride));
-
-    // Both buffers start zeroed: the pad bytes at the end of each row, and
-    // any rows the block does not reach, stay 0.
-    const std::size_t pixelCount = std::size_t(stride * height);
-    pixels = std::make_unique<std::uint8_t[]>(pixelCount);
-    auto block = std::make_unique<std::uint8_t[]>(std::size_t(blockSize));
-    file.Read(block.get(), UINT(blockSize));
-
-    // The file stores the bottom row first.
-    for (std::int64_t j = 0; j < height; ++j) {
-        const std::int64_t from = (height - 1 - j) * stride;
-        if (from >= blockSize) continue;
-        const std::int64_t count = std::min<std::int64_t>(width, blockSize - from);
-        std::memcpy(pixels.get() + j * stride, block.get() + from, std::size_t(count));
+    pixels = std::make_unique<std::uint8_t[]>(std::size_t(pixelCount));
+    if (blockSize > 0) {
+        if (file.GetPosition() != start + pixelOffset)
+            file.Seek(LONG(start + pixelOffset), CFile::begin);
+        auto block = std::make_unique<std::uint8_t[]>(std::size_t(blockSize));
+        const std::int64_t read = file.Read(block.get(), UINT(blockSize));
+        // The file stores the bottom row first; the pad bytes at the end of
+        // each row stay 0.
+        for (std::int64_t j = 0; j < height; ++j) {
+            const std::int64_t from = (height - 1 - j) * stride;
+            if (from >= read) continue;
+            const std::int64_t count = std::min<std::int64_t>(width, read - from);
+            std::memcpy(pixels.get() + j * stride, block.get() + from, std::size_t(count));
+        }
     }
-
-    block.reset();
     ShiftColours(int(pixelCount));
     return 0;
 }
@@ -119,8 +121,8 @@ int BmpImage::CutCells(MaskedImage& target, int cellWidth, int cellHeight, std::
         const int c = n % columns;
         std::uint8_t* cell = target.pixels.get() + std::size_t(n) * cellBytes;
         for (int k = 0; k < cellHeight; ++k) {
-            const std::uint8_t* source =
-                pixels.get() + (std::size_t(r) * cellHeight + k) * stride + std::size_t(c) * cellWidth;
+            const std::uint8_t* source = pixels.get() + (std::size_t(r) * cellHeight + k) * stride +
+                                         std::size_t(c) * cellWidth;
             std::memcpy(cell + std::size_t(k) * cellWidth, source, std::size_t(cellWidth));
         }
     }

@@ -11,23 +11,18 @@ class BmpImage : public Image {
 public:
     ~BmpImage() override;
 
-    int Width() const override;   // the row stride after a load
+    int Width() const override;  // the row stride after a load
     int Height() const override;
     int CellCount() const override { return 1; }
     void SetFlipped(int flag) override;
 
-    // Reads a picture from the file's current position. 0 on success,
-    // 259 not "BM", 260 not 8 bits per pixel, and for files this reader
-    // refuses, checked before any pixel memory is allocated:
-    // 261 the file ends inside the headers or the colour table,
-    // 262 negative height (rows stored top row first),
-    // 263 compressed pixels,
-    // 264 width not positive, height 0, or more rows than the file holds after
-    //     the pixel offset,
-    // 265 pixel offset beyond the file, or a size field below the pixel offset
-    //     or beyond the end of the file.
-    // A size field that leaves fewer bytes than the rows need loads the rows
-    // it covers; the rest stay 0.
+    // Reads a picture from the file's current position, as much as the file
+    // holds: missing header, palette and pixel bytes read as 0, so a short
+    // file, a size field past the end or a height of 0 still loads. 0 on
+    // success, 259 not "BM", 260 not 8 bits per pixel; refused before any
+    // pixel memory is allocated: 262 negative height (rows stored top row
+    // first), 264 negative width or a side above 4096. The palette, when
+    // set, is filled first; pixels then hold stride x height bytes.
     int Load(CFile& file);
     // Cuts the loaded picture into cells of the given (positive) size, masked
     // on key; at most 32767 cells, the count being 16 bits. Always 0.

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_message.h"
-#include "core/global_order.h"
+#include "core/error_message.h"
+#include "data/global_order.h"
 #include "data/data_file.h"
 #include "gfx/bfnt_image.h"
 #include "gfx/blitters.h"

@@ -13,23 +13,30 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image() = default;
 
-    // Frees the pixels and sets flipped to 0; leaves palette alone.
+    // Frees the pixels and sets flipped to 0; leaves palette alone. An image
+    // is empty after construction and after Clear; every load clears first.
     virtual void Clear();
+    // Pixels of one cell row (the row stride for a picture) and cell rows;
+    // 0 for an empty image.
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual int CellCount() const = 0;
     // Reverses the rows of each of count cells of width x height when flag and
-    // flipped differ in truth.
+    // flipped differ in truth; pixels must hold width x height x count bytes.
+    // Does nothing on an empty image.
     virtual void FlipCells(int flag, int width, int height, int count);
+    // Puts every cell's rows into an order: nonzero bottom row first.
     virtual void SetFlipped(int flag) = 0;
 
-    // The colour shift that moves a loaded picture clear of entries 0..9;
-    // 1 when it shifted.
+    // The colour shift that moves a loaded picture clear of entries 0..9, on
+    // the first pixelCount pixels and the palette; 1 when it shifted.
     int ShiftColours(int pixelCount);
 
-    std::unique_ptr<std::uint8_t[]> pixels;
-    std::int32_t flipped = 0;      // nonzero: each cell's rows bottom row first
-    std::uint8_t* palette = nullptr;  // 768 bytes of RGB triples, not owned
+    std::unique_ptr<std::uint8_t[]> pixels;  // owned; null when empty
+    std::int32_t flipped = 0;                // nonzero: each cell's rows bottom row first
+    // 768 bytes of RGB triples, not owned: set by the caller before a load,
+    // which fills it from the file; null skips the file's palette.
+    std::uint8_t* palette = nullptr;
 };
 
 // True when palette is null or begins with the first seven static colours.
@@ -46,7 +53,11 @@ public:
     int CellCount() const override { return cellCount; }
     void SetFlipped(int flag) override;
 
+    // Makes pixels of the key colour transparent (and 0); key 0 makes the
+    // 0 pixels transparent. Replaces any earlier mask.
     void BuildMask(std::uint8_t key);
+    // Grows the opaque area by thickness pixels all round in the colour; the
+    // image is one cell whose width is a multiple of 4, with a mask.
     void AddOutline(int thickness, std::uint8_t colour);
     // Draws one cell masked, with every fromColour pixel drawn in toColour.
     void DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell, std::uint8_t fromColour,

@@ -1,7 +1,7 @@
 #include "scenes/demo_scene.h"
 
-#include "app/error_message.h"
-#include "core/global_order.h"
+#include "core/error_message.h"
+#include "data/global_order.h"
 #include "data/data_file.h"
 #include "display/screen_manager.h"
 #include "gfx/sine_table.h"

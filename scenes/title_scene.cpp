@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_message.h"
-#include "core/global_order.h"
+#include "core/error_message.h"
+#include "data/global_order.h"
 #include "data/data_file.h"
 #include "display/screen_manager.h"
 #include "gfx/blitters.h"

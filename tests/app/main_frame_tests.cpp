@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/error_message.h"
+#include "core/error_message.h"
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
 #include "core/scene.h"

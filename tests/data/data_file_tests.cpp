@@ -161,6 +161,10 @@ TEST_F(DataFileTest, ReadsLinesAlikeFromDiskAndPack) {
         {std::string("XY\0Z", 4), 16, {{3, "XY"}, {2, "Z"}, {0, ""}}},
         {"ABCDEFG\r\n", 4, {{4, "ABC"}, {4, "DEF"}, {2, "G"}, {0, ""}}},
         {"", 16, {{0, ""}}},
+        // A buffer of one byte holds only the terminator: no byte is read,
+        // so neither the data nor its end is ever reached.
+        {"X", 1, {{1, ""}, {1, ""}}},
+        {"", 1, {{1, ""}, {1, ""}}},
     };
     for (const Case& c : cases) {
         OpenPack({{"T.TXT", ToBytes(c.contents)}});

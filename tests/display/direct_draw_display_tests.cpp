@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/qt/qt_host_access.h"
@@ -228,12 +230,15 @@ TEST_F(FullScreen, OpeningFailsWhereDirectDrawCannotBeCreated) {
 }
 
 struct ModeCase {
+    const char* name;
     const char* system;
     int width, height, scale;
     int result;
     RECT screen;
     QSize page;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name << " (" << c.system << ")"; }
 
 class ModeChoice : public FullScreen, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -261,14 +266,43 @@ INSTANTIATE_TEST_SUITE_P(
     , ModeChoice,
     ::testing::Values(
         // Surplus 40 beats 280.
-        ModeCase{"modes=640x480x8+320x240x8", 320, 200, 1, 0, {0, 20, 320, 220}, {320, 240}},
-        ModeCase{"modes=640x480x8", 640, 400, 2, 0, {0, 40, 640, 440}, {640, 480}},
+        ModeCase{"LeastHeightSurplus",
+                 "modes=640x480x8+320x240x8",
+                 320,
+                 200,
+                 1,
+                 0,
+                 {0, 20, 320, 220},
+                 {320, 240}},
+        ModeCase{"DoubledPictureInTheLargerMode",
+                 "modes=640x480x8",
+                 640,
+                 400,
+                 2,
+                 0,
+                 {0, 40, 640, 440},
+                 {640, 480}},
         // Equal surplus: the first listed.
-        ModeCase{"modes=400x240x8+320x240x8", 320, 200, 1, 0, {40, 20, 360, 220}, {400, 240}},
+        ModeCase{"EqualSurplusTakesTheFirstListed",
+                 "modes=400x240x8+320x240x8",
+                 320,
+                 200,
+                 1,
+                 0,
+                 {40, 20, 360, 220},
+                 {400, 240}},
         // 318 is widened to 320 before the search, which then finds the exact mode.
-        ModeCase{"modes=320x200x8", 318, 200, 1, 0, {0, 0, 320, 200}, {320, 200}},
-        ModeCase{"modes=320x200x16+320x240x16", 320, 200, 1, 1, {}, {}},
-        ModeCase{"modes=320x240x8", 640, 400, 2, 1, {}, {}}));
+        ModeCase{"WidthWidenedToAMultipleOfFour",
+                 "modes=320x200x8",
+                 318,
+                 200,
+                 1,
+                 0,
+                 {0, 0, 320, 200},
+                 {320, 200}},
+        ModeCase{"NoEightBitModeFails", "modes=320x200x16+320x240x16", 320, 200, 1, 1, {}, {}},
+        ModeCase{"NoModeLargeEnoughFails", "modes=320x240x8", 640, 400, 2, 1, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "tests/support/display_fixtures.h"
 
@@ -16,6 +17,8 @@ struct WindowedCase {
     int kind;
     int orientation;  // of the surface: -1 top-down, 1 bottom-up
 };
+
+void PrintTo(const WindowedCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowedDisplay : public ::testing::TestWithParam<WindowedCase> {
 protected:

@@ -1,13 +1,13 @@
-#include "gfx/bmp_image.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "gfx/bmp_image.h"
 #include "gfx/image.h"
 #include "tests/support/image_files.h"
 #include "tests/support/memory_file.h"
@@ -36,7 +36,8 @@ TEST(BmpImageTest, RowsArePaddedToFourAndStoredTopRowFirst) {
     EXPECT_EQ(image.Height(), 3);
     EXPECT_EQ(image.flipped, 0);
     for (int row = 0; row < 3; ++row) {
-        std::vector<std::uint8_t> expected(picture.begin() + row * 10, picture.begin() + row * 10 + 10);
+        std::vector<std::uint8_t> expected(picture.begin() + row * 10,
+                                           picture.begin() + row * 10 + 10);
         expected.insert(expected.end(), {0, 0});
         EXPECT_EQ(Row(image, row), expected) << "row " << row;
     }
@@ -127,60 +128,119 @@ TEST(BmpImageTest, FileThatDeliversNothingIsNotABitmap) {
 struct DamagedCase {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> damage;
-    bool withPalette;
     int code;
 };
 
-class DamagedBmpTest : public ::testing::TestWithParam<DamagedCase> {};
+std::string CaseName(const char* what) {
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
-TEST_P(DamagedBmpTest, IsRefusedWithoutPixels) {
+class RefusedBmpTest : public ::testing::TestWithParam<DamagedCase> {};
+
+// Pictures that cannot be read safely (or are not 8-bit BMP at all) are
+// refused before any pixel memory is allocated.
+TEST_P(RefusedBmpTest, IsRefusedWithoutPixels) {
     const DamagedCase& c = GetParam();
     std::vector<std::uint8_t> bytes = MakeBmp(10, 6, Ramp(60));
     c.damage(bytes);
     MemoryFile file(bytes);
-    std::uint8_t palette[768];
     BmpImage image;
-    image.palette = c.withPalette ? palette : nullptr;
     EXPECT_EQ(image.Load(file), c.code) << c.what;
     EXPECT_EQ(image.pixels, nullptr) << c.what;
 }
 
-const DamagedCase kDamagedCases[] = {
-    {"not BM", [](auto& b) { b[1] = 'A'; }, false, 259},
-    {"24 bits per pixel", [](auto& b) { PutLe16(b, kBmpBitCount, 24); }, false, 260},
-    {"ends inside the file header", [](auto& b) { b.resize(10); }, false, 261},
-    {"ends inside the info header", [](auto& b) { b.resize(30); }, false, 261},
-    {"ends inside the colour table", [](auto& b) { b.resize(600); }, true, 261},
-    {"negative height", [](auto& b) { PutLe32(b, kBmpHeight, std::uint32_t(-6)); }, false, 262},
-    {"run-length compressed", [](auto& b) { PutLe32(b, kBmpCompression, 1); }, false, 263},
-    {"width 0", [](auto& b) { PutLe32(b, kBmpWidth, 0); }, false, 264},
-    {"negative width", [](auto& b) { PutLe32(b, kBmpWidth, std::uint32_t(-10)); }, false, 264},
-    {"height 0", [](auto& b) { PutLe32(b, kBmpHeight, 0); }, false, 264},
-    {"width beyond the file", [](auto& b) { PutLe32(b, kBmpWidth, 0x7FFFFFF0); }, false, 264},
-    {"height beyond the file", [](auto& b) { PutLe32(b, kBmpHeight, 100000); }, false, 264},
-    {"one row more than the file holds", [](auto& b) { PutLe32(b, kBmpHeight, 7); }, false, 264},
-    {"size field below pixel offset", [](auto& b) { PutLe32(b, kBmpFileSize, kBmpHeadersSize - 1); }, false,
-     265},
-    {"size field beyond the file", [](auto& b) { PutLe32(b, kBmpFileSize, std::uint32_t(b.size() + 1)); }, false,
-     265},
-    {"size field huge", [](auto& b) { PutLe32(b, kBmpFileSize, 0xFFFFFFFF); }, false, 265},
-    {"pixel offset beyond the file", [](auto& b) { PutLe32(b, kBmpPixelOffset, 0x80000000); }, false, 265},
-    {"file cut inside the pixels", [](auto& b) { b.pop_back(); }, false, 265},
+const DamagedCase kRefusedCases[] = {
+    {"not BM", [](auto& b) { b[1] = 'A'; }, 259},
+    {"24 bits per pixel", [](auto& b) { PutLe16(b, kBmpBitCount, 24); }, 260},
+    {"24 bits cut inside the info header",
+     [](auto& b) {
+         PutLe16(b, kBmpBitCount, 24);
+         b.resize(20);
+     },
+     260},
+    {"ends inside the file header", [](auto& b) { b.resize(10); }, 260},
+    {"negative height", [](auto& b) { PutLe32(b, kBmpHeight, std::uint32_t(-6)); }, 262},
+    {"negative width", [](auto& b) { PutLe32(b, kBmpWidth, std::uint32_t(-10)); }, 264},
+    {"width above 4096", [](auto& b) { PutLe32(b, kBmpWidth, 4097); }, 264},
+    {"height above 4096", [](auto& b) { PutLe32(b, kBmpHeight, 4097); }, 264},
+    {"huge width", [](auto& b) { PutLe32(b, kBmpWidth, 0x7FFFFFF0); }, 264},
+    {"huge height", [](auto& b) { PutLe32(b, kBmpHeight, 0x7FFFFFF0); }, 264},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedBmpTest, ::testing::ValuesIn(kDamagedCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, RefusedBmpTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return CaseName(info.param.what); });
+
+// Sloppy headers and short files load what the file holds; the rest is 0.
+TEST(BmpImageTest, DamagedPicturesLoadWhatTheFileHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        int height;
+        int zeroRows;  // top rows left 0
+        int shift;     // row j below them is the picture's row j - shift
+    };
+    const Case cases[] = {
+        {"size field 2 beyond the file",
+         [](auto& b) { PutLe32(b, kBmpFileSize, std::uint32_t(b.size() + 2)); }, 6, 0, 0},
+        {"size field huge", [](auto& b) { PutLe32(b, kBmpFileSize, 0xFFFFFFFF); }, 6, 0, 0},
+        {"size field below the pixel offset",
+         [](auto& b) { PutLe32(b, kBmpFileSize, kBmpHeadersSize - 1); }, 6, 6, 0},
+        {"size field one row short",
+         [](auto& b) { PutLe32(b, kBmpFileSize, std::uint32_t(b.size() - 12)); }, 6, 1, 0},
+        {"pixel offset beyond the file", [](auto& b) { PutLe32(b, kBmpPixelOffset, 0x80000000); },
+         6, 6},
+        {"file cut before the top row", [](auto& b) { b.resize(b.size() - 12); }, 6, 1, 0},
+        {"file cut after the colour table", [](auto& b) { b.resize(kBmpHeadersSize); }, 6, 6, 0},
+        {"file cut inside the colour table", [](auto& b) { b.resize(600); }, 6, 6, 0},
+        {"file cut inside the info header after the bit count", [](auto& b) { b.resize(30); }, 6,
+         6},
+        {"one row more than the file holds", [](auto& b) { PutLe32(b, kBmpHeight, 7); }, 7, 1, 1},
+        {"run-length compressed, read as rows", [](auto& b) { PutLe32(b, kBmpCompression, 1); }, 6,
+         0},
+        {"height 0", [](auto& b) { PutLe32(b, kBmpHeight, 0); }, 0, 0, 0},
+    };
+    const std::vector<std::uint8_t> picture = Ramp(60);
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = MakeBmp(10, 6, picture);
+        c.damage(bytes);
+        MemoryFile file(bytes);
+        BmpImage image;
+        ASSERT_EQ(image.Load(file), 0) << c.what;
+        EXPECT_EQ(image.Width(), 12) << c.what;
+        ASSERT_EQ(image.Height(), c.height) << c.what;
+        ASSERT_NE(image.pixels, nullptr) << c.what;
+        for (int j = 0; j < c.height; ++j) {
+            // Ten pixels and two pad bytes a row.
+            std::vector<std::uint8_t> expected(12, 0);
+            if (j >= c.zeroRows)
+                std::copy_n(picture.begin() + (j - c.shift) * 10, 10, expected.begin());
+            EXPECT_EQ(Row(image, j), expected) << c.what << ": row " << j;
+        }
+    }
+}
+
+// The largest picture allowed is refused by nothing but the file's length:
+// its header alone gives 16 MiB of zero pixels.
+TEST(BmpImageTest, ALargestPictureHeaderAloneLoadsAsZeros) {
+    std::vector<std::uint8_t> bytes = MakeBmp(4, 1, Ramp(4));
+    PutLe32(bytes, kBmpWidth, 4096);
+    PutLe32(bytes, kBmpHeight, 4096);
+    MemoryFile file(bytes);
+    BmpImage image;
+    ASSERT_EQ(image.Load(file), 0);
+    EXPECT_EQ(image.pixels[0], 0);
+    EXPECT_EQ(image.pixels[4096 * 4096 - 1], 0);
+}
 
 TEST(BmpImageTest, CutCellsTakesCellsRowByRow) {
     // Every pixel of the 128 x 64 picture tells where it came from.
     std::vector<std::uint8_t> picture(128 * 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 128; ++x) picture[y * 128 + x] = std::uint8_t((x * 3 + y * 7) % 240 + 1);
+        for (int x = 0; x < 128; ++x)
+            picture[y * 128 + x] = std::uint8_t((x * 3 + y * 7) % 240 + 1);
     picture[8 * 128 + 9] = 245;  // the key colour, inside cell 17
     MemoryFile file(MakeBmp(128, 64, picture));
     BmpImage image;
@@ -216,9 +276,13 @@ TEST(BmpImageTest, CutCellsIgnoresLeftoverColumnsAndRows) {
 
 // The cell count is 16 bits: a picture of 32768 cells gives the first 32767.
 TEST(BmpImageTest, CutCellsStopsAtTheLargestCellCount) {
-    std::vector<std::uint8_t> picture(8 * 8 * 32768);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = std::uint8_t(i / 64 % 199 + 1);
-    MemoryFile file(MakeBmp(8, 8 * 32768, picture));
+    // 512 x 64 cells of 8 x 8, each filled with its own number.
+    constexpr int kWidth = 4096, kHeight = 512;
+    std::vector<std::uint8_t> picture(std::size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture[std::size_t(y) * kWidth + x] = std::uint8_t((y / 8 * 512 + x / 8) % 199 + 1);
+    MemoryFile file(MakeBmp(kWidth, kHeight, picture));
     BmpImage image;
     ASSERT_EQ(image.Load(file), 0);
     MaskedImage cells;

@@ -7,17 +7,9 @@
 
 #include "app/resources/resource_tables.h"
 
-// Leaks inside system libraries that the tests cannot free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n"
-           "leak:libQt6\n"
-           "leak:libglib\n"
-           "leak:libdbus\n"
-           "leak:libxkbcommon\n"
-           "leak:libEGL\n"
-           "leak:libGLX\n";
-}
-
+// No leak is suppressed: on the offscreen platform Qt and the libraries below
+// it free what they allocate by exit, so every leak LeakSanitizer reports,
+// one beneath a Qt event handler included, fails the test.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

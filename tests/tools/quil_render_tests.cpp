@@ -107,13 +107,17 @@ TEST_F(QuilRenderTest, TitleFramesThenTunnelFramesEachOfOneTick) {
     EXPECT_FALSE(frames[29].SamePixelsAs(frames[28]));
 }
 
-TEST_F(QuilRenderTest, TheWholeProgrammePlaysThroughToTwoSecondsOfTheEnding) {
-    // Raw frames of the whole run, written nowhere.
+// The whole programme is checked frame by frame in process (the headless run
+// tests); here the process ends by itself once the programme has played
+// through, with a second Space skipping the main scene after 20 frames.
+TEST_F(QuilRenderTest, TheRunEndsByItselfTwoSecondsIntoTheEnding) {
+    // Raw frames of the run, written nowhere.
     ASSERT_TRUE(QFile::link("/dev/null", Out("discarded.raw")));
-    const RenderResult run =
-        Render({"--fps", "62.5", "--key", "0:space", "--out", Out("discarded.raw")});
+    const RenderResult run = Render(
+        {"--fps", "62.5", "--key", "0:space", "--key", "320:space", "--out", Out("discarded.raw")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.Summary(), "frames 4553 ticks 4553 scenes title,main,ending");
+    // The first frames of the main scene, then two seconds (125 frames) of the ending.
+    EXPECT_EQ(run.Summary(), "frames 144 ticks 144 scenes title,main,ending");
     EXPECT_EQ(run.err, "");
 }
 

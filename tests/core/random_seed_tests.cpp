@@ -1,4 +1,4 @@
-#include "gfx/random_seed.h"
+#include "core/random_seed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Construction order of the program's global objects, which live in different
 // libraries; the toolchain constructs them in this order and destroys them in
-// reverse.
+// reverse. The numbers live in the lowest folder that holds such a global
+// (the pack archive), so that every folder above may include them.
 #pragma once
 
 #define QUIL_GLOBAL_ORDER_FONT8 1001

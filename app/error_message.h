@@ -1,8 +1,0 @@
-// The message box through which every load failure is reported.
-#pragma once
-
-#include "platform/win_types.h"
-
-// Shows string firstId, a line feed and string secondId, after leaving full
-// screen; returns the box's result.
-int ShowErrorMessage(UINT firstId, UINT secondId, UINT type, UINT helpId);
