@@ -191,15 +191,15 @@ TEST(BmpImageTest, DamagedPicturesLoadWhatTheFileHolds) {
         {"size field one row short",
          [](auto& b) { PutLe32(b, kBmpFileSize, std::uint32_t(b.size() - 12)); }, 6, 1, 0},
         {"pixel offset beyond the file", [](auto& b) { PutLe32(b, kBmpPixelOffset, 0x80000000); },
-         6, 6},
+         6, 6, 0},
         {"file cut before the top row", [](auto& b) { b.resize(b.size() - 12); }, 6, 1, 0},
         {"file cut after the colour table", [](auto& b) { b.resize(kBmpHeadersSize); }, 6, 6, 0},
         {"file cut inside the colour table", [](auto& b) { b.resize(600); }, 6, 6, 0},
         {"file cut inside the info header after the bit count", [](auto& b) { b.resize(30); }, 6,
-         6},
+         6, 0},
         {"one row more than the file holds", [](auto& b) { PutLe32(b, kBmpHeight, 7); }, 7, 1, 1},
         {"run-length compressed, read as rows", [](auto& b) { PutLe32(b, kBmpCompression, 1); }, 6,
-         0},
+         0, 0},
         {"height 0", [](auto& b) { PutLe32(b, kBmpHeight, 0); }, 0, 0, 0},
     };
     const std::vector<std::uint8_t> picture = Ramp(60);
