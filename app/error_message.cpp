@@ -8,8 +8,12 @@
 #include "platform/message_box.h"
 #include "platform/resource_strings.h"
 
+std::string ErrorMessageText(UINT firstId, UINT secondId) {
+    return LoadResourceString(firstId) + "\n" + LoadResourceString(secondId);
+}
+
 int ShowErrorMessage(UINT firstId, UINT secondId, UINT type, UINT helpId) {
-    const std::string text = LoadResourceString(firstId) + "\n" + LoadResourceString(secondId);
+    const std::string text = ErrorMessageText(firstId, secondId);
     // The box cannot be seen over the full-screen display: go back to the window.
     if (theScreenManager.IsFullScreen())
         if (auto* mainFrame = static_cast<CMainFrame*>(AfxGetMainWnd())) mainFrame->OnFullScreen();

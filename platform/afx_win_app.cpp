@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "platform/afx_resources.h"
+#include "platform/install_folders.h"
 #include "platform/resource_strings.h"
 
 namespace {
@@ -138,8 +139,8 @@ void CWinApp::WinHelp(DWORD, UINT) {
     QString path = QString::fromStdString(m_pszHelpFilePath);
     if (path.isEmpty()) {
         const QFileInfo program(QCoreApplication::applicationFilePath());
-        path = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-               QStringLiteral(".html");
+        path = QString::fromStdString(
+            FindHelpFile(GetInstallFolders(), program.completeBaseName().toStdString()));
     }
     if (!QFileInfo::exists(path)) return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
