@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 
+#include <iostream>
 #include <iterator>
 
+#include "app/missing_pack_note.h"
 #include "app/options_dialog.h"
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
@@ -69,6 +71,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     // The fonts and the title picture are read from the pack.
     if (!thePackArchive.Open(LoadResourceString(IDS_PACK_FILE).c_str(),
                              CFile::modeRead | CFile::shareDenyWrite)) {
+        WriteMissingPackNote(std::cerr);
         ShowErrorMessage(IDS_PACK_FILE, IDS_LOAD_ERROR, 0, 0);
         return -1;
     }

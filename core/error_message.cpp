@@ -13,8 +13,12 @@ void SetErrorMessageLeaveFullScreen(void (*leaveFullScreen)()) {
     theLeaveFullScreen = leaveFullScreen;
 }
 
+std::string ErrorMessageText(UINT firstId, UINT secondId) {
+    return LoadResourceString(firstId) + "\n" + LoadResourceString(secondId);
+}
+
 int ShowErrorMessage(UINT firstId, UINT secondId, UINT type, UINT helpId) {
-    const std::string text = LoadResourceString(firstId) + "\n" + LoadResourceString(secondId);
+    const std::string text = ErrorMessageText(firstId, secondId);
     if (theLeaveFullScreen) theLeaveFullScreen();
     return AfxMessageBox(text.c_str(), type, helpId);
 }

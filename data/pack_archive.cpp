@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/global_order.h"
+#include "data/pack_folders.h"
 
 PackArchive thePackArchive GLOBAL_ORDER(QUIL_GLOBAL_ORDER_PACK_ARCHIVE);
 
@@ -123,7 +124,13 @@ bool PackArchive::OpenPackFile(const char* fileName, UINT openFlags, CFileExcept
     if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
     const bool writing = (openFlags & 3) == modeWrite || (openFlags & 3) == modeReadWrite;
     if (writing && CFile::Open(m_strPath.c_str(), openFlags | modeCreate, error)) return true;
-    return MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error);
+    if (MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+    // Then where an installed program keeps its data.
+    for (const std::string& folder : InstalledPackFolders()) {
+        m_strPath = folder + '/' + fileName;
+        if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+    }
+    return false;
 }
 
 void PackArchive::ClearHeader() { m_header = {}; }

@@ -40,8 +40,9 @@ public:
     PackArchive() = default;
     ~PackArchive() override;
 
-    // Opens the pack (or the one in the parent directory) and reads its
-    // directory; 1 on success. A file that is no pack opens with no entries.
+    // Opens the pack (or the one in the parent directory, or an installed
+    // one: InstalledPackFolders) and reads its directory; 1 on success. A file that is no pack
+    // opens with no entries.
     BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
     void Close() override;
     void SetFilePath(const char* path) override;

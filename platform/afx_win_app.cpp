@@ -7,6 +7,7 @@
 
 #include "platform/afx_resources.h"
 #include "platform/host/host.h"
+#include "platform/install_folders.h"
 #include "platform/resource_strings.h"
 
 namespace {
@@ -131,7 +132,7 @@ void CWinApp::WinHelp(DWORD, UINT) {
     std::filesystem::path path = m_pszHelpFilePath;
     if (path.empty()) {
         const std::filesystem::path program = TheHost().ProgramPath();
-        path = program.parent_path() / (program.stem().string() + ".html");
+        path = FindHelpFile(GetInstallFolders(), program.stem().string());
     }
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;

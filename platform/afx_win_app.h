@@ -80,7 +80,8 @@ public:
     std::string m_pszAppName;
     std::string m_pszRegistryKey;
     std::string m_pszProfileName;
-    // Empty: the page named after the program, beside the executable.
+    // Empty: the page named after the program where it is installed
+    // (FindHelpFile).
     std::string m_pszHelpFilePath;
     std::vector<std::string> m_recentFiles;
 

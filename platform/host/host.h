@@ -38,6 +38,10 @@ public:
     virtual std::vector<std::string> Arguments() const = 0;
     // The absolute path of the running executable.
     virtual std::string ProgramPath() const = 0;
+    // The desktop's data folders, absolute, in the order they are searched:
+    // the user's own first, then the system's ($XDG_DATA_HOME, $XDG_DATA_DIRS
+    // and their defaults on a Linux desktop).
+    virtual std::vector<std::string> DataFolders() const = 0;
 
     // A new hidden top-level window that reports to events, which must outlive it.
     virtual std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) = 0;

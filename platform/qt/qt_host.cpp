@@ -3,13 +3,16 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <thread>
 #include <utility>
 
+#include "platform/qt/display_opening.h"
 #include "platform/qt/qt_host_window.h"
 
 namespace {
@@ -35,7 +38,11 @@ Host& TheHost() {
 QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    DisplayOpening opening(argv[0]);
     QApplication application(argc, argv);
+    opening.Opened();
+    // The desktop finds the program's entry, and with it its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
     return program();
 }
 
@@ -48,6 +55,19 @@ std::vector<std::string> QtHost::Arguments() const {
 
 std::string QtHost::ProgramPath() const {
     return QCoreApplication::applicationFilePath().toStdString();
+}
+
+std::vector<std::string> QtHost::DataFolders() const {
+    // Qt applies the XDG defaults; the XDG rules also say that relative
+    // folders are to be ignored, so a relative home falls back to its default.
+    QStringList dataFolders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (!dataFolders.isEmpty() && QDir::isRelativePath(dataFolders.front()))
+        dataFolders.front() = QDir::homePath() + QStringLiteral("/.local/share");
+    std::vector<std::string> folders;
+    for (const QString& folder : dataFolders)
+        if (QDir::isAbsolutePath(folder)) folders.push_back(folder.toStdString());
+    return folders;
 }
 
 std::unique_ptr<HostWindow> QtHost::CreateWindow(HostWindowEvents& events) {

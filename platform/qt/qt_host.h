@@ -12,6 +12,7 @@ public:
     int RunProgram(int argc, char** argv, const std::function<int()>& program) override;
     std::vector<std::string> Arguments() const override;
     std::string ProgramPath() const override;
+    std::vector<std::string> DataFolders() const override;
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
     HostSize AvailableScreenSize() const override;

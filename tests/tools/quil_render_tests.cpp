@@ -398,13 +398,30 @@ TEST_F(QuilRenderTest, MessageBoxesGoToStandardErrorLineByLine) {
 }
 
 TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
-    // A folder without quil.dat in a parent without one either.
+    // A folder without quil.dat in a parent without one either, a copy of the
+    // renderer installed without its data, and empty data folders.
     QTemporaryDir empty;
     QDir(empty.path()).mkdir("run");
-    const RenderResult run =
-        Render({"--frames", "2", "--out", Out("x.raw")}, empty.filePath("run"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quil.dat\nload error.\n");
+    QDir(empty.path()).mkdir("bin");
+    const QString renderer = empty.filePath("bin/quil-render");
+    ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil-render", renderer));
+    QProcess process;
+    process.setWorkingDirectory(empty.filePath("run"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", empty.path());
+    environment.insert("XDG_DATA_DIRS", empty.path());
+    process.setProcessEnvironment(environment);
+    process.start(renderer, {"--frames", "2", "--out", Out("x.raw")});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    EXPECT_EQ(process.exitCode(), 1);
+    // The note of the folders searched, then the box answered.
+    const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
+                                         empty.filePath("share/quil"), empty.filePath("quil")}
+                                 .join(", ");
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+              "quil.dat\nload error.\nquil.dat was looked for in " + searched +
+                  ".\nquil.dat\nload error.\n");
+    const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
 }
 

@@ -1,0 +1,14 @@
+// Where the pack file is looked for beyond the current directory and its
+// parent: the folders where an installed program keeps its data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders, in order, tried after the current directory and its parent:
+// beside the executable, ../share/quil from there, quil in each data folder.
+std::vector<std::string> InstalledPackFolders();
+
+// Every folder the pack is looked for in, in order, the current directory
+// and its parent written out: what the user is told when it is found nowhere.
+std::vector<std::string> PackSearchFolders();
