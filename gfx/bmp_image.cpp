@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "gfx/file_length.h"
-#include "gfx/little_endian.h"
+#include "core/little_endian.h"
 #include "platform/file.h"
 
 namespace {
