@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Quil need, if missing.
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
-# requests, key presses and screenshots from outside, and window queries.
+# requests, key presses and screenshots from outside, and window queries, and
+# what the fuzzers build with: clang and its libFuzzer and sanitizer run-times.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
 
 for argument in "$@"; do
   case "$argument" in
-    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils clang libclang-rt-14-dev) ;;
     *)
       echo "usage: $0 [--tests]" >&2
       exit 2
