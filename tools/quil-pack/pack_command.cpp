@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "core/little_endian.h"
 #include "data/pack_archive.h"
