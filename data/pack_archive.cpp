@@ -7,22 +7,17 @@
 #include <limits>
 
 #include "data/global_order.h"
+#include "data/little_endian.h"
 #include "data/pack_folders.h"
 
 PackArchive thePackArchive GLOBAL_ORDER(QUIL_GLOBAL_ORDER_PACK_ARCHIVE);
 
 namespace {
 
-constexpr char kMagic[4] = {'p', 'r', 'a', '\0'};
-constexpr int kHeaderSize = 16;
-constexpr int kRecordSize = 20;
+using namespace pack_format;
 
-std::uint16_t Word(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] | bytes[1] << 8); }
-
-std::uint32_t DoubleWord(const std::uint8_t* bytes) {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
+// Entries stored as is are handed on in pieces of this size.
+constexpr std::size_t kStoredPiece = 64 * 1024;
 
 LONG ClampPosition(std::int64_t position) {
     return LONG(std::clamp<std::int64_t>(position, 0, std::numeric_limits<LONG>::max()));
@@ -30,13 +25,17 @@ LONG ClampPosition(std::int64_t position) {
 
 }  // namespace
 
-std::int16_t PackHeader::EntryCount() const { return std::int16_t(Word(bytes + 6)); }
-std::int16_t PackHeader::DirectoryEnd() const { return std::int16_t(Word(bytes + 8)); }
+std::int16_t PackHeader::EntryCount() const {
+    return std::int16_t(ReadLe16(bytes + kEntryCountAt));
+}
+std::int16_t PackHeader::DirectoryEnd() const {
+    return std::int16_t(ReadLe16(bytes + kDirectoryEndAt));
+}
 
-std::int16_t PackEntry::NameLength() const { return std::int16_t(Word(bytes + 4)); }
-std::uint32_t PackEntry::UnpackedSize() const { return DoubleWord(bytes + 8); }
-std::uint32_t PackEntry::StoredSize() const { return DoubleWord(bytes + 12); }
-std::uint32_t PackEntry::TimeStamp() const { return DoubleWord(bytes + 16); }
+std::int16_t PackEntry::NameLength() const { return std::int16_t(ReadLe16(bytes + kNameLengthAt)); }
+std::uint32_t PackEntry::UnpackedSize() const { return ReadLe32(bytes + kUnpackedSizeAt); }
+std::uint32_t PackEntry::StoredSize() const { return ReadLe32(bytes + kStoredSizeAt); }
+std::uint32_t PackEntry::TimeStamp() const { return ReadLe32(bytes + kTimeStampAt); }
 
 bool MakeParentPath(std::string& path) {
     const std::size_t lastSlash = path.rfind('\\');
@@ -51,57 +50,6 @@ bool MakeParentPath(std::string& path) {
     return true;
 }
 
-bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* output,
-            std::uint32_t unpackedSize) {
-    std::uint32_t in = 0;
-    std::uint32_t out = 0;
-    while (in < storedSize) {
-        std::uint32_t run;
-        if (!(packed[in] & 1)) {
-            run = packed[in] >> 1;
-            in += 1;
-        } else if (!(packed[in] & 2)) {
-            if (storedSize - in < 2) return false;
-            run = (Word(packed + in) >> 2) + 127u;
-            in += 2;
-        } else {
-            if (storedSize - in < 4) return false;
-            run = (DoubleWord(packed + in) >> 2) + 16510u;
-            in += 4;
-        }
-        if (run > storedSize - in || run > unpackedSize - out) return false;
-        std::memcpy(output + out, packed + in, run);
-        in += run;
-        out += run;
-        if (in == storedSize) break;
-
-        std::uint32_t length;
-        std::uint32_t distance;
-        if (!(packed[in] & 1)) {
-            length = (packed[in] >> 6) + 3u;
-            distance = ((packed[in] >> 1) & 31u) + 1u;
-            in += 1;
-        } else {
-            if (storedSize - in < 2) return false;
-            const std::uint16_t word = Word(packed + in);
-            length = (word >> 9) + 4u;
-            distance = ((word >> 1) & 255u) + 1u;
-            in += 2;
-        }
-        if (distance > out || length > unpackedSize - out) return false;
-        // Byte by byte: a distance below the length repeats the last bytes.
-        for (std::uint32_t i = 0; i < length; ++i, ++out) output[out] = output[out - distance];
-    }
-    return true;
-}
-
-std::uint64_t MaxUnpackedSize(std::uint32_t storedSize) {
-    // Every back-reference follows a literal run header, so it costs at least
-    // three stored bytes for at most 131 unpacked ones; literal runs yield
-    // fewer bytes than they cost.
-    return std::uint64_t(storedSize) * 131 / 3;
-}
-
 PackArchive::~PackArchive() { Close(); }
 
 BOOL PackArchive::Open(const char* fileName, UINT openFlags, CFileException* error) {
@@ -110,10 +58,8 @@ BOOL PackArchive::Open(const char* fileName, UINT openFlags, CFileException* err
     ReadDirectory();
     std::memcpy(m_header.bytes, kMagic, sizeof kMagic);
     m_header.bytes[4] = 1;
-    if (m_header.EntryCount() == 0) {
-        m_header.bytes[8] = kHeaderSize;
-        m_header.bytes[9] = 0;
-    }
+    if (m_header.EntryCount() == 0)
+        WriteLe16(m_header.bytes + kDirectoryEndAt, std::uint16_t(kHeaderSize));
     m_nOpenFlags = openFlags;
     m_bOpen = 1;
     return TRUE;
@@ -149,7 +95,7 @@ void PackArchive::ReadDirectory() {
     // least a one-byte name) marks a damaged pack; it is refused before the
     // entry array is made, so a bare header cannot claim 32767 entries.
     const int directoryEnd = m_header.DirectoryEnd();
-    if (directoryEnd < kHeaderSize + count * (kRecordSize + 1)) {
+    if (directoryEnd < int(kHeaderSize + count * (kRecordSize + 1))) {
         ClearHeader();
         return;
     }
@@ -215,12 +161,8 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     entry.bytes.reset();
     const std::uint32_t storedSize = entry.record.StoredSize();
     const std::uint32_t unpackedSize = entry.record.UnpackedSize();
-    const bool packed = entry.record.Method() == PackEntry::kPacked;
-    // Sizes the file cannot back mark a damaged entry; they are refused
-    // before anything is allocated.
-    if (entry.dataOffset + storedSize > m_fileSize) return false;
-    if (packed ? unpackedSize > MaxUnpackedSize(storedSize) : unpackedSize > storedSize)
-        return false;
+    const bool packed = entry.record.Method() == kPacked;
+    if (!IsBacked(entry)) return false;
     auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
     entry.position = 0;
     if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset ||
@@ -234,6 +176,35 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     auto unpacked = std::make_unique<std::uint8_t[]>(unpackedSize);
     if (!Unpack(stored.get(), storedSize, unpacked.get(), unpackedSize)) return false;
     entry.bytes = std::move(unpacked);
+    return true;
+}
+
+// Sizes the file cannot back mark a damaged entry; they are refused before
+// anything is allocated.
+bool PackArchive::IsBacked(const EntryState& entry) const {
+    const std::uint32_t storedSize = entry.record.StoredSize();
+    const std::uint32_t unpackedSize = entry.record.UnpackedSize();
+    if (entry.dataOffset + storedSize > m_fileSize) return false;
+    return entry.record.Method() == kPacked ? unpackedSize <= MaxUnpackedSize(storedSize)
+                                            : unpackedSize <= storedSize;
+}
+
+bool PackArchive::StreamEntry(int index, const ByteSink& write) {
+    if (!IsValid(index) || !IsBacked(m_entries[index])) return false;
+    const EntryState& entry = m_entries[index];
+    if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset) return false;
+    const std::uint32_t storedSize = entry.record.StoredSize();
+    if (entry.record.Method() == kPacked) {
+        auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
+        return CFile::Read(stored.get(), storedSize) == storedSize &&
+               UnpackTo(stored.get(), storedSize, entry.record.UnpackedSize(), write);
+    }
+    std::vector<std::uint8_t> piece(kStoredPiece);
+    for (std::uint32_t left = entry.record.UnpackedSize(); left > 0;) {
+        const UINT count = UINT(std::min<std::size_t>(left, piece.size()));
+        if (CFile::Read(piece.data(), count) != count || !write(piece.data(), count)) return false;
+        left -= count;
+    }
     return true;
 }
 

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "data/pack_format.h"
+#include "data/unpack.h"
 #include "platform/file.h"
 
 // The 16-byte file header, little-endian: magic "pra" and a zero at 0, the
 // entry count (signed 16-bit) at 6 and the directory end (signed 16-bit, the
 // file offset of the first stored byte) at 8.
 struct PackHeader {
-    std::uint8_t bytes[16];
+    std::uint8_t bytes[pack_format::kHeaderSize];
 
     std::int16_t EntryCount() const;
     std::int16_t DirectoryEnd() const;
@@ -24,11 +26,11 @@ struct PackHeader {
 // zero) at 4, unpacked size at 8, stored size at 12, time stamp (seconds
 // since 1970) at 16.
 struct PackEntry {
-    static constexpr std::uint8_t kPacked = 2;  // any other method: stored as is
+    static constexpr std::uint8_t kPacked = pack_format::kPacked;  // any other: stored as is
 
-    std::uint8_t bytes[20];
+    std::uint8_t bytes[pack_format::kRecordSize];
 
-    std::uint8_t Method() const { return bytes[1]; }
+    std::uint8_t Method() const { return bytes[pack_format::kMethodAt]; }
     std::int16_t NameLength() const;
     std::uint32_t UnpackedSize() const;
     std::uint32_t StoredSize() const;
@@ -62,6 +64,11 @@ public:
     // The directory record and name of an entry, for tools that list packs.
     const PackEntry& EntryRecord(int index) const { return m_entries[index].record; }
     const std::string& EntryName(int index) const { return m_entries[index].name; }
+    // Hands an entry's unpacked bytes to write in pieces, whether it is open
+    // or not, holding at most its stored bytes in memory; for tools that
+    // list and extract packs. False when the entry is damaged or write
+    // refused a piece.
+    bool StreamEntry(int index, const ByteSink& write);
 
 private:
     struct EntryState {
@@ -78,6 +85,7 @@ private:
     void ReadDirectory();
     void ClearHeader();
     bool LoadEntry(EntryState& entry);
+    bool IsBacked(const EntryState& entry) const;
     bool IsValid(int index) const { return index >= 0 && index < int(m_entries.size()); }
 
     int m_bOpen = 0;
@@ -90,14 +98,5 @@ private:
 
 // Rewrites path to name the same file one directory up; false when it cannot.
 bool MakeParentPath(std::string& path);
-
-// Expands a storage-method-2 stream into unpackedSize bytes of output; false
-// when the stream is damaged (runs past its own end or the output's, or
-// reaches back before the output's start).
-bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* output,
-            std::uint32_t unpackedSize);
-
-// The most bytes a method-2 stream of storedSize bytes can expand to.
-std::uint64_t MaxUnpackedSize(std::uint32_t storedSize);
 
 extern PackArchive thePackArchive;

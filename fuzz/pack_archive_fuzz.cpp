@@ -1,16 +1,16 @@
 // Fuzzes the pack reader: the input is written to a file of its own, opened
 // as the pack, and every entry is opened, read whole, sought, read line by
 // line and queried, as the data files do.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/pack_archive.h"
 #include "fuzz/allocation_limit.h"
+#include "fuzz/scratch_file.h"
 #include "fuzz/seed_writer.h"
 #include "tests/support/test_pack.h"
 
@@ -25,8 +25,6 @@ constexpr int kLinesRead = 300;
 
 std::string packPath;
 
-void RemovePackFile() { unlink(packPath.c_str()); }
-
 fuzz::Seeds MakeSeeds() {
     using test_pack::Build;
     using test_pack::Bytes;
@@ -34,8 +32,10 @@ fuzz::Seeds MakeSeeds() {
     using test_pack::ToBytes;
     const test_pack::Entry lines{"DAT\\NELSCRN.MAP", ToBytes("first\r\nsecond\nthird\r\rlast")};
     // A literal run of 3, then a back-reference of length 3 at distance 2.
-    const test_pack::Entry repeated{"DAT\\FONT8.BMP", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6};
-    const test_pack::Entry literal{"dat\\startup.bmp", LiteralStream(Bytes(200, 'x')), PackEntry::kPacked, 200};
+    const test_pack::Entry repeated{
+        "DAT\\FONT8.BMP", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6};
+    const test_pack::Entry literal{"dat\\startup.bmp", LiteralStream(Bytes(200, 'x')),
+                                   PackEntry::kPacked, 200};
     const test_pack::Entry sameName{"DAT\\FONT8.bmp", ToBytes("second of the name")};
     return {
         {"entries.dat", Build({lines, repeated, literal, sameName})},
@@ -47,8 +47,25 @@ fuzz::Seeds MakeSeeds() {
 // own rules (a second opener let in, a wrong length, a line that stalls).
 void ExerciseEntry(PackArchive& pack, int index) {
     const std::string name = pack.EntryName(index);
+    // Streaming an entry gives the bytes that opening it gives, or fails
+    // where opening fails; a name equal to an earlier one opens that one.
+    std::vector<std::uint8_t> streamed;
+    const bool streams =
+        pack.StreamEntry(index, [&streamed](const std::uint8_t* bytes, std::size_t count) {
+            streamed.insert(streamed.end(), bytes, bytes + count);
+            return true;
+        });
+    const bool shadowed = pack.FindEntry(name.c_str()) != index;
     const int opened = pack.OpenEntry(name.c_str());
+    if (!shadowed && (opened >= 0) != streams) std::abort();
     if (opened < 0) return;
+    if (!shadowed) {
+        std::vector<std::uint8_t> whole(streamed.size() + 1);
+        whole.resize(pack.ReadEntry(opened, whole.data(), UINT(whole.size())));
+        if (whole != streamed) std::abort();
+        pack.SeekEntry(opened, 0, CFile::begin);
+    }
+    pack.SeekEntry(opened, 0, CFile::begin);
     if (pack.OpenEntry(name.c_str()) != -1) std::abort();
 
     CFileStatus status;
@@ -79,7 +96,8 @@ void ExerciseEntry(PackArchive& pack, int index) {
     for (const LineRun run : {LineRun{2, -kLinesRead, CFile::end}, LineRun{5, 0, CFile::begin},
                               LineRun{int(sizeof line), 0, CFile::begin}}) {
         LONG before = pack.SeekEntry(opened, run.offset, run.origin);
-        for (int i = 0; i < kLinesRead && pack.ReadEntryLine(opened, line, run.bufferSize) > 0; ++i) {
+        for (int i = 0; i < kLinesRead && pack.ReadEntryLine(opened, line, run.bufferSize) > 0;
+             ++i) {
             const LONG after = pack.EntryPosition(opened);
             if (after <= before) std::abort();
             before = after;
@@ -93,12 +111,7 @@ void ExerciseEntry(PackArchive& pack, int index) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::WriteSeedsIfAsked(*argc, *argv, MakeSeeds);
-    char name[] = "/tmp/quil-pack-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) std::abort();
-    close(fd);
-    packPath = name;
-    std::atexit(RemovePackFile);
+    packPath = fuzz::MakeScratchFile();
     return 0;
 }
 
@@ -107,8 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     // Packed entries may expand by the stream format's own factor; nothing
     // else may grow with the file.
-    const std::size_t bound = std::size_t(std::max<std::uint64_t>(MaxUnpackedSize(std::uint32_t(size)), size)) +
-                              kFixedBytes;
+    const std::size_t bound =
+        std::size_t(std::max<std::uint64_t>(MaxUnpackedSize(std::uint32_t(size)), size)) +
+        kFixedBytes;
     fuzz::WithAllocationLimit(bound, [] {
         PackArchive pack;
         // The file exists, so it opens whatever it holds.

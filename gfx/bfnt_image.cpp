@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "gfx/file_length.h"
-#include "gfx/little_endian.h"
+#include "data/little_endian.h"
 #include "platform/file.h"
 
 namespace {

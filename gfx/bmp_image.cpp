@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "data/little_endian.h"
 #include "gfx/file_length.h"
-#include "gfx/little_endian.h"
 #include "platform/file.h"
 
 namespace {

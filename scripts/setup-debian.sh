@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing Quil need, if missing.
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
-# requests, key presses and screenshots from outside, and window queries; and
-# the validators of the installed desktop entry, metainfo and manual pages.
+# requests, key presses and screenshots from outside, and window queries; the
+# validators of the installed desktop entry, metainfo and manual pages; and
+# what the fuzzers build with: clang and its libFuzzer and sanitizer run-times.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,8 @@ for argument in "$@"; do
       # The install test's validators, and what building and checking the
       # Debian package needs.
       packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db)
+      # The fuzzers.
+      packages+=(clang libclang-rt-14-dev)
       ;;
     *)
       echo "usage: $0 [--tests]" >&2

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/little_endian.h"
+
 namespace image_files {
 
 inline void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    bytes[at] = std::uint8_t(value);
-    bytes[at + 1] = std::uint8_t(value >> 8);
+    WriteLe16(bytes.data() + at, std::uint16_t(value));
 }
 
 inline void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    PutLe16(bytes, at, value & 0xFFFF);
-    PutLe16(bytes, at + 2, value >> 16);
+    WriteLe32(bytes.data() + at, value);
 }
 
 // A 256-entry colour list of (red, green, blue).
@@ -24,7 +24,7 @@ using Colours = std::array<std::array<std::uint8_t, 3>, 256>;
 // The Windows default palette's first seven static colours, then a ramp.
 inline Colours StaticColours() {
     Colours colours{};
-    const std::uint8_t first[7][3] = {{0, 0, 0},   {128, 0, 0},   {0, 128, 0}, {128, 128, 0},
+    const std::uint8_t first[7][3] = {{0, 0, 0},   {128, 0, 0},   {0, 128, 0},  {128, 128, 0},
                                       {0, 0, 128}, {128, 0, 128}, {0, 128, 128}};
     for (int i = 0; i < 256; ++i)
         colours[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3)};
@@ -51,7 +51,8 @@ constexpr std::size_t kBmpHeadersSize = 14 + 40 + 1024;
 
 // An uncompressed 8-bit BMP of width x height, rows given top row first
 // (width bytes each); the file stores them bottom row first, padded to 4.
-inline std::vector<std::uint8_t> MakeBmp(int width, int height, const std::vector<std::uint8_t>& topDownPixels,
+inline std::vector<std::uint8_t> MakeBmp(int width, int height,
+                                         const std::vector<std::uint8_t>& topDownPixels,
                                          const Colours& colours = StaticColours()) {
     const int stride = (width + 3) / 4 * 4;
     std::vector<std::uint8_t> bytes(kBmpHeadersSize + std::size_t(stride) * height, 0);
@@ -87,8 +88,8 @@ constexpr std::size_t kBfntExtraSize = 28;
 // extension block of extraSize bytes and, when colours is given, a palette
 // stored as (blue, red, green) triples.
 inline std::vector<std::uint8_t> MakeBfnt(int width, int height, int first, int last,
-                                          const std::vector<std::uint8_t>& glyphs, int extraSize = 0,
-                                          const Colours* colours = nullptr) {
+                                          const std::vector<std::uint8_t>& glyphs,
+                                          int extraSize = 0, const Colours* colours = nullptr) {
     std::vector<std::uint8_t> bytes(32, 0);
     bytes[0] = 'B';
     bytes[1] = 'F';

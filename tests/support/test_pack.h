@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/little_endian.h"
+
 namespace test_pack {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -16,13 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 inline void PutWord(Bytes& out, std::size_t at, std::uint32_t value) {
-    out[at] = std::uint8_t(value);
-    out[at + 1] = std::uint8_t(value >> 8);
+    WriteLe16(out.data() + at, std::uint16_t(value));
 }
 
 inline void PutDoubleWord(Bytes& out, std::size_t at, std::uint32_t value) {
-    PutWord(out, at, value & 0xFFFF);
-    PutWord(out, at + 2, value >> 16);
+    WriteLe32(out.data() + at, value);
 }
 
 struct Entry {
@@ -72,12 +72,11 @@ inline Bytes LiteralStream(const Bytes& bytes) {
     if (n <= 127) {
         out.push_back(std::uint8_t(n << 1));
     } else if (n <= 16510) {
-        const std::uint32_t word = std::uint32_t((n - 127) << 2 | 1);
-        out = {std::uint8_t(word), std::uint8_t(word >> 8)};
+        out.resize(2);
+        PutWord(out, 0, std::uint32_t((n - 127) << 2 | 1));
     } else {
-        const std::uint32_t word = std::uint32_t((n - 16510) << 2 | 3);
-        out = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
-               std::uint8_t(word >> 24)};
+        out.resize(4);
+        PutDoubleWord(out, 0, std::uint32_t((n - 16510) << 2 | 3));
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utime.h>
 
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/little_endian.h"
 #include "data/pack_archive.h"
 #include "tests/support/test_pack.h"
 #include "tools/quil-pack/pack_command.h"
@@ -109,13 +113,10 @@ std::vector<Token> Tokens(const Bytes& stream) {
             token.literals = stream[at] >> 1;
             at += 1;
         } else if (!(stream[at] & 2)) {
-            token.literals = ((stream[at] | stream[at + 1] << 8) >> 2) + 127;
+            token.literals = (ReadLe16(stream.data() + at) >> 2) + 127;
             at += 2;
         } else {
-            token.literals = ((std::uint32_t(stream[at]) | stream[at + 1] << 8 |
-                               stream[at + 2] << 16 | std::uint32_t(stream[at + 3]) << 24) >>
-                              2) +
-                             16510;
+            token.literals = (ReadLe32(stream.data() + at) >> 2) + 16510;
             at += 4;
         }
         at += token.literals;
@@ -126,7 +127,7 @@ std::vector<Token> Tokens(const Bytes& stream) {
                 token.distance = ((stream[at] >> 1) & 31) + 1;
                 at += 1;
             } else {
-                const std::uint32_t word = stream[at] | stream[at + 1] << 8;
+                const std::uint32_t word = ReadLe16(stream.data() + at);
                 token.length = (word >> 9) + 4;
                 token.distance = ((word >> 1) & 255) + 1;
                 at += 2;
@@ -167,7 +168,7 @@ protected:
     static Bytes StoredBytes(const fs::path& pack) {
         std::ifstream in(pack, std::ios::binary);
         const Bytes file((std::istreambuf_iterator<char>(in)), {});
-        const std::size_t directoryEnd = file[8] | file[9] << 8;
+        const std::size_t directoryEnd = ReadLe16(file.data() + 8);
         return Bytes(file.begin() + std::ptrdiff_t(directoryEnd), file.end());
     }
 
@@ -269,7 +270,6 @@ TEST_F(QuilPackTest, ExtractsEveryEntryIntoFolders) {
     WriteFile(Root() / "pack.dat",
               Build({{"DAT\\A.TXT", ToBytes("plain")},
                      {"DAT\\SUB\\B.BIN", {0x06, 'a', 'b', 'c', 0x02}, PackEntry::kPacked, 6},
-                     {"dat\\a.txt", ToBytes("unreachable")},
                      {"C.TXT", {}}}));
     ASSERT_EQ(Run({"extract", (Root() / "pack.dat").string(), (Root() / "out").string()}), 0)
         << m_err.str();
@@ -277,7 +277,8 @@ TEST_F(QuilPackTest, ExtractsEveryEntryIntoFolders) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), "plain");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(b), {}), "abcbcb");
     EXPECT_TRUE(fs::exists(Root() / "out" / "C.TXT"));
-    EXPECT_FALSE(fs::exists(Root() / "out" / "dat"));
+    // Only the files themselves: no temporary file is left beside them.
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(Root() / "out"), {}), 5);
 }
 
 // Each failing command exits with 2 after one line and leaves no file.
@@ -351,6 +352,227 @@ TEST_F(QuilPackTest, AFailedCreateKeepsTheFileItWouldReplace) {
     std::ifstream in(Root() / "quil.dat");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous pack");
     EXPECT_EQ(std::distance(fs::directory_iterator(Root()), {}), 2);
+}
+
+// Runs the quil-pack program itself through the shell, for what only a
+// process of its own shows: a file size limit and its peak memory.
+struct ProgramRun {
+    int status;
+    long peakKiB;  // resident memory at its peak
+};
+
+ProgramRun RunProgram(const std::string& shellPrefix, const std::vector<std::string>& arguments) {
+    std::string command = shellPrefix + " exec '" + std::getenv("QUIL_BINARY_DIR") + "/quil-pack'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// Every file and folder below a folder, as paths relative to it.
+std::set<std::string> TreeOf(const fs::path& folder) {
+    std::set<std::string> tree;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        tree.insert(item.path().lexically_relative(folder).string());
+    return tree;
+}
+
+TEST_F(QuilPackTest, ListShowsControlBytesInNamesEscaped) {
+    WriteFile(Root() / "names.dat", Build({{"DAT\\\x1b]0;title\x07X.BMP", ToBytes("a")},
+                                           {"A\nB  0  1  1", ToBytes("b")},
+                                           {"\xc2\x9b"
+                                            "2J\x7f\xc3\xa9",
+                                            ToBytes("c")}}));
+    ASSERT_EQ(Run({"list", (Root() / "names.dat").string()}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(),
+              "DAT\\\\x1b]0;title\\x07X.BMP  0           1           1\n"
+              "A\\x0aB  0  1  1            0           1           1\n"
+              "\\xc2\\x9b2J\\x7f\xc3\xa9           0           1           1\n");
+}
+
+// Each pack below cannot be extracted whole: the command fails before it
+// writes anything, and leaves the target and everything outside it as they
+// were, whatever links the target holds.
+TEST_F(QuilPackTest, AnExtractThatCannotCompleteWritesNothing) {
+    const std::string longName(300, 'N');
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::function<void(const fs::path& target)> prepare;
+    };
+    const auto nothing = [](const fs::path&) {};
+    const fs::path outside = Root() / "outside";
+    const Case cases[] = {
+        {"slash and backslash give one path",
+         {{"DAT\\NELPAL.BMP", ToBytes("1")}, {"DAT/NELPAL.BMP", ToBytes("2")}},
+         nothing},
+        {"names equal ignoring case",
+         {{"DAT\\A.TXT", ToBytes("1")}, {"dat\\a.txt", ToBytes("2")}},
+         nothing},
+        {"a file and a folder of one name",
+         {{"DAT\\A.TXT", ToBytes("1")}, {"DAT", ToBytes("2")}},
+         nothing},
+        {"an over-long name",
+         {{"DAT\\A.TXT", ToBytes("1")}, {"DAT\\" + longName, ToBytes("2")}},
+         nothing},
+        {"a file on disk where a folder goes",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\A.TXT", ToBytes("2")}},
+         [](const fs::path& t) { WriteFile(t / "DAT", ToBytes("file")); }},
+        {"a folder on disk where a file goes",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\A.TXT", ToBytes("2")}},
+         [](const fs::path& t) { fs::create_directories(t / "DAT" / "A.TXT"); }},
+        {"a linked folder",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\A.TXT", ToBytes("2")}},
+         [&outside](const fs::path& t) { fs::create_directory_symlink(outside, t / "DAT"); }},
+        {"a linked file",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\A.TXT", ToBytes("2")}},
+         [&outside](const fs::path& t) {
+             fs::create_directories(t / "DAT");
+             fs::create_symlink(outside / "kept.txt", t / "DAT" / "A.TXT");
+         }},
+        {"a dangling link",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\A.TXT", ToBytes("2")}},
+         [&outside](const fs::path& t) {
+             fs::create_directories(t / "DAT");
+             fs::create_symlink(outside / "new.txt", t / "DAT" / "A.TXT");
+         }},
+        {"a relative link upwards",
+         {{"C.TXT", ToBytes("1")}, {"DAT\\SUB\\A.TXT", ToBytes("2")}},
+         [](const fs::path& t) {
+             fs::create_directories(t / "DAT");
+             fs::create_directory_symlink("../../outside", t / "DAT" / "SUB");
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Root() / "target");
+        fs::remove_all(outside);
+        WriteFile(outside / "kept.txt", ToBytes("kept"));
+        WriteFile(Root() / "bad.dat", Build(c.entries));
+        const fs::path target = Root() / "target";
+        fs::create_directories(target);
+        c.prepare(target);
+        const std::set<std::string> before = TreeOf(target);
+        EXPECT_EQ(Run({"extract", (Root() / "bad.dat").string(), target.string()}), 2) << c.what;
+        const std::string error = m_err.str();
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.what << ": " << error;
+        EXPECT_EQ(TreeOf(target), before) << c.what;
+        EXPECT_EQ(TreeOf(outside), std::set<std::string>{"kept.txt"}) << c.what;
+        std::ifstream kept(outside / "kept.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << c.what;
+    }
+}
+
+// A write that fails part way (here at the process's file size limit)
+// removes the files and folders the run made; the target is made by the run
+// too, so it goes as well.
+TEST_F(QuilPackTest, AFailedWriteRemovesWhatTheExtractMade) {
+    WriteFile(Root() / "big.dat", Build({{"DAT\\A.TXT", ToBytes("small")},
+                                         {"DAT\\SUB\\BIG.BIN", Random(1 << 20, 5)},
+                                         {"LAST.TXT", ToBytes("last")}}));
+    const fs::path target = Root() / "new" / "target";
+    EXPECT_EQ(
+        RunProgram("ulimit -f 256;", {"extract", (Root() / "big.dat").string(), target.string()})
+            .status,
+        2);
+    EXPECT_FALSE(fs::exists(Root() / "new"));
+    EXPECT_EQ(RunProgram("", {"extract", (Root() / "big.dat").string(), target.string()}).status,
+              0);
+    EXPECT_EQ(fs::file_size(target / "DAT" / "SUB" / "BIG.BIN"), 1u << 20);
+}
+
+// A pack of a few MiB whose entry unpacks to 128 MiB (nothing but long
+// back-references) is listed and extracted with memory for its stored bytes,
+// not its unpacked ones.
+TEST_F(QuilPackTest, ListAndExtractNeedMemoryForOnePieceAtATime) {
+    constexpr std::uint32_t kUnpacked = 128u << 20;
+    Bytes stream = {0x02, 0};  // a literal zero byte
+    for (std::uint32_t out = 1; out + 131 <= kUnpacked; out += 131)
+        stream.insert(stream.end(), {0x01, 0xFE, 0x00});  // 131 bytes at distance 1, no run
+    stream.resize(stream.size() - 1);
+    const std::uint32_t unpacked = 1 + std::uint32_t((stream.size() - 2 + 1) / 3) * 131;
+    WriteFile(Root() / "claims.dat",
+              Build({{"DAT\\NELSCRN.MAP", stream, PackEntry::kPacked, unpacked}}));
+    const ProgramRun list = RunProgram("", {"list", (Root() / "claims.dat").string()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_LT(list.peakKiB, 96 * 1024);
+    const ProgramRun extract =
+        RunProgram("", {"extract", (Root() / "claims.dat").string(), (Root() / "out").string()});
+    EXPECT_EQ(extract.status, 0);
+    EXPECT_LT(extract.peakKiB, 96 * 1024);
+    EXPECT_EQ(fs::file_size(Root() / "out" / "DAT" / "NELSCRN.MAP"), unpacked);
+}
+
+// Paths are bytes: a folder named in Latin-1 works as the root of create,
+// the pack of list and the target of extract.
+TEST_F(QuilPackTest, PathsThatAreNotUtf8AreKeptAsBytes) {
+    const fs::path folder = Root() / "caf\xe9";
+    WriteFile(folder / "in" / "DAT" / "A.TXT", ToBytes("latin"));
+    const std::string pack = (folder / "p\xe9.dat").string();
+    ASSERT_EQ(Run({"create", pack, "--root", (folder / "in").string(), "DAT/A.TXT"}), 0)
+        << m_err.str();
+    ASSERT_EQ(Run({"list", pack}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(), "DAT\\A.TXT  0           5           5\n");
+    ASSERT_EQ(Run({"extract", pack, (folder / "out\xe9").string()}), 0) << m_err.str();
+    std::ifstream in(folder / "out\xe9" / "DAT" / "A.TXT");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "latin");
+    EXPECT_EQ(TreeOf(Root()),
+              (std::set<std::string>{"caf\xe9", "caf\xe9/in", "caf\xe9/in/DAT",
+                                     "caf\xe9/in/DAT/A.TXT", "caf\xe9/p\xe9.dat", "caf\xe9/out\xe9",
+                                     "caf\xe9/out\xe9/DAT", "caf\xe9/out\xe9/DAT/A.TXT"}));
+}
+
+// With SOURCE_DATE_EPOCH set, no time stamp is later than it: the same
+// files make the same pack byte for byte whenever they were written.
+TEST_F(QuilPackTest, SourceDateEpochMakesPacksReproducible) {
+    const fs::path file = Root() / "in" / "DAT" / "A.TXT";
+    const fs::path old = Root() / "in" / "OLD.TXT";
+    WriteFile(file, ToBytes("same bytes"));
+    WriteFile(old, ToBytes("old"));
+    struct utimbuf oldTimes = {500000000, 500000000};
+    ASSERT_EQ(utime(old.c_str(), &oldTimes), 0);
+    const auto pack = [this, &file](const char* name, time_t modified) {
+        struct utimbuf times = {modified, modified};
+        EXPECT_EQ(utime(file.c_str(), &times), 0);
+        EXPECT_EQ(Run({"create", (Root() / name).string(), "--root", (Root() / "in").string(),
+                       "DAT/A.TXT", "OLD.TXT"}),
+                  0)
+            << m_err.str();
+        std::ifstream in(Root() / name, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), {});
+    };
+    setenv("SOURCE_DATE_EPOCH", "820454400", 1);
+    const Bytes first = pack("first.dat", 1700000000);
+    const Bytes second = pack("second.dat", 1700000999);
+    EXPECT_EQ(first, second);
+    PackArchive archive;
+    ASSERT_TRUE(archive.Open((Root() / "first.dat").c_str(), kReadFlags));
+    EXPECT_EQ(archive.EntryRecord(0).TimeStamp(), 820454400u);
+    EXPECT_EQ(archive.EntryRecord(1).TimeStamp(), 500000000u);
+
+    setenv("SOURCE_DATE_EPOCH", "yesterday", 1);
+    EXPECT_EQ(Run({"create", (Root() / "third.dat").string(), "--root", (Root() / "in").string(),
+                   "OLD.TXT"}),
+              2);
+    EXPECT_FALSE(fs::exists(Root() / "third.dat"));
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_NE(pack("fourth.dat", 1700000000), first);
+}
+
+TEST_F(QuilPackTest, HelpAndVersionGoToStandardOutput) {
+    ASSERT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(m_out.str().rfind("usage: quil-pack create OUT.dat --root DIR FILE...\n", 0), 0u);
+    EXPECT_TRUE(m_err.str().empty());
+    ASSERT_EQ(Run({"--version"}), 0);
+    const std::string version = m_out.str();
+    EXPECT_EQ(version.rfind("quil-pack ", 0), 0u);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help", "list"}, {"--version", "x"}, {"-h"}}) {
+        EXPECT_EQ(Run(arguments), 2) << testing::PrintToString(arguments);
+        EXPECT_TRUE(m_out.str().empty());
+    }
 }
 
 }  // namespace

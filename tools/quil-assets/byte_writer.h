@@ -5,16 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "data/little_endian.h"
+
 class ByteWriter {
 public:
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
     void U16(std::uint16_t value) {
-        U8(std::uint8_t(value));
-        U8(std::uint8_t(value >> 8));
+        std::uint8_t bytes[2];
+        WriteLe16(bytes, value);
+        Bytes(bytes, sizeof bytes);
     }
     void U32(std::uint32_t value) {
-        U16(std::uint16_t(value));
-        U16(std::uint16_t(value >> 16));
+        std::uint8_t bytes[4];
+        WriteLe32(bytes, value);
+        Bytes(bytes, sizeof bytes);
     }
     void Bytes(const void* data, std::size_t count) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);

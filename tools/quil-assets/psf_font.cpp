@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/little_endian.h"
+
 namespace {
 
 constexpr std::uint8_t kPsf1Magic[2] = {0x36, 0x04};
@@ -18,11 +20,6 @@ constexpr std::uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr std::uint32_t kPsf2HasTable = 0x01;
 constexpr std::uint8_t kPsf2Separator = 0xFF;
 constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
-
-std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-           std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
-}
 
 // One UTF-8 character from bytes[offset], advancing offset; nothing when the
 // bytes there are not a well-formed character.
@@ -70,15 +67,15 @@ std::optional<PsfFont> PsfFont::Parse(const std::vector<std::uint8_t>& bytes) {
         font.m_glyphCount = (mode & kPsf1Mode512) ? 512 : 256;
         hasTable = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
         glyphStart = 4;
-    } else if (bytes.size() >= 32 && std::equal(std::begin(kPsf2Magic), std::end(kPsf2Magic),
-                                                 bytes.begin())) {
+    } else if (bytes.size() >= 32 &&
+               std::equal(std::begin(kPsf2Magic), std::end(kPsf2Magic), bytes.begin())) {
         psf2 = true;
-        glyphStart = Read32(bytes, 8);
-        hasTable = (Read32(bytes, 12) & kPsf2HasTable) != 0;
-        const std::uint32_t count = Read32(bytes, 16);
-        const std::uint32_t glyphBytes = Read32(bytes, 20);
-        const std::uint32_t height = Read32(bytes, 24);
-        const std::uint32_t width = Read32(bytes, 28);
+        glyphStart = ReadLe32(bytes.data() + 8);
+        hasTable = (ReadLe32(bytes.data() + 12) & kPsf2HasTable) != 0;
+        const std::uint32_t count = ReadLe32(bytes.data() + 16);
+        const std::uint32_t glyphBytes = ReadLe32(bytes.data() + 20);
+        const std::uint32_t height = ReadLe32(bytes.data() + 24);
+        const std::uint32_t width = ReadLe32(bytes.data() + 28);
         if (glyphStart < 32 || count == 0 || count > 65536 || width == 0 || width > 64 ||
             height == 0 || height > 64 || glyphBytes != (width + 7) / 8 * height) {
             return std::nullopt;
@@ -98,7 +95,8 @@ std::optional<PsfFont> PsfFont::Parse(const std::vector<std::uint8_t>& bytes) {
 
     // Without a table the glyphs stand in code order.
     if (!hasTable) {
-        for (int glyph = 0; glyph < font.m_glyphCount; ++glyph) font.m_unicode.emplace(glyph, glyph);
+        for (int glyph = 0; glyph < font.m_glyphCount; ++glyph)
+            font.m_unicode.emplace(glyph, glyph);
         return font;
     }
     // Each glyph's list of code points ends with a separator; sequences of
@@ -123,7 +121,7 @@ std::optional<PsfFont> PsfFont::Parse(const std::vector<std::uint8_t>& bytes) {
                 if (!inSequence) font.m_unicode.emplace(*codePoint, glyph);
             } else {
                 if (offset + 2 > bytes.size()) return std::nullopt;
-                const std::uint16_t value = std::uint16_t(bytes[offset] | bytes[offset + 1] << 8);
+                const std::uint16_t value = ReadLe16(bytes.data() + offset);
                 offset += 2;
                 if (value == kPsf1Separator) break;
                 if (value == kPsf1SequenceStart) {

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,5 +6,8 @@
 #include "tools/quil-pack/pack_command.h"
 
 int main(int argc, char** argv) {
+    // A file size limit then fails the write that reaches it, which the
+    // command reports and undoes, instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     return RunPackCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

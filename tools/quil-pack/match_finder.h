@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "data/pack_format.h"
+
 struct Match {
     std::size_t length = 0;    // bytes, 0 for none
     std::size_t distance = 0;  // bytes back from the position, 1 to 256
@@ -15,9 +17,9 @@ struct Match {
 
 class MatchFinder {
 public:
-    static constexpr std::size_t kWindow = 256;
-    static constexpr std::size_t kMinLength = 3;
-    static constexpr std::size_t kMaxLength = 131;
+    static constexpr std::size_t kWindow = pack_format::kWindow;
+    static constexpr std::size_t kMinLength = pack_format::kByteCopyMinLength;
+    static constexpr std::size_t kMaxLength = pack_format::kWordCopyMaxLength;
 
     explicit MatchFinder(std::span<const std::uint8_t> input);
 

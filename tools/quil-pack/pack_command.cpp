@@ -1,34 +1,53 @@
 #include "tools/quil-pack/pack_command.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <limits>
+#include <new>
 #include <optional>
 #include <set>
 
+#include "data/little_endian.h"
 #include "data/pack_archive.h"
+#include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
+#include "tools/quil-pack/replacing_file.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kFailure = 2;
 constexpr char kUsage[] =
     "usage: quil-pack create OUT.dat --root DIR FILE... | list PACK | extract PACK DIR";
+constexpr char kHelp[] =
+    "usage: quil-pack create OUT.dat --root DIR FILE...\n"
+    "       quil-pack list PACK\n"
+    "       quil-pack extract PACK DIR\n"
+    "       quil-pack --help | --version\n"
+    "\n"
+    "create   packs the files under DIR into OUT.dat, each named by its path below\n"
+    "         DIR in capitals with backslashes (DAT/font8.bmp becomes DAT\\FONT8.BMP);\n"
+    "         with SOURCE_DATE_EPOCH set, no time stamp is later than it\n"
+    "list     shows each entry's name, storage method, unpacked and stored size\n"
+    "extract  writes every entry below DIR, or nothing when one cannot be written\n"
+    "\n"
+    "Exit status: 0 on success, 2 after a one-line error.\n";
 
 // Raised by the commands' steps; the message becomes the one error line.
 struct CommandError {
     std::string message;
 };
-
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::string UpperAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -36,152 +55,209 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw CommandError{"cannot read " + Local(path)};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw CommandError{"cannot read " + Local(path)};
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+// Entry names are bytes from the pack: control characters (and the C1
+// controls as UTF-8 writes them) are shown as \xHH, so that a name can
+// neither drive the terminal nor forge a line.
+std::string Printable(const std::string& name) {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = std::uint8_t(name[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() && std::uint8_t(name[i + 1]) >= 0x80 &&
+                        std::uint8_t(name[i + 1]) <= 0x9F;
+        auto escape = [&shown](std::uint8_t b) {
+            constexpr char kDigits[] = "0123456789abcdef";
+            shown += {'\\', 'x', kDigits[b >> 4], kDigits[b & 15]};
+        };
+        if (c1) {
+            escape(byte);
+            escape(std::uint8_t(name[++i]));
+        } else if (byte < 0x20 || byte == 0x7F) {
+            escape(byte);
+        } else {
+            shown += char(byte);
+        }
+    }
+    return shown;
 }
 
-// Writes through a temporary file in the same folder that replaces path only
-// once it is complete.
-void WriteWholeFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
-            qint64(bytes.size()) ||
-        !file.commit())
-        throw CommandError{"cannot write " + Local(path)};
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
+    std::error_code error;
+    std::ifstream in(path, std::ios::binary);
+    if (!fs::is_regular_file(path, error) || !in)
+        throw CommandError{"cannot read " + path.string()};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) throw CommandError{"cannot read " + path.string()};
+    return bytes;
+}
+
+// SOURCE_DATE_EPOCH, the build's time for reproducible builds: no time
+// stamp in the pack is later than it, so the same files always make the
+// same pack.
+std::optional<std::uint32_t> SourceDateEpoch() {
+    const char* value = std::getenv("SOURCE_DATE_EPOCH");
+    if (!value) return std::nullopt;
+    std::uint32_t seconds = 0;
+    const char* end = value + std::strlen(value);
+    const auto [stop, error] = std::from_chars(value, end, seconds);
+    if (value == end || stop != end || error != std::errc())
+        throw CommandError{"SOURCE_DATE_EPOCH is not a number of seconds since 1970"};
+    return seconds;
+}
+
+std::uint32_t TimeStamp(const fs::path& path, std::optional<std::uint32_t> latest) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) throw CommandError{"cannot read " + path.string()};
+    const auto seconds = std::uint32_t(
+        std::clamp<std::int64_t>(status.st_mtime, 0, std::numeric_limits<std::uint32_t>::max()));
+    return latest ? std::min(seconds, *latest) : seconds;
 }
 
 // A relative FILE is looked for under DIR first, then in the current
-// directory; either way it must lie under DIR.
-PackInput ReadInput(const QDir& root, const QString& argument) {
-    QString path = argument;
-    if (QFileInfo(argument).isRelative() && QFileInfo::exists(root.filePath(argument)))
-        path = root.filePath(argument);
-    if (!QFileInfo(path).isFile()) throw CommandError{"cannot read " + Local(argument)};
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString relative = root.relativeFilePath(absolute);
-    if (relative.isEmpty() || relative == "." || relative.startsWith("../") || relative == ".." ||
-        QDir::isAbsolutePath(relative))
-        throw CommandError{Local(argument) + " is not under " + Local(root.path())};
+// directory; either way it must lie under DIR. Paths stay bytes throughout.
+PackInput ReadInput(const fs::path& root, const std::string& argument,
+                    std::optional<std::uint32_t> latest) {
+    std::error_code error;
+    fs::path path = argument;
+    if (path.is_relative() && fs::exists(root / path, error)) path = root / path;
+    if (!fs::is_regular_file(path, error)) throw CommandError{"cannot read " + argument};
+    const fs::path absolute = fs::absolute(path).lexically_normal();
+    const fs::path relative = absolute.lexically_relative(root);
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        throw CommandError{argument + " is not under " + root.string()};
     PackInput input;
     input.bytes = ReadWholeFile(absolute);
-    std::string name = UpperAscii(Local(relative));
-    std::replace(name.begin(), name.end(), '/', '\\');
-    input.name = name;
-    const qint64 seconds = QFileInfo(absolute).lastModified().toSecsSinceEpoch();
-    input.timeStamp =
-        std::uint32_t(std::clamp<qint64>(seconds, 0, std::numeric_limits<std::uint32_t>::max()));
+    input.name = UpperAscii(relative.generic_string());
+    std::replace(input.name.begin(), input.name.end(), '/', '\\');
+    input.timeStamp = TimeStamp(absolute, latest);
     return input;
+}
+
+// Writes the pack under a temporary name in the output's folder that
+// replaces the output only once it is complete.
+void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
+    const fs::path folderPath = output.parent_path().empty() ? "." : output.parent_path();
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool written = false;
+    if (folder >= 0) {
+        ReplacingFile file;
+        written = file.Create(folder) && file.Write(bytes.data(), bytes.size()) && file.Close() &&
+                  file.Commit(output.filename());
+        ::close(folder);
+    }
+    if (!written) throw CommandError{"cannot write " + output.string()};
 }
 
 void Create(const std::vector<std::string>& arguments) {
     if (arguments.size() < 5 || arguments[2] != "--root") throw CommandError{kUsage};
-    const QString output = QFile::decodeName(arguments[1].c_str());
-    const QString rootPath = QFile::decodeName(arguments[3].c_str());
-    if (!QFileInfo(rootPath).isDir()) throw CommandError{arguments[3] + " is not a directory"};
-    const QDir root(QDir::cleanPath(QFileInfo(rootPath).absoluteFilePath()));
+    std::error_code error;
+    if (!fs::is_directory(arguments[3], error))
+        throw CommandError{arguments[3] + " is not a directory"};
+    const fs::path root = fs::absolute(arguments[3]).lexically_normal();
+    const std::optional<std::uint32_t> latest = SourceDateEpoch();
     std::vector<PackInput> inputs;
     std::set<std::string> names;
     for (std::size_t i = 4; i < arguments.size(); ++i) {
-        PackInput input = ReadInput(root, QFile::decodeName(arguments[i].c_str()));
-        if (!names.insert(input.name).second) throw CommandError{"two files named " + input.name};
+        PackInput input = ReadInput(root, arguments[i], latest);
+        if (!names.insert(input.name).second)
+            throw CommandError{"two files named " + Printable(input.name)};
         inputs.push_back(std::move(input));
     }
-    std::string error;
-    const std::optional<std::vector<std::uint8_t>> pack = BuildPack(inputs, error);
-    if (!pack) throw CommandError{error};
-    WriteWholeFile(output, *pack);
+    std::string reason;
+    const std::optional<std::vector<std::uint8_t>> pack = BuildPack(inputs, reason);
+    if (!pack) throw CommandError{reason};
+    WritePack(arguments[1], *pack);
 }
 
 // Opens an existing pack file, refusing files that are not packs or whose
 // directory is damaged, which the archive would show as empty.
 void OpenPack(PackArchive& archive, const std::string& path) {
-    QFile file(QFile::decodeName(path.c_str()));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        throw CommandError{"cannot read " + path};
-    const QByteArray header = file.read(16);
-    if (header.size() < 16 || std::memcmp(header.constData(), "pra", 4) != 0)
+    std::error_code error;
+    std::ifstream file(path, std::ios::binary);
+    if (!fs::is_regular_file(path, error) || !file) throw CommandError{"cannot read " + path};
+    std::uint8_t header[pack_format::kHeaderSize];
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::memcmp(header, pack_format::kMagic, sizeof pack_format::kMagic) != 0)
         throw CommandError{path + " is not a pack file"};
-    const std::int16_t count = std::int16_t(std::uint8_t(header[6]) | std::uint8_t(header[7]) << 8);
+    const auto count = std::int16_t(ReadLe16(header + pack_format::kEntryCountAt));
     if (!archive.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite) ||
         (count > 0 && archive.EntryCount() == 0))
         throw CommandError{path + " has a damaged directory"};
 }
 
-std::vector<std::uint8_t> ReadEntry(PackArchive& archive, int index) {
-    const std::string& name = archive.EntryName(index);
-    const int entry = archive.OpenEntry(name.c_str());
-    if (entry < 0) throw CommandError{"entry " + name + " is damaged"};
-    std::vector<std::uint8_t> bytes(archive.EntryRecord(entry).UnpackedSize());
-    const UINT read = archive.ReadEntry(entry, bytes.data(), UINT(bytes.size()));
-    archive.CloseEntry(entry);
-    if (read != bytes.size()) throw CommandError{"entry " + name + " is damaged"};
-    return bytes;
+CommandError Damaged(const PackArchive& archive, int index) {
+    return CommandError{"entry " + Printable(archive.EntryName(index)) + " is damaged"};
 }
 
 void List(const std::vector<std::string>& arguments, std::ostream& out) {
     if (arguments.size() != 2) throw CommandError{kUsage};
     PackArchive archive;
     OpenPack(archive, arguments[1]);
-    // Every entry is read, so that a damaged one fails the listing.
+    // Every entry is unpacked (and its bytes dropped), so that a damaged one
+    // fails the listing.
     std::size_t width = 0;
     for (int i = 0; i < archive.EntryCount(); ++i) {
-        ReadEntry(archive, i);
-        width = std::max(width, archive.EntryName(i).size());
+        if (!archive.StreamEntry(i, [](const std::uint8_t*, std::size_t) { return true; }))
+            throw Damaged(archive, i);
+        width = std::max(width, Printable(archive.EntryName(i)).size());
     }
     for (int i = 0; i < archive.EntryCount(); ++i) {
         const PackEntry& record = archive.EntryRecord(i);
-        out << std::left << std::setw(int(width)) << archive.EntryName(i) << std::right << "  "
-            << int(record.Method()) << "  " << std::setw(10) << record.UnpackedSize() << "  "
-            << std::setw(10) << record.StoredSize() << '\n';
+        out << std::left << std::setw(int(width)) << Printable(archive.EntryName(i)) << std::right
+            << "  " << int(record.Method()) << "  " << std::setw(10) << record.UnpackedSize()
+            << "  " << std::setw(10) << record.StoredSize() << '\n';
     }
 }
 
 // The path under the target directory that an entry name gives: its
 // backslashes (or slashes) separate folders; absolute names, drives and
 // ".." would escape the target and are refused.
-std::optional<QString> SafeRelativePath(const std::string& name) {
+std::optional<ExtractTarget::Path> EntryPath(const std::string& name) {
     if (name.empty() || name.front() == '\\' || name.front() == '/' || name.back() == '\\' ||
         name.back() == '/')
         return std::nullopt;
-    QStringList parts;
-    for (const QString& part :
-         QFile::decodeName(name.c_str()).split(QRegularExpression("[\\\\/]"))) {
-        if (part == ".." || part.contains(':')) return std::nullopt;
-        if (!part.isEmpty() && part != ".") parts.append(part);
+    ExtractTarget::Path path;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part == ".." || part.find(':') != std::string::npos) return std::nullopt;
+        if (!part.empty() && part != ".") path.push_back(part);
+        start = end + 1;
     }
-    if (parts.isEmpty()) return std::nullopt;
-    return parts.join('/');
+    if (path.empty()) return std::nullopt;
+    return path;
 }
 
 void Extract(const std::vector<std::string>& arguments) {
     if (arguments.size() != 3) throw CommandError{kUsage};
     PackArchive archive;
     OpenPack(archive, arguments[1]);
-    // Every name is checked and every entry read before anything is written.
-    // Names equal but for case reach only the first entry, as in the reader.
-    std::vector<std::pair<QString, std::vector<std::uint8_t>>> files;
-    std::set<std::string> seen;
+    std::vector<ExtractTarget::Path> paths;
     for (int i = 0; i < archive.EntryCount(); ++i) {
-        const std::string& name = archive.EntryName(i);
-        if (!seen.insert(UpperAscii(name)).second) continue;
-        const std::optional<QString> relative = SafeRelativePath(name);
-        if (!relative)
-            throw CommandError{"entry name " + name + " would leave the target directory"};
-        files.emplace_back(*relative, ReadEntry(archive, i));
+        std::optional<ExtractTarget::Path> path = EntryPath(archive.EntryName(i));
+        if (!path)
+            throw CommandError{"entry name " + Printable(archive.EntryName(i)) +
+                               " would leave the target directory"};
+        paths.push_back(std::move(*path));
     }
-    const QDir target(QFile::decodeName(arguments[2].c_str()));
-    for (const auto& [relative, bytes] : files) {
-        const QString path = target.filePath(relative);
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            throw CommandError{"cannot create the folder of " + Local(path)};
-        WriteWholeFile(path, bytes);
+    // Every path is checked before the first file is written; a failure
+    // after that removes what this run made.
+    ExtractTarget target(arguments[2]);
+    if (const std::string reason = target.Check(paths); !reason.empty())
+        throw CommandError{Printable(reason)};
+    for (int i = 0; i < archive.EntryCount(); ++i) {
+        const std::string shown = Printable(arguments[2] + "/" + archive.EntryName(i));
+        ReplacingFile* file = target.NewFile(paths[std::size_t(i)]);
+        if (!file) throw CommandError{"cannot create " + shown};
+        bool written = true;
+        const bool streamed =
+            archive.StreamEntry(i, [file, &written](const std::uint8_t* bytes, std::size_t count) {
+                return written = file->Write(bytes, count);
+            });
+        if (!written || !file->Close()) throw CommandError{"cannot write " + shown};
+        if (!streamed) throw Damaged(archive, i);
     }
+    if (!target.CommitAll()) throw CommandError{"cannot write below " + Printable(arguments[2])};
 }
 
 }  // namespace
@@ -190,7 +266,11 @@ int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
     try {
         const std::string command = arguments.empty() ? std::string() : arguments[0];
-        if (command == "create")
+        if (command == "--help" && arguments.size() == 1)
+            out << kHelp;
+        else if (command == "--version" && arguments.size() == 1)
+            out << "quil-pack " << QUIL_VERSION << '\n';
+        else if (command == "create")
             Create(arguments);
         else if (command == "list")
             List(arguments, out);
@@ -201,6 +281,8 @@ int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out,
         return 0;
     } catch (const CommandError& error) {
         err << "quil-pack: " << error.message << '\n';
-        return kFailure;
+    } catch (const std::bad_alloc&) {
+        err << "quil-pack: out of memory\n";
     }
+    return kFailure;
 }

@@ -1,43 +1,55 @@
 #include "tools/quil-pack/pack_stream.h"
 
+#include "data/little_endian.h"
+#include "data/pack_format.h"
 #include "tools/quil-pack/match_finder.h"
+
+using namespace pack_format;
 
 namespace {
 
-// Lengths 3 to 6 at distances 1 to 32 fit in one byte, lengths 4 to 131 at
-// distances 1 to 256 in two.
-bool FitsOneByte(const Match& match) { return match.length <= 6 && match.distance <= 32; }
+// Short copies near by fit in one byte, longer or farther ones in two.
+bool FitsOneByte(const Match& match) {
+    return match.length <= kByteCopyMaxLength && match.distance <= kByteCopyMaxDistance;
+}
 
 bool Encodable(const Match& match) {
-    return match.length >= 4 || (match.length == 3 && FitsOneByte(match));
+    return match.length >= kWordCopyMinLength ||
+           (match.length >= kByteCopyMinLength && FitsOneByte(match));
 }
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
-    out.push_back(std::uint8_t(word));
-    out.push_back(std::uint8_t(word >> 8));
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t word) {
+    std::uint8_t bytes[2];
+    WriteLe16(bytes, word);
+    out.insert(out.end(), bytes, bytes + 2);
 }
 
-// The run header in its shortest form: one byte up to 127, a 16-bit word
-// up to 16510, a 32-bit word beyond; then the bytes.
+void PutDoubleWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
+    std::uint8_t bytes[4];
+    WriteLe32(bytes, word);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+// The run header in its shortest form (one byte, a 16-bit word, a 32-bit
+// word); then the bytes.
 void PutLiteralRun(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> run) {
     const std::size_t length = run.size();
-    if (length <= 127) {
+    if (length <= kByteRunMax)
         out.push_back(std::uint8_t(length << 1));
-    } else if (length <= 16510) {
-        PutWord(out, std::uint32_t((length - 127) << 2 | 1));
-    } else {
-        const std::uint32_t word = std::uint32_t((length - 16510) << 2 | 3);
-        PutWord(out, word & 0xFFFF);
-        PutWord(out, word >> 16);
-    }
+    else if (length <= kLongRunBase)
+        PutWord(out, std::uint16_t((length - kWordRunBase) << 2 | 1));
+    else
+        PutDoubleWord(out, std::uint32_t((length - kLongRunBase) << 2 | 3));
     out.insert(out.end(), run.begin(), run.end());
 }
 
 void PutMatch(std::vector<std::uint8_t>& out, const Match& match) {
     if (FitsOneByte(match))
-        out.push_back(std::uint8_t((match.length - 3) << 6 | (match.distance - 1) << 1));
+        out.push_back(
+            std::uint8_t((match.length - kByteCopyMinLength) << 6 | (match.distance - 1) << 1));
     else
-        PutWord(out, std::uint32_t((match.length - 4) << 9 | (match.distance - 1) << 1 | 1));
+        PutWord(out, std::uint16_t((match.length - kWordCopyMinLength) << 9 |
+                                   (match.distance - 1) << 1 | 1));
 }
 
 }  // namespace

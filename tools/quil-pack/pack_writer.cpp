@@ -3,28 +3,18 @@
 #include <cstring>
 #include <limits>
 
+#include "data/little_endian.h"
+#include "data/pack_format.h"
 #include "tools/quil-pack/pack_stream.h"
+
+using namespace pack_format;
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 16;
-constexpr std::size_t kRecordSize = 20;
-constexpr std::uint8_t kStored = 0;
-constexpr std::uint8_t kPacked = 2;
 // The reader keeps positions and file offsets in signed 32-bit numbers and
 // the header's count and directory end in signed 16-bit ones.
 constexpr std::size_t kMaxFileSize = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxDirectoryEnd = std::numeric_limits<std::int16_t>::max();
-
-void SetWord(std::uint8_t* at, std::uint32_t value) {
-    at[0] = std::uint8_t(value);
-    at[1] = std::uint8_t(value >> 8);
-}
-
-void SetDoubleWord(std::uint8_t* at, std::uint32_t value) {
-    SetWord(at, value & 0xFFFF);
-    SetWord(at + 2, value >> 16);
-}
 
 }  // namespace
 
@@ -44,9 +34,9 @@ std::optional<std::vector<std::uint8_t>> BuildPack(const std::vector<PackInput>&
     }
 
     std::vector<std::uint8_t> pack(directoryEnd, 0);
-    std::memcpy(pack.data(), "pra", 4);
-    SetWord(pack.data() + 6, std::uint32_t(entries.size()));
-    SetWord(pack.data() + 8, std::uint32_t(directoryEnd));
+    std::memcpy(pack.data(), kMagic, sizeof kMagic);
+    WriteLe16(pack.data() + kEntryCountAt, std::uint16_t(entries.size()));
+    WriteLe16(pack.data() + kDirectoryEndAt, std::uint16_t(directoryEnd));
     std::size_t at = kHeaderSize;
     for (const PackInput& entry : entries) {
         if (entry.bytes.size() > kMaxFileSize || entry.bytes.size() > kMaxLiteralRun) {
@@ -64,11 +54,11 @@ std::optional<std::vector<std::uint8_t>> BuildPack(const std::vector<PackInput>&
             return std::nullopt;
         }
         std::uint8_t* record = pack.data() + at;
-        record[1] = method;
-        SetWord(record + 4, std::uint32_t(entry.name.size() + 1));
-        SetDoubleWord(record + 8, std::uint32_t(entry.bytes.size()));
-        SetDoubleWord(record + 12, std::uint32_t(stored.size()));
-        SetDoubleWord(record + 16, entry.timeStamp);
+        record[kMethodAt] = method;
+        WriteLe16(record + kNameLengthAt, std::uint16_t(entry.name.size() + 1));
+        WriteLe32(record + kUnpackedSizeAt, std::uint32_t(entry.bytes.size()));
+        WriteLe32(record + kStoredSizeAt, std::uint32_t(stored.size()));
+        WriteLe32(record + kTimeStampAt, entry.timeStamp);
         std::memcpy(record + kRecordSize, entry.name.data(), entry.name.size());
         at += kRecordSize + entry.name.size() + 1;
         pack.insert(pack.end(), stored.begin(), stored.end());

@@ -1,0 +1,25 @@
+// Expanding the packed streams of storage method 2: literal runs and
+// back-references into the last 256 bytes of output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// Takes the next count bytes of output; false stops the expansion.
+using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+// Expands a stream of storedSize bytes into exactly unpackedSize bytes of
+// output, handed to write in pieces of at most 64 KiB, so that memory stays
+// bounded whatever the stream claims. A stream that ends early is followed
+// by zeros. False when the stream is damaged (runs past its own end or the
+// output's, or reaches back before the output's start) or write refused.
+bool UnpackTo(const std::uint8_t* packed, std::uint32_t storedSize, std::uint32_t unpackedSize,
+              const ByteSink& write);
+
+// The same into one buffer of unpackedSize bytes.
+bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* output,
+            std::uint32_t unpackedSize);
+
+// The most bytes a method-2 stream of storedSize bytes can expand to.
+std::uint64_t MaxUnpackedSize(std::uint32_t storedSize);

@@ -1,0 +1,162 @@
+// Fuzzes the two sources of a data file against each other: the input is
+// written as a file on disk and as an entry of a pack (stored as is and
+// packed), and each is opened through DataFile and read as the program
+// reads its files: line by line, as a BMP picture, as a BFNT font and as the
+// screen map. Disk and pack must give the same results.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/data_file.h"
+#include "data/pack_archive.h"
+#include "fuzz/seed_writer.h"
+#include "gfx/bfnt_image.h"
+#include "gfx/bmp_image.h"
+#include "scenes/screen_map.h"
+#include "tests/support/image_files.h"
+#include "tests/support/test_pack.h"
+#include "tools/quil-pack/pack_stream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kName[] = "DAT\\ENTRY.BIN";
+constexpr int kLinesRead = 300;
+
+// disk/DAT/ENTRY.BIN holds the input; in pack/, which has no DAT folder
+// (nor has its parent), the same name is found only in the pack.
+fs::path folder;
+
+void RemoveFolder() { fs::remove_all(folder); }
+
+fuzz::Seeds MakeSeeds() {
+    using namespace image_files;
+    std::vector<std::uint8_t> ramp(16 * 16);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::uint8_t(i);
+    const std::string lines = "first\r\nsecond\nthird\r\rlast\rX";
+    Bytes map(kScreenMapCodedBytes);
+    for (std::size_t i = 0; i < map.size(); ++i) map[i] = std::uint8_t(i * 7);
+    return {
+        {"picture.bmp", MakeBmp(16, 16, ramp, StaticColours())},
+        {"lines.txt", Bytes(lines.begin(), lines.end())},
+        {"map.bin", map},
+    };
+}
+
+// Everything one source gives, for comparison.
+struct Reading {
+    std::vector<std::string> lines;
+    int bmpResult = -1, bmpWidth = 0, bmpHeight = 0;
+    Bytes bmpPixels, bmpPalette;
+    int bfntResult = -1, bfntCells = 0;
+    Bytes bfntPixels;
+    Bytes map;
+
+    bool operator==(const Reading&) const = default;
+};
+
+Bytes Pixels(const Image& image) {
+    if (!image.pixels) return {};
+    return Bytes(image.pixels.get(), image.pixels.get() + std::size_t(image.Width()) *
+                                                              image.Height() *
+                                                              std::size_t(image.CellCount()));
+}
+
+Reading Read(const fs::path& directory, int bufferSize) {
+    fs::current_path(directory);
+    Reading reading;
+    {
+        DataFile file;
+        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        std::vector<char> line(std::size_t(bufferSize) + 1, 'x');
+        for (int i = 0; i < kLinesRead; ++i) {
+            const int result = file.ReadString(line.data(), bufferSize);
+            reading.lines.push_back(std::to_string(result) + ":" +
+                                    (result > 0 ? std::string(line.data()) : ""));
+            if (result == 0) break;
+        }
+    }
+    {
+        DataFile file;
+        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        std::uint8_t palette[768] = {};
+        BmpImage picture;
+        picture.palette = palette;
+        reading.bmpResult = picture.Load(file);
+        if (reading.bmpResult == 0) {
+            reading.bmpWidth = picture.Width();
+            reading.bmpHeight = picture.Height();
+            reading.bmpPixels = Pixels(picture);
+            reading.bmpPalette.assign(palette, palette + sizeof palette);
+        }
+    }
+    {
+        DataFile file;
+        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        BfntImage font;
+        reading.bfntResult = font.Load(file);
+        if (reading.bfntResult == 0) {
+            reading.bfntCells = font.CellCount();
+            reading.bfntPixels = Pixels(font);
+        }
+    }
+    {
+        DataFile file;
+        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        Bytes coded(kScreenMapCodedBytes);
+        if (file.Read(coded.data(), UINT(coded.size())) == coded.size()) {
+            reading.map.resize(kScreenMapBytes);
+            DecodeScreenMap(coded.data(), reading.map.data());
+        }
+    }
+    return reading;
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::WriteSeedsIfAsked(*argc, *argv, MakeSeeds);
+    char name[] = "/tmp/quil-data-file-fuzz-XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    folder = name;
+    fs::create_directories(folder / "disk" / "DAT");
+    fs::create_directories(folder / "pack" / "sub");
+    std::atexit(RemoveFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The fuzzer keeps its files relative to where it was started.
+    const fs::path start = fs::current_path();
+    const Bytes input(data, data + size);
+    // Buffer sizes from 2: a one-byte buffer holds only the terminating zero.
+    const int bufferSize = size ? data[0] % 63 + 2 : 2;
+    WriteFile(folder / "disk" / "DAT" / "ENTRY.BIN", input);
+    const Reading disk = Read(folder / "disk", bufferSize);
+    const Bytes packed = PackStream(input);
+    for (const test_pack::Entry& entry :
+         {test_pack::Entry{kName, input},
+          test_pack::Entry{kName, packed, PackEntry::kPacked, std::int64_t(size)}}) {
+        WriteFile(folder / "pack" / "quil.dat", test_pack::Build({entry}));
+        if (!thePackArchive.Open((folder / "pack" / "quil.dat").c_str(),
+                                 CFile::modeRead | CFile::shareDenyWrite))
+            std::abort();
+        if (Read(folder / "pack" / "sub", bufferSize) != disk) std::abort();
+        thePackArchive.Close();
+    }
+    fs::current_path(start);
+    return 0;
+}
