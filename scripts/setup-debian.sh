@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Quil need, if missing.
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
-# requests, key presses and screenshots from outside, and window queries.
+# requests, key presses and screenshots from outside, and window queries; and
+# for the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal.
 set -euo pipefail
 
 packages=(
@@ -10,11 +11,12 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
 for argument in "$@"; do
   case "$argument" in
-    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils ffmpeg bsdutils) ;;
     *)
       echo "usage: $0 [--tests]" >&2
       exit 2
