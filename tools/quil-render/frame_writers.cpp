@@ -14,6 +14,10 @@
 
 namespace {
 
+// Qt's PNG quality 85 is zlib's compression level 1: the fastest that still
+// compresses, a few per cent larger than the default.
+constexpr int kPngQuality = 85;
+
 // The frames numbered from 0 into the names of the pattern, as 8-bit
 // palette PNGs with the frame's own palette.
 class PngFrameWriter : public FrameWriter {
@@ -23,7 +27,7 @@ public:
 
     bool Write(const CapturedFrame& frame) override {
         const QString path = QString::fromStdString(m_names.NameOf(m_count++));
-        return IndexedImage(frame, m_scaleX, m_scaleY).save(path, "PNG");
+        return IndexedImage(frame, m_scaleX, m_scaleY).save(path, "PNG", kPngQuality);
     }
 
     bool Finish() override { return true; }

@@ -8,9 +8,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,9 @@ namespace {
 // coefficients, smaller ones with BT.601's, as players assume for untagged
 // video of those sizes.
 constexpr int kLargestStandardHeight = 576;
+
+// More encoder threads than this gain little on frames of this size.
+constexpr unsigned kMaxThreads = 8;
 
 // The container, the encoder and how the encoder is asked to work.
 struct VideoKind {
@@ -38,7 +43,7 @@ VideoKind KindOf(FrameFormat format) {
             return {"mp4",
                     "libx264",
                     AV_PIX_FMT_YUV420P,
-                    {{"preset", "medium"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}}};
+                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}}};
         case FrameFormat::Webm:
             return {"webm",
                     "libvpx-vp9",
@@ -49,7 +54,8 @@ VideoKind KindOf(FrameFormat format) {
                      {"row-mt", "1"}}};
         default:
             // The picture's own RGB, in the byte order of a 32-bit Qt colour.
-            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {}};
+            // Golomb-Rice coding is the fastest of FFV1's coders.
+            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}};
     }
 }
 
@@ -165,11 +171,13 @@ private:
         m_encoder->time_base = {int(options.fps.denominator), int(options.fps.numerator)};
         m_encoder->framerate = {int(options.fps.numerator), int(options.fps.denominator)};
         m_encoder->sample_aspect_ratio = {aspectX, aspectY};
-        m_encoder->thread_count = 0;
+        // The encoders' own threads; FFV1 runs one slice on each.
+        m_encoder->thread_count = int(std::min(std::thread::hardware_concurrency(), kMaxThreads));
         if (kind.pixels == AV_PIX_FMT_0RGB32) {
             // FFV1 version 3 codes slices of the picture on threads of their own.
             m_encoder->level = 3;
-            m_encoder->slices = 4;
+            m_encoder->slices = 16;
+            m_encoder->thread_type = FF_THREAD_SLICE;
         } else if (!SetUpConversion()) {
             return false;
         }
