@@ -3,8 +3,9 @@
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
 # requests, key presses and screenshots from outside, and window queries; the
-# validators of the installed desktop entry, metainfo and manual pages; and
-# what the fuzzers build with: clang and its libFuzzer and sanitizer run-times.
+# validators of the installed desktop entry, metainfo and manual pages; what
+# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; and
+# for the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
 for argument in "$@"; do
@@ -23,6 +25,8 @@ for argument in "$@"; do
       packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
+      # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
+      packages+=(ffmpeg bsdutils)
       ;;
     *)
       echo "usage: $0 [--tests]" >&2

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -63,6 +67,56 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The closing line of a successful run that wrote frames to name.
+QString ClosingLine(const QString& name, int frames, const char* seconds) {
+    return QString("quil-render: wrote %1: %2 frames, %3 s\n").arg(name).arg(frames).arg(seconds);
+}
+
+// What ffprobe says about the first video stream of a file, or of its
+// standard input ("-") when feeder is given: feeder is then started with
+// feederArgs in the build folder, its output piped to ffprobe.
+QMap<QString, QString> Probe(const QString& path, QProcess* feeder = nullptr,
+                             const QStringList& feederArgs = {}) {
+    QProcess probe;
+    if (feeder != nullptr) feeder->setStandardOutputProcess(&probe);
+    probe.start("ffprobe",
+                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                 "stream=codec_name,profile,pix_fmt,width,height,sample_aspect_ratio,"
+                 "r_frame_rate,nb_read_frames,color_range,color_space,color_transfer,"
+                 "color_primaries",
+                 "-of", "default=noprint_wrappers=1", path});
+    if (feeder != nullptr) {
+        feeder->setWorkingDirectory(BinaryDir());
+        feeder->start(BinaryDir() + "/quil-render", feederArgs);
+        feeder->waitForFinished(120000);
+    }
+    QMap<QString, QString> entries;
+    if (!probe.waitForFinished(120000)) return entries;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n'))
+        if (line.contains('=')) entries[line.section('=', 0, 0)] = line.section('=', 1);
+    return entries;
+}
+
+// The frames of a video file decoded by ffmpeg to red, green, blue bytes.
+QByteArray DecodeToRgb(const QString& path) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!ffmpeg.waitForFinished(120000)) return {};
+    return ffmpeg.readAllStandardOutput();
+}
+
+// The raw frame enlarged by scale, as red, green, blue bytes.
+QByteArray EnlargedRgb(const Frame& frame, int scale) {
+    const QByteArray rgb = frame.RgbBytes();
+    QByteArray enlarged(rgb.size() * scale * scale, 0);
+    for (int y = 0; y < kHeight * scale; ++y)
+        for (int x = 0; x < kWidth * scale; ++x)
+            for (int c = 0; c < 3; ++c)
+                enlarged[3 * (y * kWidth * scale + x) + c] =
+                    rgb[3 * ((y / scale) * kWidth + x / scale) + c];
+    return enlarged;
+}
+
 class QuilRenderTest : public ::testing::Test {
 protected:
     QString Out(const QString& name) const { return m_dir.filePath(name); }
@@ -107,18 +161,32 @@ TEST_F(QuilRenderTest, TitleFramesThenTunnelFramesEachOfOneTick) {
     EXPECT_FALSE(frames[29].SamePixelsAs(frames[28]));
 }
 
-// The whole programme is checked frame by frame in process (the headless run
-// tests); here the process ends by itself once the programme has played
-// through, with a second Space skipping the main scene after 20 frames.
-TEST_F(QuilRenderTest, TheRunEndsByItselfTwoSecondsIntoTheEnding) {
-    // Raw frames of the run, written nowhere.
-    ASSERT_TRUE(QFile::link("/dev/null", Out("discarded.raw")));
-    const RenderResult run = Render(
-        {"--fps", "62.5", "--key", "0:space", "--key", "320:space", "--out", Out("discarded.raw")});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    // The first frames of the main scene, then two seconds (125 frames) of the ending.
-    EXPECT_EQ(run.Summary(), "frames 144 ticks 144 scenes title,main,ending");
-    EXPECT_EQ(run.err, "");
+// The whole programme as the process writes it to a pipe: byte for byte the
+// frames the program has always shown (the in-process headless run checks
+// them frame by frame), ending by itself two seconds into the ending.
+TEST_F(QuilRenderTest, TheWholeProgrammePlaysThroughToTwoSecondsOfTheEnding) {
+    // Raw frames of the whole run at the default rate, through standard
+    // output; the summary then comes on standard error.
+    QProcess process;
+    process.setWorkingDirectory(BinaryDir());
+    process.start(BinaryDir() + "/quil-render",
+                  {"--key", "0:space", "--out", "-", "--format", "raw"});
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 bytes = 0;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        process.waitForReadyRead(1000);
+        const QByteArray chunk = process.readAllStandardOutput();
+        bytes += chunk.size();
+        hash.addData(chunk);
+    }
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(bytes, 4553LL * kRawFrameBytes);
+    EXPECT_EQ(hash.result().toHex().toStdString(),
+              "678dc6aebfd20d323eb733ef6093c99194557e74ffa3aaeebdbc818cea6dd4b2");
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+              ClosingLine("standard output", 4553, "72.848") +
+                  "frames 4553 ticks 4553 scenes title,main,ending\n");
 }
 
 TEST_F(QuilRenderTest, TheClockAdvancesByTheFrameTimeWithItsFractions) {
@@ -293,7 +361,8 @@ TEST_F(QuilRenderTest, Y4mAndPngShowTheRawFramesEnlarged) {
     const RenderResult y4m = Render(run + QStringList{"--scale", "2", "--out", Out("v.y4m")});
     ASSERT_EQ(y4m.status, 0) << y4m.err.toStdString();
     const QByteArray video = ReadAll(Out("v.y4m"));
-    const QByteArray header = "YUV4MPEG2 W640 H400 F125:2 Ip A1:1 C444\n";
+    // Square pixels in the file, shown 5 wide by 6 high: a 4:3 picture.
+    const QByteArray header = "YUV4MPEG2 W640 H400 F125:2 Ip A5:6 C444\n";
     ASSERT_TRUE(video.startsWith(header));
     const qsizetype plane = 640 * 400;
     const qsizetype frameBytes = 6 + 3 * plane;
@@ -332,16 +401,31 @@ TEST_F(QuilRenderTest, Y4mAndPngShowTheRawFramesEnlarged) {
             << fps;
     }
 
+    // With a 4:3 shape every pixel is 5 x 6 square output pixels.
+    const RenderResult fourThree =
+        Render({"--frames", "1", "--aspect", "4:3", "--out", Out("wide.y4m")});
+    ASSERT_EQ(fourThree.status, 0) << fourThree.err.toStdString();
+    EXPECT_TRUE(ReadAll(Out("wide.y4m")).startsWith("YUV4MPEG2 W1600 H1200 F125:2 Ip A1:1 C444\n"));
+
+    // PNG frames are palette images with the frame's own indices and palette.
     const RenderResult png =
         Render(run + QStringList{"--scale", "3", "--out", Out("shot-%04d.png")});
     ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    EXPECT_EQ(png.err,
+              ClosingLine(Out("shot-0000.png") + " to " + Out("shot-0002.png"), 3, "0.048"));
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
         const QImage image(Out(QString("shot-%1.png").arg(n, 4, 10, QChar('0'))));
         ASSERT_EQ(image.size(), QSize(960, 600));
-        for (int py = 0; py < 600; py += 3)
-            for (int px = 0; px < 960; px += 4)
-                ASSERT_EQ(image.pixel(px, py) | 0xFF000000u, frames[n].Rgb(px / 3, py / 3))
+        ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+        ASSERT_EQ(image.colorCount(), 256);
+        for (int i = 0; i < 256; ++i) {
+            const auto c = frames[n].Colour(i);
+            ASSERT_EQ(image.color(i), qRgb(c[0], c[1], c[2])) << i;
+        }
+        for (int py = 0; py < 600; ++py)
+            for (int px = 0; px < 960; ++px)
+                ASSERT_EQ(image.pixelIndex(px, py), frames[n].Index(px / 3, py / 3))
                     << px << "," << py;
     }
     EXPECT_FALSE(QFile::exists(Out("shot-0003.png")));
@@ -376,6 +460,12 @@ TEST_F(QuilRenderTest, BadArgumentsAndUnwritableOutputExitWithTwoAndOneLine) {
         {"--out", Out("no-such-folder/x.raw")},
         {"--out", Out("a-file/x.y4m")},
         {"--out", Out("no-such-folder/f%05d.png")},
+        {"--aspect", "wide", "--out", Out("x.y4m")},
+        {"--aspect", "4:3", "--out", Out("x.raw")},
+        {"--aspect", "4:3", "--scale", "11", "--out", Out("x.y4m")},
+        {"--format", "raw", "--out", Out("x.y4m")},
+        {"--format", "png", "--out", "-"},
+        {"--out", "-", "extra"},
     };
     for (const QStringList& args : cases) {
         const RenderResult run = Render(args);
@@ -393,7 +483,8 @@ TEST_F(QuilRenderTest, MessageBoxesGoToStandardErrorLineByLine) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "Failed to set full screen mode.\nInstall DirectX correctly.\n"
-              "And delete fake ddraw.dll\n");
+              "And delete fake ddraw.dll\n" +
+                  ClosingLine(Out("x.raw"), 2, "0.032"));
     EXPECT_EQ(run.Summary(), "frames 2 ticks 2 scenes title");
 }
 
@@ -459,6 +550,186 @@ TEST_F(QuilRenderTest, MainSceneWithoutItsDataEndsTheRunAfterTheTitle) {
     // The title frame was written before Start failed to run the main scene.
     EXPECT_EQ(ReadAll(Out("x.raw")).size(), kRawFrameBytes);
     EXPECT_EQ(run.Summary(), "frames 1 ticks 1 scenes title");
+}
+
+TEST_F(QuilRenderTest, VideoFilesStateTheirRateShapeAndColours) {
+    struct Case {
+        QStringList args;
+        const char* file;
+        QMap<QString, QString> expected;
+    };
+    const QMap<QString, QString> bt601 = {{"color_range", "tv"},
+                                          {"color_space", "smpte170m"},
+                                          {"color_transfer", "smpte170m"},
+                                          {"color_primaries", "smpte170m"}};
+    const Case cases[] = {
+        // The lossless master: the picture's own size and RGB.
+        {{},
+         "master.mkv",
+         {{"codec_name", "ffv1"},
+          {"pix_fmt", "bgr0"},
+          {"width", "320"},
+          {"height", "200"},
+          {"sample_aspect_ratio", "5:6"}}},
+        // H.264 every player takes, each pixel 2 x 2 unless asked otherwise.
+        {{},
+         "site.mp4",
+         {{"codec_name", "h264"},
+          {"profile", "High"},
+          {"pix_fmt", "yuv420p"},
+          {"width", "640"},
+          {"height", "400"},
+          {"sample_aspect_ratio", "5:6"}}},
+        // Taller than standard definition: BT.709 conversion and tags.
+        {{"--scale", "3"},
+         "tall.mp4",
+         {{"width", "960"},
+          {"height", "600"},
+          {"color_space", "bt709"},
+          {"color_transfer", "bt709"},
+          {"color_primaries", "bt709"},
+          {"color_range", "tv"}}},
+        // Square output pixels for sites that ignore the sample aspect.
+        {{"--aspect", "4:3"},
+         "square.mp4",
+         {{"width", "1600"},
+          {"height", "1200"},
+          {"sample_aspect_ratio", "1:1"},
+          {"color_space", "bt709"}}},
+        {{},
+         "site.webm",
+         {{"codec_name", "vp9"}, {"pix_fmt", "yuv420p"}, {"width", "640"}, {"height", "400"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const RenderResult run =
+            Render(QStringList{"--frames", "8", "--key", "0:space", "--out", Out(c.file)} + c.args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, ClosingLine(Out(c.file), 8, "0.128"));
+        const auto probed = Probe(Out(c.file));
+        EXPECT_EQ(probed.value("nb_read_frames"), "8");
+        EXPECT_EQ(probed.value("r_frame_rate"), "125/2");
+        QMap<QString, QString> expected = c.expected;
+        if (!QString(c.file).endsWith(".mkv") && !expected.contains("color_space"))
+            expected.insert(bt601);
+        for (auto entry = expected.begin(); entry != expected.end(); ++entry)
+            EXPECT_EQ(probed.value(entry.key()).toStdString(), entry.value().toStdString())
+                << entry.key().toStdString();
+    }
+}
+
+TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
+    const QStringList run = {"--frames", "12", "--key", "0:space"};
+    const QByteArray raw = RenderRaw(run);
+    const auto frames = FramesOf(raw);
+    ASSERT_EQ(frames.size(), 12u);
+
+    // The master decodes to the very same RGB pixels.
+    ASSERT_EQ(Render(run + QStringList{"--out", Out("master.mkv")}).status, 0);
+    const QByteArray master = DecodeToRgb(Out("master.mkv"));
+    ASSERT_EQ(master.size(), 12 * 3 * kPixels);
+    for (int n = 0; n < 12; ++n)
+        EXPECT_TRUE(master.mid(n * 3 * kPixels, 3 * kPixels) == frames[n].RgbBytes())
+            << "frame " << n;
+
+    // H.264 at 2 x 2 pixels: on average within 3.5 of 255 per colour, and
+    // fewer than one sample in 200 off by more than 32 (edges of the texture).
+    ASSERT_EQ(Render(run + QStringList{"--out", Out("site.mp4")}).status, 0);
+    const QByteArray video = DecodeToRgb(Out("site.mp4"));
+    const qsizetype frameBytes = 4 * 3 * kPixels;
+    ASSERT_EQ(video.size(), 12 * frameBytes);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const QByteArray expected = EnlargedRgb(frames[n], 2);
+        const auto* decoded =
+            reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
+        double total = 0;
+        int far = 0;
+        for (qsizetype i = 0; i < frameBytes; ++i) {
+            const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
+            total += error;
+            far += error > 32;
+        }
+        EXPECT_LT(total / double(frameBytes), 3.5);
+        EXPECT_LT(far, frameBytes / 200);
+    }
+}
+
+TEST_F(QuilRenderTest, StandardOutputCarriesTheStreamForPipes) {
+    // ffprobe reads the Y4M stream as it comes.
+    QProcess render;
+    const auto probed = Probe("-", &render, {"--frames", "5", "--out", "-"});
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_EQ(probed.value("width"), "320");
+    EXPECT_EQ(probed.value("height"), "200");
+    EXPECT_EQ(probed.value("sample_aspect_ratio"), "5:6");
+    EXPECT_EQ(probed.value("r_frame_rate"), "125/2");
+    EXPECT_EQ(probed.value("nb_read_frames"), "5");
+    // The summary moves to standard error, after the closing line.
+    EXPECT_EQ(QString::fromLocal8Bit(render.readAllStandardError()),
+              ClosingLine("standard output", 5, "0.080") + "frames 5 ticks 5 scenes title\n");
+}
+
+TEST_F(QuilRenderTest, ProgressShowsOnlyOnATerminal) {
+    const QString out = Out("progress.raw");
+    // script runs the renderer on a pseudo-terminal and copies what it writes.
+    QProcess script;
+    script.setWorkingDirectory(BinaryDir());
+    script.start("script",
+                 {"-q", "-e", "-c", "./quil-render --frames 5 --out '" + out + "'", "/dev/null"});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    EXPECT_EQ(script.exitCode(), 0);
+    const QString shown = QString::fromLocal8Bit(script.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("\rquil-render: frame 1 of 5 (20 %), ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(" left\x1b[K")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("quil-render: wrote " + out + ": 5 frames, 0.080 s"))
+        << shown.toStdString();
+
+    const RenderResult piped = Render({"--frames", "5", "--out", out});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, ClosingLine(out, 5, "0.080"));
+}
+
+TEST_F(QuilRenderTest, HelpAndVersionExitWithZero) {
+    const RenderResult help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("--aspect <square|4:3>")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--out <FILE>")) << help.out.toStdString();
+    EXPECT_EQ(help.err, "");
+    const RenderResult version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith("quil-render ")) << version.out.toStdString();
+}
+
+TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
+    QFile blocker(Out("a-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A full disk: every write fails, the name goes again.
+    for (const char* name : {"full.y4m", "full.mkv", "full.mp4", "full.raw"})
+        ASSERT_TRUE(QFile::link("/dev/full", Out(name))) << name;
+    struct Case {
+        QString out;
+        QString leftOver;  // what must not exist afterwards
+    };
+    const Case cases[] = {
+        {Out("no-such-folder/x.mkv"), Out("no-such-folder")},
+        {Out("a-file/x.mp4"), Out("a-file/x.mp4")},
+        {Out("x.gif"), Out("x.gif")},
+        {Out("x.avi"), Out("x.avi")},
+        {Out("full.y4m"), Out("full.y4m")},
+        {Out("full.mkv"), Out("full.mkv")},
+        {Out("full.mp4"), Out("full.mp4")},
+        {Out("full.raw"), Out("full.raw")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.toStdString());
+        const RenderResult run = Render({"--frames", "3", "--out", c.out});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo(c.leftOver).exists() || QFileInfo(c.leftOver).isSymLink());
+    }
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ struct Frame {
     bool SamePixelsAs(const Frame& other) const {
         return std::equal(indices, indices + kPixels, other.indices);
     }
+    // The picture as red, green, blue bytes, top row first.
+    QByteArray RgbBytes() const {
+        QByteArray rgb(3 * kPixels, 0);
+        for (int pixel = 0; pixel < kPixels; ++pixel)
+            for (int c = 0; c < 3; ++c) rgb[3 * pixel + c] = char(palette[3 * indices[pixel] + c]);
+        return rgb;
+    }
 };
 
 inline std::vector<Frame> FramesOf(const QByteArray& raw) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRgb>
 #include <array>
 #include <cstdint>
 
@@ -15,5 +16,9 @@ struct CapturedFrame {
     std::array<std::uint8_t, 3 * 256> palette;       // red, green, blue per index
 };
 
-// The frame in RGB, each pixel enlarged to scale x scale.
-QImage RgbImage(const CapturedFrame& frame, int scale);
+// The frame's palette as opaque Qt colours.
+std::array<QRgb, 256> RgbColours(const CapturedFrame& frame);
+
+// The frame as an 8-bit palette image with the frame's palette, each pixel
+// enlarged to scaleX x scaleY.
+QImage IndexedImage(const CapturedFrame& frame, int scaleX, int scaleY);

@@ -1,6 +1,7 @@
 #include "tools/quil-render/frame_writers.h"
 
 #include <QString>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,47 +9,83 @@
 #include <utility>
 #include <vector>
 
+#include "tools/quil-render/enlarged_rows.h"
+#include "tools/quil-render/video_file_writer.h"
+
 namespace {
 
-// The frames numbered from 0 into the names of the pattern.
+// Qt's PNG quality 85 is zlib's compression level 1: the fastest that still
+// compresses, a few per cent larger than the default.
+constexpr int kPngQuality = 85;
+
+// The frames numbered from 0 into the names of the pattern, as 8-bit
+// palette PNGs with the frame's own palette.
 class PngFrameWriter : public FrameWriter {
 public:
-    PngFrameWriter(FrameNamePattern names, int scale) : m_names(std::move(names)), m_scale(scale) {}
+    PngFrameWriter(FrameNamePattern names, int scaleX, int scaleY)
+        : m_names(std::move(names)), m_scaleX(scaleX), m_scaleY(scaleY) {}
 
     bool Write(const CapturedFrame& frame) override {
         const QString path = QString::fromStdString(m_names.NameOf(m_count++));
-        return RgbImage(frame, m_scale).save(path, "PNG");
+        return IndexedImage(frame, m_scaleX, m_scaleY).save(path, "PNG", kPngQuality);
     }
 
     bool Finish() override { return true; }
 
+    std::string Written() const override {
+        return m_count == 0 ? "no PNG files"
+                            : m_names.NameOf(0) + " to " + m_names.NameOf(m_count - 1);
+    }
+
 private:
     FrameNamePattern m_names;
-    int m_scale;
+    int m_scaleX;
+    int m_scaleY;
     int m_count = 0;
 };
 
+// A stream into a file of its own, or into standard output.
 class StreamFrameWriter : public FrameWriter {
 public:
-    bool Open(const std::string& out) {
-        m_file.open(out, std::ios::binary | std::ios::trunc);
+    bool Open(const RenderOptions& options, std::ostream& standardOutput) {
+        if (options.toStandardOutput) {
+            m_stream = &standardOutput;
+            m_name = "standard output";
+            return bool(standardOutput);
+        }
+        m_file.open(options.out, std::ios::binary | std::ios::trunc);
+        m_path = options.out;
+        m_name = options.out;
         return bool(m_file);
     }
 
     bool Finish() override {
-        m_file.flush();
-        return bool(m_file);
+        m_stream->flush();
+        return bool(*m_stream);
     }
+
+    void Abandon() override {
+        if (m_path.empty()) return;
+        m_file.close();
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+
+    std::string Written() const override { return m_name; }
 
 protected:
     bool Put(const void* bytes, std::size_t count) {
-        m_file.write(static_cast<const char*>(bytes), std::streamsize(count));
-        return bool(m_file);
+        m_stream->write(static_cast<const char*>(bytes), std::streamsize(count));
+        return bool(*m_stream);
     }
 
 private:
     std::ofstream m_file;
+    std::ostream* m_stream = &m_file;
+    std::string m_path;  // empty for standard output
+    std::string m_name;
 };
+
 class RawFrameWriter : public StreamFrameWriter {
 public:
     bool Write(const CapturedFrame& frame) override {
@@ -72,55 +109,56 @@ YCbCr ToYCbCr(int r, int g, int b) {
             Clamp8(128.0 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0)};
 }
 
+// The stream header of a Y4M video of the options' frames: progressive,
+// full-resolution colour, the output pixel's shape as the sample aspect.
+std::string Y4mHeader(const RenderOptions& options) {
+    const auto [aspectX, aspectY] = options.SampleAspect();
+    return "YUV4MPEG2 W" + std::to_string(kFrameWidth * options.ScaleX()) + " H" +
+           std::to_string(kFrameHeight * options.ScaleY()) + " F" +
+           std::to_string(options.fps.numerator) + ":" + std::to_string(options.fps.denominator) +
+           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) + " C444\n";
+}
+
 class Y4mFrameWriter : public StreamFrameWriter {
 public:
-    Y4mFrameWriter(int scale, FrameRate fps)
-        : m_scale(scale), m_fps(fps), m_plane(std::size_t(kFramePixels) * scale * scale) {}
+    explicit Y4mFrameWriter(const RenderOptions& options)
+        : m_header(Y4mHeader(options)),
+          m_scaleX(options.ScaleX()),
+          m_scaleY(options.ScaleY()),
+          m_plane(std::size_t(kFramePixels) * m_scaleX * m_scaleY) {}
 
-    bool WriteHeader() {
-        const std::string header = Y4mHeader(m_scale, m_fps);
-        return Put(header.data(), header.size());
-    }
+    bool WriteHeader() { return Put(m_header.data(), m_header.size()); }
 
     bool Write(const CapturedFrame& frame) override {
-        YCbCr colours[256];
-        for (int i = 0; i < 256; ++i)
-            colours[i] =
+        std::array<std::uint8_t, 256> luma, blue, red;
+        for (int i = 0; i < 256; ++i) {
+            const YCbCr colour =
                 ToYCbCr(frame.palette[3 * i], frame.palette[3 * i + 1], frame.palette[3 * i + 2]);
+            luma[i] = colour.y;
+            blue[i] = colour.cb;
+            red[i] = colour.cr;
+        }
         static constexpr char kFrameMark[] = "FRAME\n";
         if (!Put(kFrameMark, sizeof kFrameMark - 1)) return false;
-        for (std::uint8_t YCbCr::*component : {&YCbCr::y, &YCbCr::cb, &YCbCr::cr}) {
-            FillPlane(frame, colours, component);
+        for (const auto* colours : {&luma, &blue, &red}) {
+            EnlargeFrame(frame, colours->data(), m_scaleX, m_scaleY, m_plane.data(),
+                         std::ptrdiff_t(kFrameWidth) * m_scaleX);
             if (!Put(m_plane.data(), m_plane.size())) return false;
         }
         return true;
     }
 
 private:
-    void FillPlane(const CapturedFrame& frame, const YCbCr* colours,
-                   std::uint8_t YCbCr::*component) {
-        const int width = kFrameWidth * m_scale;
-        std::uint8_t* out = m_plane.data();
-        for (int y = 0; y < kFrameHeight * m_scale; ++y) {
-            const std::uint8_t* in = frame.indices.data() + (y / m_scale) * kFrameWidth;
-            for (int x = 0; x < width; ++x) *out++ = colours[in[x / m_scale]].*component;
-        }
-    }
-
-    int m_scale;
-    FrameRate m_fps;
+    std::string m_header;
+    int m_scaleX;
+    int m_scaleY;
     std::vector<std::uint8_t> m_plane;
 };
 
 }  // namespace
 
-std::string Y4mHeader(int scale, const FrameRate& fps) {
-    return "YUV4MPEG2 W" + std::to_string(kFrameWidth * scale) + " H" +
-           std::to_string(kFrameHeight * scale) + " F" + std::to_string(fps.numerator) + ":" +
-           std::to_string(fps.denominator) + " Ip A1:1 C444\n";
-}
-
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options,
+                                             std::ostream& standardOutput, std::string* error) {
     switch (options.format) {
         case FrameFormat::Png: {
             // The folder of the names must exist; the files are made per frame.
@@ -132,18 +170,27 @@ std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::
                 *error = "no such folder: " + folder.string();
                 return nullptr;
             }
-            return std::make_unique<PngFrameWriter>(options.pngNames, options.scale);
+            return std::make_unique<PngFrameWriter>(options.pngNames, options.ScaleX(),
+                                                    options.ScaleY());
         }
         case FrameFormat::Y4m: {
-            auto writer = std::make_unique<Y4mFrameWriter>(options.scale, options.fps);
-            if (!writer->Open(options.out) || !writer->WriteHeader()) break;
+            auto writer = std::make_unique<Y4mFrameWriter>(options);
+            if (!writer->Open(options, standardOutput)) break;
+            if (!writer->WriteHeader()) {
+                writer->Abandon();
+                break;
+            }
             return writer;
         }
         case FrameFormat::Raw: {
             auto writer = std::make_unique<RawFrameWriter>();
-            if (!writer->Open(options.out)) break;
+            if (!writer->Open(options, standardOutput)) break;
             return writer;
         }
+        case FrameFormat::Mkv:
+        case FrameFormat::Mp4:
+        case FrameFormat::Webm:
+            return OpenVideoFileWriter(options, error);
     }
     *error = "cannot write " + options.out;
     return nullptr;

@@ -1,8 +1,10 @@
 // Where the recorded frames go: one PNG file a frame, one Y4M video stream,
-// or raw frames (the 64000 palette indices, then 256 RGB triples).
+// raw frames (the 64000 palette indices, then 256 RGB triples), or a video
+// file encoded through FFmpeg's libraries.
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "tools/quil-render/captured_frame.h"
@@ -13,13 +15,15 @@ public:
     virtual ~FrameWriter() = default;
     // False when the frame could not be written.
     virtual bool Write(const CapturedFrame& frame) = 0;
-    // Flushes what is buffered; false when anything failed.
+    // Flushes what is buffered and completes the file; false when anything failed.
     virtual bool Finish() = 0;
+    // After a failed Write or Finish: removes the incomplete output file.
+    virtual void Abandon() {}
+    // What was written, for the closing report: the file, or the names of the frames.
+    virtual std::string Written() const = 0;
 };
 
-// The writer for the options' output, or null with the reason.
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error);
-
-// The stream header of a Y4M video of the frames enlarged by scale at the
-// given rate: progressive, square pixels, full-resolution colour.
-std::string Y4mHeader(int scale, const FrameRate& fps);
+// The writer for the options' output, or null with the reason. A stream for
+// --out - goes to standardOutput.
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options,
+                                             std::ostream& standardOutput, std::string* error);

@@ -1,6 +1,11 @@
-// The headless renderer: the program on Qt's offscreen platform (unless
-// QT_QPA_PLATFORM says otherwise), writing what each present shows.
+// The headless renderer: the real program on Qt's offscreen platform (unless
+// QT_QPA_PLATFORM names another), writing what each present shows. The
+// offscreen platform runs the same Qt host that users run, only without a
+// screen; its screen is made just large enough for the run.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QTemporaryFile>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -10,6 +15,13 @@
 
 namespace {
 
+// Nothing reads what the offscreen screen shows, yet Qt paints the full
+// screen picture onto it every frame: a 320 x 240 screen, the smallest that
+// shows the 320 x 200 mode at its 4:3 shape, costs least.
+constexpr char kScreenConfiguration[] =
+    R"({"screens": [{"name": "quil-render", "x": 0, "y": 0, "width": 320, "height": 240,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
 // Qt's notes about the offscreen platform (window hints it ignores, paths it
 // defaults) are no news to the user; what goes wrong badly still shows.
 void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -17,14 +29,31 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, cons
         std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << '\n';
 }
 
+// Chooses the offscreen platform with its small screen unless the caller
+// asked for a platform of its own; the configuration file must outlive the
+// application's start.
+void ChooseOffscreenPlatform(QTemporaryFile& configuration) {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (asked != nullptr && std::string(asked) != "offscreen") return;
+    if (!configuration.open() || configuration.write(kScreenConfiguration) < 0 ||
+        !configuration.flush()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return;
+    }
+    const std::string platform = "offscreen:configfile=" + configuration.fileName().toStdString();
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(KeepSeriousMessages);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryFile configuration;
+    ChooseOffscreenPlatform(configuration);
     // The framework reads the Qt command line as the program's own, which
     // takes no arguments; the renderer's stay out of it.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                            isatty(STDERR_FILENO) != 0);
 }

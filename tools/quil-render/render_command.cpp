@@ -2,20 +2,32 @@
 
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/headless_run.h"
+#include "tools/quil-render/progress_report.h"
 #include "tools/quil-render/render_options.h"
 
-int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     bool errIsTerminal) {
     std::string error;
     const auto options = ParseRenderOptions(args, &error);
     if (!options) {
         err << "quil-render: " << error << " (" << kRenderUsage << ")\n";
         return 2;
     }
-    const auto writer = OpenFrameWriter(*options, &error);
+    if (options->request == RenderRequest::Help) {
+        out << RenderHelpText();
+        return 0;
+    }
+    if (options->request == RenderRequest::Version) {
+        out << "quil-render " << QUIL_VERSION << '\n';
+        return 0;
+    }
+    const auto writer = OpenFrameWriter(*options, out, &error);
     if (!writer) {
         err << "quil-render: " << error << '\n';
         return 2;
     }
+    std::ostream& summary = options->toStandardOutput ? err : out;
+    ProgressLine progress(err, errIsTerminal, options->fps, options->frames);
     HeadlessRun run(*options, err);
     int status = 0;
     int frames = 0;
@@ -24,29 +36,37 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             const HeadlessRun::FrameResult result = run.NextFrame();
             if (result == HeadlessRun::FrameResult::Ended) break;
             if (result == HeadlessRun::FrameResult::NoPicture) {
+                progress.Clear();
                 err << "quil-render: the program presented no 320 x 200 picture for frame "
                     << frames << '\n';
                 status = 1;
                 break;
             }
             if (!writer->Write(run.Frame())) {
-                err << "quil-render: cannot write frame " << frames << " to " << options->out
+                progress.Clear();
+                err << "quil-render: cannot write frame " << frames << " to " << writer->Written()
                     << '\n';
                 status = 2;
                 break;
             }
             ++frames;
+            progress.Update(frames);
             if (options->frames == 0 && run.PlayedThrough()) break;
         }
     } else {
         status = 1;
     }
-    if (status == 0 && !writer->Finish()) {
-        err << "quil-render: cannot write " << options->out << '\n';
+    progress.Clear();
+    // The frames written so far make a complete file also when the program failed.
+    if (status != 2 && !writer->Finish()) {
+        err << "quil-render: cannot write " << writer->Written() << '\n';
         status = 2;
     }
+    if (status == 2) writer->Abandon();
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
-    out << "frames " << frames << " ticks " << run.Ticks() << " scenes " << run.Scenes() << '\n';
+    if (status == 0) err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
+    summary << "frames " << frames << " ticks " << run.Ticks() << " scenes " << run.Scenes()
+            << '\n';
     return status;
 }

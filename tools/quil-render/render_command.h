@@ -6,7 +6,10 @@
 #include <vector>
 
 // Writes the frames, then the summary line "frames N ticks T scenes S" on
-// out. Exit status: 0 done, 1 the program reported a load error or could not
-// run, 2 bad arguments or an output that cannot be written. Needs a
-// QApplication without arguments of its own.
-int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// out (on err when the frames themselves go to out), with the closing report
+// and, when errIsTerminal, a progress line on err. Exit status: 0 done, 1
+// the program reported a load error or could not run, 2 bad arguments or an
+// output that cannot be written. Needs a QApplication without arguments of
+// its own.
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     bool errIsTerminal);

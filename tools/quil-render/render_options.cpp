@@ -1,5 +1,8 @@
 #include "tools/quil-render/render_options.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,15 +11,22 @@
 #include <utility>
 
 #include "app/resources/resource_ids.h"
+#include "tools/quil-render/video_quality.h"
 
 const char* const kRenderUsage =
     "usage: quil-render [--seed N] [--fps F] [--key MS:NAME]... [--option NAME]... "
-    "[--frames N] [--scale K] --out FILE.raw|FILE.y4m|NAME%05d.png";
+    "[--frames N] [--scale K] [--aspect square|4:3] "
+    "--out FILE.mkv|FILE.mp4|FILE.webm|FILE.y4m|FILE.raw|NAME%05d.png|- [--format y4m|raw]";
 
 namespace {
 
-// Largest enlargement: a 320 x 200 frame stays below 16000 pixels wide.
+// Largest enlargement: a 320 x 200 frame stays below 16000 pixels wide, also
+// with each pixel five times as wide for a 4:3 shape.
 constexpr long long kMaxScale = 50;
+constexpr long long kMaxFourThreeScale = 10;
+// H.264 and VP9 halve the colour resolution: unless asked otherwise, every
+// pixel becomes 2 x 2 so that it keeps its own colour.
+constexpr int kSubsampledVideoScale = 2;
 // Frame rates from 1 to 1000 frames a second, with up to six decimals.
 constexpr std::int64_t kMaxFps = 1000;
 constexpr int kMaxFpsDecimals = 6;
@@ -29,6 +39,21 @@ const std::pair<const char*, RenderKey> kKeyNames[] = {
     {"space", RenderKey::Space}, {"f2", RenderKey::F2},        {"f4", RenderKey::F4},
     {"f9", RenderKey::F9},       {"f11", RenderKey::F11},      {"esc", RenderKey::Esc},
     {"p", RenderKey::P},         {"alt+f4", RenderKey::AltF4},
+};
+
+const std::pair<const char*, FrameFormat> kSuffixes[] = {
+    {".raw", FrameFormat::Raw}, {".y4m", FrameFormat::Y4m},   {".mkv", FrameFormat::Mkv},
+    {".mp4", FrameFormat::Mp4}, {".webm", FrameFormat::Webm}, {".png", FrameFormat::Png},
+};
+
+const std::pair<const char*, FrameFormat> kStreamFormats[] = {
+    {"y4m", FrameFormat::Y4m},
+    {"raw", FrameFormat::Raw},
+};
+
+const std::pair<const char*, RenderAspect> kAspects[] = {
+    {"square", RenderAspect::Square},
+    {"4:3", RenderAspect::FourThree},
 };
 
 const std::pair<const char*, int> kOptionNames[] = {
@@ -124,6 +149,53 @@ std::optional<FrameNamePattern> ParsePngPattern(const std::string& text) {
     return pattern;
 }
 
+// The renderer's options; value names as the usage line has them.
+struct OptionSet {
+    QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{{"v", "version"}, "Show the version and exit."};
+    QCommandLineOption seed{"seed", "Seed the random generator after start-up (default 1).", "N"};
+    QCommandLineOption fps{
+        "fps", "Frames a second, from 1 to 1000 (default 62.5: every frame one 16 ms tick).", "F"};
+    QCommandLineOption key{"key",
+                           "Press NAME (space, f2, f4, f9, f11, esc, p, alt+f4) before the first "
+                           "frame whose clock is at MS or later.",
+                           "MS:NAME"};
+    QCommandLineOption option{
+        "option", "Tick an Options box first: loop, waitvsync, bright, highspeed, nec98.", "NAME"};
+    QCommandLineOption frames{"frames", "Stop after N frames.", "N"};
+    QCommandLineOption scale{"scale",
+                             "Enlarge every pixel K times (default 1; 2 for .mp4 and .webm, "
+                             "whose halved colour resolution would smear single pixels).",
+                             "K"};
+    QCommandLineOption aspect{"aspect",
+                              "square: keep pixels square and state the 4:3 shape (default); "
+                              "4:3: enlarge each pixel 5 across and 6 down.",
+                              "square|4:3"};
+    QCommandLineOption format{"format", "With --out -: write y4m (default) or raw.", "y4m|raw"};
+    QCommandLineOption out{
+        "out",
+        QString::fromStdString("Write FILE.mkv (lossless FFV1), FILE.mp4 (H.264, CRF " +
+                               std::to_string(kH264Crf) + "), FILE.webm (VP9, CRF " +
+                               std::to_string(kVp9Crf) +
+                               "), FILE.y4m, FILE.raw or NAME%05d.png (one PNG a frame); - "
+                               "writes the Y4M or raw stream to standard output."),
+        "FILE"};
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
+            "Runs the demo without a screen on a virtual clock and records every frame.");
+        parser.addOptions(
+            {help, version, seed, fps, key, option, frames, scale, aspect, format, out});
+    }
+};
+
+// The format a name ends in, or nothing.
+std::optional<FrameFormat> FormatOfName(const std::string& name) {
+    for (const auto& [suffix, format] : kSuffixes)
+        if (name.ends_with(suffix)) return format;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string FrameNamePattern::NameOf(int frame) const {
@@ -135,103 +207,132 @@ std::string FrameNamePattern::NameOf(int frame) const {
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string* error) {
+    const OptionSet set;
+    QCommandLineParser parser;
+    set.AddTo(parser);
+    QStringList arguments{"quil-render"};
+    for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+    const auto fail = [error](std::string reason) {
+        *error = std::move(reason);
+        return std::nullopt;
+    };
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail("unknown option: " + std::string(unknown.first().size() == 1 ? "-" : "--") +
+                        unknown.first().toStdString());
+        return fail(parser.errorText().toStdString());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail("unexpected argument: " + parser.positionalArguments().first().toStdString());
+
     RenderOptions options;
-    bool outGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool known = arg == "--seed" || arg == "--fps" || arg == "--key" ||
-                           arg == "--option" || arg == "--frames" || arg == "--scale" ||
-                           arg == "--out";
-        if (!known) {
-            *error = arg.size() > 1 && arg[0] == '-' ? "unknown option: " + arg
-                                                     : "unexpected argument: " + arg;
-            return std::nullopt;
-        }
-        if (i + 1 == args.size()) {
-            *error = arg + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--seed") {
-            const auto n = ParseNumber(value, 0, std::numeric_limits<unsigned>::max());
-            if (!n) {
-                *error = "--seed takes a number from 0 to 4294967295: " + value;
-                return std::nullopt;
-            }
-            options.seed = unsigned(*n);
-        } else if (arg == "--fps") {
-            const auto rate = ParseFrameRate(value);
-            if (!rate) {
-                *error = "--fps takes a rate from 1 to 1000, such as 60 or 62.5: " + value;
-                return std::nullopt;
-            }
-            options.fps = *rate;
-        } else if (arg == "--key") {
-            const auto press = ParseKeyPress(value);
-            if (!press) {
-                *error =
-                    "--key takes MS:NAME with NAME one of space, f2, f4, f9, f11, esc, p, "
-                    "alt+f4: " +
-                    value;
-                return std::nullopt;
-            }
-            options.keys.push_back(*press);
-        } else if (arg == "--option") {
-            const auto box = FindByName(kOptionNames, value);
-            if (!box) {
-                *error =
-                    "--option takes one of loop, waitvsync, bright, highspeed, nec98: " + value;
-                return std::nullopt;
-            }
-            options.optionBoxes.push_back(*box);
-        } else if (arg == "--frames") {
-            const auto n = ParseNumber(value, 1, std::numeric_limits<int>::max());
-            if (!n) {
-                *error = "--frames takes a count from 1: " + value;
-                return std::nullopt;
-            }
-            options.frames = int(*n);
-        } else if (arg == "--scale") {
-            const auto n = ParseNumber(value, 1, kMaxScale);
-            if (!n) {
-                *error =
-                    "--scale takes a factor from 1 to " + std::to_string(kMaxScale) + ": " + value;
-                return std::nullopt;
-            }
-            options.scale = int(*n);
-        } else {
-            options.out = value;
-            outGiven = true;
-        }
+    if (parser.isSet(set.help)) {
+        options.request = RenderRequest::Help;
+        return options;
     }
-    if (!outGiven) {
-        *error = "no --out given";
-        return std::nullopt;
+    if (parser.isSet(set.version)) {
+        options.request = RenderRequest::Version;
+        return options;
     }
-    if (options.out.ends_with(".raw")) {
-        options.format = FrameFormat::Raw;
-    } else if (options.out.ends_with(".y4m")) {
+    if (parser.isSet(set.seed)) {
+        const std::string value = parser.value(set.seed).toStdString();
+        const auto n = ParseNumber(value, 0, std::numeric_limits<unsigned>::max());
+        if (!n) return fail("--seed takes a number from 0 to 4294967295: " + value);
+        options.seed = unsigned(*n);
+    }
+    if (parser.isSet(set.fps)) {
+        const std::string value = parser.value(set.fps).toStdString();
+        const auto rate = ParseFrameRate(value);
+        if (!rate) return fail("--fps takes a rate from 1 to 1000, such as 60 or 62.5: " + value);
+        options.fps = *rate;
+    }
+    for (const QString& text : parser.values(set.key)) {
+        const std::string value = text.toStdString();
+        const auto press = ParseKeyPress(value);
+        if (!press)
+            return fail(
+                "--key takes MS:NAME with NAME one of space, f2, f4, f9, f11, esc, p, alt+f4: " +
+                value);
+        options.keys.push_back(*press);
+    }
+    for (const QString& text : parser.values(set.option)) {
+        const std::string value = text.toStdString();
+        const auto box = FindByName(kOptionNames, value);
+        if (!box)
+            return fail("--option takes one of loop, waitvsync, bright, highspeed, nec98: " +
+                        value);
+        options.optionBoxes.push_back(*box);
+    }
+    if (parser.isSet(set.frames)) {
+        const std::string value = parser.value(set.frames).toStdString();
+        const auto n = ParseNumber(value, 1, std::numeric_limits<int>::max());
+        if (!n) return fail("--frames takes a count from 1: " + value);
+        options.frames = int(*n);
+    }
+    if (parser.isSet(set.aspect)) {
+        const std::string value = parser.value(set.aspect).toStdString();
+        const auto aspect = FindByName(kAspects, value);
+        if (!aspect) return fail("--aspect takes square or 4:3: " + value);
+        options.aspect = *aspect;
+    }
+    if (parser.isSet(set.scale)) {
+        const std::string value = parser.value(set.scale).toStdString();
+        const long long most =
+            options.aspect == RenderAspect::FourThree ? kMaxFourThreeScale : kMaxScale;
+        const auto n = ParseNumber(value, 1, most);
+        if (!n)
+            return fail("--scale takes a factor from 1 to " + std::to_string(most) +
+                        (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") +
+                        ": " + value);
+        options.scale = int(*n);
+    }
+
+    if (!parser.isSet(set.out)) return fail("no --out given");
+    options.out = parser.value(set.out).toStdString();
+    options.toStandardOutput = options.out == "-";
+    if (options.toStandardOutput) {
         options.format = FrameFormat::Y4m;
-    } else if (options.out.ends_with(".png")) {
-        const auto pattern = ParsePngPattern(options.out);
-        if (!pattern) {
-            *error = "PNG output needs one frame number in its name, such as frame%05d.png: " +
-                     options.out;
-            return std::nullopt;
+        if (parser.isSet(set.format)) {
+            const std::string value = parser.value(set.format).toStdString();
+            const auto format = FindByName(kStreamFormats, value);
+            if (!format) return fail("--format takes y4m or raw: " + value);
+            options.format = *format;
         }
-        options.format = FrameFormat::Png;
-        options.pngNames = *pattern;
     } else {
-        *error = "--out must end in .raw, .y4m or .png: " + options.out;
-        return std::nullopt;
+        if (parser.isSet(set.format)) return fail("--format goes with --out - only");
+        const auto format = FormatOfName(options.out);
+        if (!format)
+            return fail(
+                "--out must end in .mkv, .mp4, .webm, .y4m, .raw or .png, or be - for "
+                "standard output: " +
+                options.out);
+        options.format = *format;
+    }
+    if (options.format == FrameFormat::Png) {
+        const auto pattern = ParsePngPattern(options.out);
+        if (!pattern)
+            return fail("PNG output needs one frame number in its name, such as frame%05d.png: " +
+                        options.out);
+        options.pngNames = *pattern;
     }
     // Raw frames are the index plane itself, always 320 x 200.
-    if (options.format == FrameFormat::Raw && options.scale != 1) {
-        *error = "raw frames cannot be scaled";
-        return std::nullopt;
-    }
+    if (options.format == FrameFormat::Raw &&
+        (options.scale != 1 || options.aspect != RenderAspect::Square))
+        return fail("raw frames cannot be scaled");
+    const bool subsampled =
+        options.format == FrameFormat::Mp4 || options.format == FrameFormat::Webm;
+    if (subsampled && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)
+        options.scale = kSubsampledVideoScale;
     // Keys given for the same time are pressed in the order given.
     std::stable_sort(options.keys.begin(), options.keys.end(),
                      [](const KeyPress& a, const KeyPress& b) { return a.ms < b.ms; });
     return options;
+}
+
+std::string RenderHelpText() {
+    const OptionSet set;
+    QCommandLineParser parser;
+    set.AddTo(parser);
+    return parser.helpText().toStdString();
 }

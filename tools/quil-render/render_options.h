@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-enum class FrameFormat { Png, Y4m, Raw };
+// Raw frames and Y4M are written by the renderer itself, the video files
+// through FFmpeg's libraries.
+enum class FrameFormat { Png, Y4m, Raw, Mkv, Mp4, Webm };
 
 // A key the renderer can press, by its name on the command line.
 enum class RenderKey { Space, F2, F4, F9, F11, Esc, P, AltF4 };
@@ -17,10 +20,17 @@ struct KeyPress {
 };
 
 // The frame rate as an exact fraction: numerator / denominator frames a second.
+// The default is the demo's own: one 16 ms tick a frame.
 struct FrameRate {
-    std::int64_t numerator = 60;
-    std::int64_t denominator = 1;
+    std::int64_t numerator = 125;
+    std::int64_t denominator = 2;
 };
+
+// How the 320 x 200 picture, made for a 4:3 screen, keeps its shape: Square
+// keeps each picture pixel square in the file and says that it is shown
+// 5 wide by 6 high; FourThree enlarges each pixel 5 times across and 6 times
+// down into square output pixels.
+enum class RenderAspect { Square, FourThree };
 
 // Where --out FILE.png puts the frame number: prefix, the number padded to
 // width (with zeros when zeroPad), suffix.
@@ -33,21 +43,38 @@ struct FrameNamePattern {
     std::string NameOf(int frame) const;
 };
 
+// What the command line asks for: a run, or the usage or version only.
+enum class RenderRequest { Render, Help, Version };
+
 struct RenderOptions {
+    RenderRequest request = RenderRequest::Render;
     unsigned seed = 1;
     FrameRate fps;
     std::vector<KeyPress> keys;    // in the order they are pressed
     std::vector<int> optionBoxes;  // Options dialog check boxes to tick, by control id
     int frames = 0;                // 0: until the program ends or has played through
     int scale = 1;
+    RenderAspect aspect = RenderAspect::Square;
     std::string out;
+    bool toStandardOutput = false;  // --out -: the stream goes to standard output
     FrameFormat format = FrameFormat::Raw;
     FrameNamePattern pngNames;  // for PNG output
+
+    // The enlargement across and down of each picture pixel.
+    int ScaleX() const { return aspect == RenderAspect::FourThree ? 5 * scale : scale; }
+    int ScaleY() const { return aspect == RenderAspect::FourThree ? 6 * scale : scale; }
+    // The shape of one output pixel, width to height, as the file states it.
+    std::pair<int, int> SampleAspect() const {
+        return aspect == RenderAspect::FourThree ? std::pair{1, 1} : std::pair{5, 6};
+    }
 };
 
 // The options, or nothing with the reason in error.
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string* error);
+
+// The usage with every option described, for --help.
+std::string RenderHelpText();
 
 // One line of usage.
 extern const char* const kRenderUsage;

@@ -1,0 +1,67 @@
+#include "tools/quil-render/progress_report.h"
+
+#include <QString>
+
+namespace {
+
+// Redrawing more often than this only costs time.
+constexpr std::chrono::milliseconds kRedrawInterval{250};
+
+// m:ss
+QString MinutesAndSeconds(double seconds) {
+    const int whole = int(seconds + 0.5);
+    return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+double VideoSeconds(int frames, const FrameRate& fps) {
+    return double(frames) * double(fps.denominator) / double(fps.numerator);
+}
+
+ProgressLine::ProgressLine(std::ostream& err, bool shown, const FrameRate& fps, int totalFrames)
+    : m_err(err),
+      m_bShown(shown),
+      m_fps(fps),
+      m_nTotalFrames(totalFrames),
+      m_start(std::chrono::steady_clock::now()),
+      m_lastDrawn(m_start - kRedrawInterval) {}
+
+void ProgressLine::Update(int frames) {
+    if (!m_bShown) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastDrawn < kRedrawInterval) return;
+    m_lastDrawn = now;
+    const double elapsed = std::chrono::duration<double>(now - m_start).count();
+    const double speed = VideoSeconds(frames, m_fps) / elapsed;
+    QString line = QString("quil-render: frame %1").arg(frames);
+    if (m_nTotalFrames > 0) {
+        const double left = elapsed * double(m_nTotalFrames - frames) / double(frames);
+        line += QString(" of %1 (%2 %), %3x real time, %4 left")
+                    .arg(m_nTotalFrames)
+                    .arg(100 * frames / m_nTotalFrames)
+                    .arg(speed, 0, 'f', 1)
+                    .arg(MinutesAndSeconds(left));
+    } else {
+        line += QString(" (%1 s of video), %2x real time")
+                    .arg(VideoSeconds(frames, m_fps), 0, 'f', 1)
+                    .arg(speed, 0, 'f', 1);
+    }
+    // Back to the start of the line, the new text, the rest of the old erased.
+    m_err << '\r' << line.toStdString() << "\x1b[K" << std::flush;
+    m_bDrawn = true;
+}
+
+void ProgressLine::Clear() {
+    if (!m_bDrawn) return;
+    m_err << "\r\x1b[K" << std::flush;
+    m_bDrawn = false;
+}
+
+std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps) {
+    return QString("quil-render: wrote %1: %2 frames, %3 s")
+        .arg(QString::fromStdString(written))
+        .arg(frames)
+        .arg(VideoSeconds(frames, fps), 0, 'f', 3)
+        .toStdString();
+}

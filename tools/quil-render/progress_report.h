@@ -1,0 +1,37 @@
+// What the renderer tells the user on standard error while and after it
+// writes: one line that it rewrites as frames go out (only while standard
+// error is a terminal), and a closing line naming what was written.
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "tools/quil-render/render_options.h"
+
+class ProgressLine {
+public:
+    // totalFrames 0: the length of the run is not known beforehand.
+    ProgressLine(std::ostream& err, bool shown, const FrameRate& fps, int totalFrames);
+
+    // Shows frames written, the share done, the speed as a multiple of real
+    // time and the time left; redrawn a few times a second at most.
+    void Update(int frames);
+    // Takes the line away again before anything else is written.
+    void Clear();
+
+private:
+    std::ostream& m_err;
+    bool m_bShown;
+    FrameRate m_fps;
+    int m_nTotalFrames;
+    bool m_bDrawn = false;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastDrawn;
+};
+
+// Seconds of video that frames last at the rate.
+double VideoSeconds(int frames, const FrameRate& fps);
+
+// "quil-render: wrote demo.mkv: 4553 frames, 72.848 s"
+std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps);
