@@ -1,0 +1,561 @@
+'use strict';
+// The page half of the browser host. The program calls these functions
+// through the host's C++ half; what the viewer does (keys, clicks, the
+// browser leaving full screen) waits in a queue until the program's event
+// pump takes it, as messages wait in a window's queue.
+const QuilPage = (() => {
+  const query = new URLSearchParams(location.search);
+  const byId = (id) => document.getElementById(id);
+
+  // Messages for the program: [kind, a, b].
+  const kEventKeyDown = 1;
+  const kEventKeyUp = 2;
+  const kEventCommand = 3;
+  const kEventActivate = 4;
+  const kEventClose = 5;
+  const events = [];
+
+  const kModifierShift = 1;
+  const kModifierControl = 2;
+  const kModifierAlt = 4;
+
+  // Windows virtual-key codes of the page's key names; letters and digits
+  // are their upper-case character codes.
+  const kVirtualKeys = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
+    ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12, Pause: 0x13,
+    CapsLock: 0x14, KanaMode: 0x15, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
+    End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    Insert: 0x2d, Delete: 0x2e, NumLock: 0x90, ScrollLock: 0x91,
+  };
+  // Keys the browser would use for itself (help, reload, its own full
+  // screen, scrolling, stopping): here they belong to the program.
+  const kKeptFromBrowser = new Set([
+    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
+  ]);
+
+  function virtualKey(code) {
+    if (code in kVirtualKeys) return kVirtualKeys[code];
+    let match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
+    if (match) return 0x6f + Number(match[1]);
+    match = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
+    if (match) return (match[1] || match[2]).charCodeAt(0);
+    return 0;
+  }
+
+  function modifiersOf(event) {
+    return (event.shiftKey ? kModifierShift : 0) | (event.ctrlKey ? kModifierControl : 0) |
+           (event.altKey ? kModifierAlt : 0);
+  }
+
+  // The scaling filter of the full-screen picture: sharp (an integer
+  // enlargement with square pixels, then a smooth fit), integer (the largest
+  // whole enlargement, with borders), nearest (a plain fit).
+  const scaleFilter = ['sharp', 'integer', 'nearest'].includes(query.get('scale'))
+                          ? query.get('scale') : 'sharp';
+
+  let modal = null;          // the open dialog or box: {keydown(event)}
+  let wantFullscreen = false; // full screen asked for and not yet granted
+  let inDisplayMode = false;
+  let hoveredPrompt = null;
+  let messageText = '';
+  const commandPrompts = new Map();
+
+  // ---- Keys and activation ----
+
+  function requestRealFullscreen() {
+    if (!wantFullscreen || document.fullscreenElement) return;
+    const screen = byId('quil-screen');
+    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
+    if (modal) {
+      modal.keydown(event);
+      return;
+    }
+    requestRealFullscreen();
+    const key = virtualKey(event.code);
+    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
+  });
+  document.addEventListener('keyup', (event) => {
+    if (kKeptFromBrowser.has(event.code)) event.preventDefault();
+    const key = virtualKey(event.code);
+    if (!modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
+  });
+  document.addEventListener('click', requestRealFullscreen);
+  // The browser's own Esc leaves its full screen: for the program that is a
+  // loss of activation, as switching away from an exclusive mode was.
+  document.addEventListener('fullscreenchange', () => {
+    events.push([kEventActivate, document.fullscreenElement ? 1 : 0, 0]);
+  });
+  window.addEventListener('blur', () => events.push([kEventActivate, 0, 0]));
+  window.addEventListener('focus', () => events.push([kEventActivate, 1, 0]));
+
+  // ---- Menus, toolbar, status line ----
+
+  // "&Start\tF2": the text with its mnemonic underlined, and the key.
+  function labelOf(text) {
+    const [name, shortcut] = text.split('\t');
+    const label = document.createElement('span');
+    for (let i = 0; i < name.length; ++i) {
+      if (name[i] === '&' && i + 1 < name.length) {
+        ++i;
+        if (name[i] !== '&') {
+          const mnemonic = document.createElement('span');
+          mnemonic.className = 'mnemonic';
+          mnemonic.textContent = name[i];
+          label.append(mnemonic);
+          continue;
+        }
+      }
+      label.append(name[i]);
+    }
+    return {label, shortcut: shortcut || ''};
+  }
+
+  function showStatus() {
+    const pane = document.querySelector('#quil-statusbar .message');
+    if (pane) pane.textContent = hoveredPrompt !== null ? hoveredPrompt : messageText;
+  }
+
+  function hoverPrompt(element, id) {
+    element.addEventListener('mouseenter', () => {
+      hoveredPrompt = commandPrompts.get(id) || '';
+      showStatus();
+    });
+    element.addEventListener('mouseleave', () => {
+      hoveredPrompt = null;
+      showStatus();
+    });
+  }
+
+  function closeMenus() {
+    for (const open of document.querySelectorAll('.popup-title.open')) {
+      open.classList.remove('open');
+      open.querySelector('.menu').hidden = true;
+    }
+  }
+  document.addEventListener('mousedown', (event) => {
+    if (!event.target.closest('.menubar')) closeMenus();
+  });
+
+  function addPopup(text) {
+    const title = document.createElement('div');
+    title.className = 'popup-title';
+    title.append(labelOf(text).label);
+    const menu = document.createElement('div');
+    menu.className = 'menu';
+    menu.hidden = true;
+    title.append(menu);
+    title.addEventListener('mousedown', (event) => {
+      if (event.target.closest('.menu')) return;
+      const wasOpen = title.classList.contains('open');
+      closeMenus();
+      if (!wasOpen) {
+        title.classList.add('open');
+        menu.hidden = false;
+      }
+    });
+    byId('quil-menubar').append(title);
+    return byId('quil-menubar').children.length - 1;
+  }
+
+  function addMenuItem(popup, id, text) {
+    const menu = byId('quil-menubar').children[popup].querySelector('.menu');
+    if (!text) {
+      const separator = document.createElement('div');
+      separator.className = 'menu-separator';
+      menu.append(separator);
+      return;
+    }
+    const item = document.createElement('div');
+    item.className = 'menu-item';
+    const {label, shortcut} = labelOf(text);
+    const key = document.createElement('span');
+    key.className = 'shortcut';
+    key.textContent = shortcut;
+    item.append(label, key);
+    item.addEventListener('mouseup', () => {
+      closeMenus();
+      events.push([kEventCommand, id, 0]);
+    });
+    hoverPrompt(item, id);
+    menu.append(item);
+  }
+
+  // An RGBA image of width x height from the program's memory, as a canvas.
+  function canvasOf(rgba, width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    return canvas;
+  }
+
+  function addToolButton(id, rgba, width, height) {
+    const toolbar = byId('quil-toolbar');
+    if (id === 0) {
+      const gap = document.createElement('div');
+      gap.className = 'tool-gap';
+      toolbar.append(gap);
+      return;
+    }
+    const button = document.createElement('button');
+    button.className = 'tool-button';
+    button.tabIndex = -1;
+    button.append(canvasOf(rgba, width, height));
+    button.addEventListener('click', () => events.push([kEventCommand, id, 0]));
+    hoverPrompt(button, id);
+    toolbar.append(button);
+  }
+
+  function setStatusPanes(texts) {
+    const bar = byId('quil-statusbar');
+    bar.replaceChildren();
+    texts.forEach((text, index) => {
+      const pane = document.createElement('div');
+      pane.className = index === 0 ? 'pane message' : 'pane off';
+      pane.textContent = text;
+      bar.append(pane);
+    });
+    showStatus();
+  }
+
+  // ---- The picture ----
+
+  const source = document.createElement('canvas');
+  const prescaled = document.createElement('canvas');
+
+  function putSource(rgba, width, height) {
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    source.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+  }
+
+  // Draws the source into the full-screen canvas at a 4:3 picture shape.
+  function drawScreen() {
+    const canvas = byId('quil-screen-picture');
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(window.innerWidth * ratio);
+    const height = Math.round(window.innerHeight * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = window.innerWidth + 'px';
+      canvas.style.height = window.innerHeight + 'px';
+    }
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    let w = Math.min(width, Math.floor(height * 4 / 3));
+    let h = Math.min(height, Math.floor(width * 3 / 4));
+    if (scaleFilter === 'integer') {
+      const kx = Math.max(1, Math.floor(w / source.width));
+      const ky = Math.max(1, Math.floor(h / source.height));
+      w = kx * source.width;
+      h = ky * source.height;
+    }
+    const x = Math.floor((width - w) / 2);
+    const y = Math.floor((height - h) / 2);
+    if (scaleFilter === 'sharp') {
+      prescaled.width = source.width * Math.max(1, Math.ceil(w / source.width));
+      prescaled.height = source.height * Math.max(1, Math.ceil(h / source.height));
+      const pre = prescaled.getContext('2d');
+      pre.imageSmoothingEnabled = false;
+      pre.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(prescaled, x, y, w, h);
+    } else {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, x, y, w, h);
+    }
+  }
+  window.addEventListener('resize', () => {
+    if (inDisplayMode) drawScreen();
+  });
+
+  // ---- Dialogs and message boxes ----
+
+  // Opens a modal element; the promise settles with what close() is given.
+  function openModal(element, onKey) {
+    return new Promise((resolve) => {
+      const layer = byId('quil-modal');
+      layer.replaceChildren(element);
+      layer.hidden = false;
+      modal = {
+        keydown: (event) => onKey(event, close),
+      };
+      function close(result) {
+        modal = null;
+        layer.hidden = true;
+        layer.replaceChildren();
+        resolve(result);
+      }
+      element.close = close;
+      const first = element.querySelector('button.default') || element.querySelector('button');
+      if (first) first.focus();
+    });
+  }
+
+  function dialogFrame(caption) {
+    const dialog = document.createElement('div');
+    dialog.className = 'dialog';
+    dialog.setAttribute('role', 'dialog');
+    const title = document.createElement('div');
+    title.className = 'dialog-caption';
+    title.textContent = caption;
+    dialog.append(title);
+    return dialog;
+  }
+
+  // Dialog units: a quarter of the font's average character width across,
+  // an eighth of its height down.
+  function dialogUnits(pointSize) {
+    const context = document.createElement('canvas').getContext('2d');
+    const pixels = pointSize * 96 / 72;
+    context.font = `${pixels}px "DejaVu Sans", "Liberation Sans", sans-serif`;
+    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+    const average = context.measureText(letters).width / letters.length;
+    const metrics = context.measureText('Xg');
+    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+    return {x: average / 4, y: height / 8, pixels};
+  }
+
+  // Item kinds as the program numbers them.
+  const kDefPushButton = 0;
+  const kPushButton = 1;
+  const kAutoCheckBox = 2;
+  const kText = 3;
+  const kIcon = 4;
+
+  function runDialog(spec) {
+    const dialog = dialogFrame(spec.caption);
+    const units = dialogUnits(spec.pointSize);
+    const body = document.createElement('div');
+    body.className = 'dialog-body';
+    body.style.width = Math.round(spec.cx * units.x) + 'px';
+    body.style.height = Math.round(spec.cy * units.y) + 'px';
+    body.style.fontSize = units.pixels + 'px';
+    dialog.append(body);
+    const checks = new Map();
+    let defaultId = 1;
+    for (const item of spec.items) {
+      let element;
+      if (item.kind === kDefPushButton || item.kind === kPushButton) {
+        element = document.createElement('button');
+        element.textContent = item.text.replace(/&(.)/g, '$1');
+        if (item.kind === kDefPushButton) {
+          element.className = 'default';
+          defaultId = item.id;
+        }
+        element.addEventListener('click', () => dialog.close(item.id));
+      } else if (item.kind === kAutoCheckBox) {
+        element = document.createElement('label');
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.checked = item.checked;
+        box.id = 'quil-check-' + item.id;
+        box.dataset.id = item.id;
+        checks.set(item.id, box);
+        element.append(box, item.text.replace(/&(.)/g, '$1'));
+      } else if (item.kind === kIcon) {
+        element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
+                            : document.createElement('div');
+        element.className = 'icon';
+      } else {
+        element = document.createElement('div');
+        element.textContent = item.text;
+      }
+      element.style.left = Math.round(item.x * units.x) + 'px';
+      element.style.top = Math.round(item.y * units.y) + 'px';
+      element.style.width = Math.round(item.cx * units.x) + 'px';
+      element.style.height = Math.round(item.cy * units.y) + 'px';
+      body.append(element);
+    }
+    return openModal(dialog, (event, close) => {
+      if (event.key === 'Escape') close(2);
+      else if (event.key === 'Enter') close(defaultId);
+    }).then((result) => ({result, checks: new Map([...checks].map(([id, box]) => [id, box.checked]))}));
+  }
+
+  // buttons: [[id, text]...]; the default one is pressed by Enter, the last
+  // (Cancel or the only one) by Esc.
+  function messageBox(caption, text, buttons, defaultId) {
+    const box = dialogFrame(caption);
+    box.classList.add('message-box');
+    const textElement = document.createElement('div');
+    textElement.className = 'text';
+    textElement.textContent = text;
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    for (const [id, label] of buttons) {
+      const button = document.createElement('button');
+      button.textContent = label;
+      if (id === defaultId) button.className = 'default';
+      button.addEventListener('click', () => box.close(id));
+      row.append(button);
+    }
+    box.append(textElement, row);
+    return openModal(box, (event, close) => {
+      if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
+      else if (event.key === 'Enter') close(defaultId);
+    });
+  }
+
+  // ---- Text ----
+
+  const textCanvas = document.createElement('canvas');
+  const textContext = () => textCanvas.getContext('2d', {willReadFrequently: true});
+
+  function fontOf(face, pixelSize) {
+    return `${pixelSize}px "${face}"`;
+  }
+
+  function fontMetrics(face, pixelSize) {
+    const context = textContext();
+    context.font = fontOf(face, pixelSize);
+    const metrics = context.measureText('');
+    return {ascent: Math.round(metrics.fontBoundingBoxAscent),
+            descent: Math.round(metrics.fontBoundingBoxDescent)};
+  }
+
+  function textAdvance(face, pixelSize, stretch, text) {
+    const context = textContext();
+    context.font = fontOf(face, pixelSize);
+    context.fontKerning = 'none';
+    return context.measureText(text).width * stretch;
+  }
+
+  // White text on black in a width x height canvas, the baseline at y; the
+  // RGBA pixels read back.
+  function drawText(face, pixelSize, stretch, text, width, height, x, y) {
+    textCanvas.width = Math.max(width, 1);
+    textCanvas.height = Math.max(height, 1);
+    const context = textContext();
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, textCanvas.width, textCanvas.height);
+    context.font = fontOf(face, pixelSize);
+    context.fontKerning = 'none';
+    context.fillStyle = '#fff';
+    context.setTransform(stretch, 0, 0, 1, x, 0);
+    context.fillText(text, 0, y);
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    return context.getImageData(0, 0, textCanvas.width, textCanvas.height).data;
+  }
+
+  // ---- Test mode: the frames' digests and the summary ----
+
+  const digests = [];
+
+  function recordFrame(bytes) {
+    digests.push(crypto.subtle.digest('SHA-256', bytes));
+  }
+
+  async function finishRun(summary, timing) {
+    const hashes = await Promise.all(digests);
+    const lines = hashes.map((hash, n) => n + ' ' + Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join(''));
+    const pre = document.createElement('pre');
+    pre.id = 'quil-frames';
+    for (const [name, value] of Object.entries(timing)) pre.dataset[name] = value;
+    pre.textContent = lines.join('\n') + (lines.length ? '\n' : '');
+    document.body.append(pre);
+    document.title = summary;
+  }
+
+  // The test mode's arguments, in the exporter's command-line words.
+  function testArguments() {
+    if (!query.has('test')) return [];
+    const args = ['--test'];
+    for (const name of ['seed', 'fps', 'frames'])
+      if (query.has(name)) args.push('--' + name, query.get(name));
+    for (const key of query.getAll('key')) args.push('--key', key);
+    for (const option of query.getAll('option')) args.push('--option', option);
+    return args;
+  }
+
+  // ---- Start-up: the pack and the title font first, then the program ----
+
+  async function start() {
+    const pack = await fetch(query.get('pack') || 'quil.dat')
+                     .then((response) => (response.ok ? response.arrayBuffer() : null))
+                     .catch(() => null);
+    await document.fonts.load('90px "Times New Roman"').catch(() => {});
+    window.Module = {
+      arguments: testArguments(),
+      // The emulated system's words, as QUIL_SYSTEM gives them on the desktop.
+      preRun: [() => {
+        if (pack) Module.FS.writeFile('/quil.dat', new Uint8Array(pack));
+        if (query.has('system')) Module.ENV.QUIL_SYSTEM = query.get('system');
+      }],
+    };
+    const script = document.createElement('script');
+    script.src = 'quil.js';
+    document.body.append(script);
+  }
+
+  return {
+    events, scaleFilter, start,
+    addPopup, addMenuItem, addToolButton, setStatusPanes,
+    setCommandPrompt: (id, text) => commandPrompts.set(id, text),
+    setMessageText: (text) => {
+      messageText = text;
+      showStatus();
+    },
+    showWindow: (title) => {
+      document.title = title;
+      byId('quil-window').hidden = false;
+    },
+    hideWindow: () => {
+      byId('quil-window').hidden = true;
+    },
+    showBars: (toolbar, statusbar) => {
+      byId('quil-toolbar').hidden = !toolbar;
+      byId('quil-statusbar').hidden = !statusbar;
+    },
+    setClientSize: (width, height) => {
+      const client = byId('quil-client');
+      client.style.width = width + 'px';
+      client.style.height = height + 'px';
+    },
+    showPicture: (rgba, width, height, x, y) => {
+      putSource(rgba, width, height);
+      const canvas = byId('quil-picture');
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      canvas.style.left = x + 'px';
+      canvas.style.top = y + 'px';
+      canvas.getContext('2d').drawImage(source, 0, 0);
+    },
+    enterDisplayMode: () => {
+      inDisplayMode = true;
+      wantFullscreen = true;
+      byId('quil-screen').hidden = false;
+      requestRealFullscreen();
+    },
+    showDisplayPage: (rgba, width, height) => {
+      putSource(rgba, width, height);
+      drawScreen();
+    },
+    leaveDisplayMode: () => {
+      inDisplayMode = false;
+      wantFullscreen = false;
+      byId('quil-screen').hidden = true;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    },
+    isActive: () => document.hasFocus() && (!wantFullscreen || !!document.fullscreenElement || !document.fullscreenEnabled),
+    runDialog, messageBox,
+    fontMetrics, textAdvance, drawText,
+    openUrl: (url) => window.open(url, '_blank', 'noopener'),
+    recordFrame, finishRun,
+    constants: {kEventKeyDown, kEventKeyUp, kEventCommand, kEventActivate, kEventClose},
+  };
+})();
+
+QuilPage.start();

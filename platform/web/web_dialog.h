@@ -1,0 +1,28 @@
+// Dialogs from templates as elements over the page. Running one waits for
+// its buttons without returning to the browser's event loop: the program's
+// stack is put aside (Asyncify) until the viewer presses one, so the program
+// stands still exactly as it does under a desktop's modal loop.
+#pragma once
+
+#include <functional>
+
+#include "platform/host/host.h"
+
+class WebDialog : public HostDialog {
+public:
+    WebDialog(const DialogResource& resource, HostDialogEvents& events,
+              const std::function<const IconResource*(unsigned)>& findIcon);
+    ~WebDialog() override;
+
+    int RunModal() override;
+    void End(int result) override;
+    bool GetCheck(int id, bool& checked) const override;
+    bool SetCheck(int id, bool checked) override;
+
+private:
+    const DialogResource& m_resource;
+    HostDialogEvents& m_events;
+    bool m_running = false;
+    bool m_ended = false;
+    int m_result = 0;
+};
