@@ -214,7 +214,8 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     if (entry.dataOffset + storedSize > m_fileSize) return false;
     if (packed ? unpackedSize > MaxUnpackedSize(storedSize) : unpackedSize > storedSize)
         return false;
-    auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
+    // Uninitialised: the read fills every byte.
+    std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[storedSize]);
     entry.position = 0;
     if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset ||
         CFile::Read(stored.get(), storedSize) != storedSize)

@@ -2,7 +2,9 @@
 # Installs the Debian packages that building and testing Quil need, if missing.
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
-# requests, key presses and screenshots from outside, and window queries.
+# requests, key presses and screenshots from outside, and window queries; and
+# what the browser build and its test in headless Chromium use. --web adds the
+# browser build's toolchain alone: Debian's emscripten and Node.js.
 set -euo pipefail
 
 packages=(
@@ -14,15 +16,21 @@ packages=(
 
 for argument in "$@"; do
   case "$argument" in
-    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils emscripten nodejs chromium) ;;
+    --web) packages+=(emscripten nodejs) ;;
     *)
-      echo "usage: $0 [--tests]" >&2
+      echo "usage: $0 [--tests] [--web]" >&2
       exit 2
       ;;
   esac
 done
 
 missing=()
+# The browser test installs its driver with npm, which Debian packages apart
+# from Node.js; a Node.js from elsewhere brings its own.
+for argument in "$@"; do
+  if [ "$argument" = --tests ] && ! command -v npm >/dev/null; then missing+=(npm); fi
+done
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")

@@ -15,8 +15,8 @@ EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToSt
 EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
     QuilPage.addMenuItem(popup, id, UTF8ToString(text));
 });
-EM_JS(void, js_set_command_prompt, (unsigned id, const char* text), {
-    QuilPage.setCommandPrompt(id, UTF8ToString(text));
+EM_JS(void, js_show_prompt, (const char* text, int shown), {
+    QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
 });
 EM_JS(void, js_add_tool_button, (unsigned id, const std::uint8_t* rgba, int width, int height), {
     QuilPage.addToolButton(id, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
@@ -118,9 +118,7 @@ void AddMenuItem(int popup, unsigned id, const std::string& text) {
     js_add_menu_item(popup, id, text.c_str());
 }
 
-void SetCommandPrompt(unsigned id, const std::string& prompt) {
-    js_set_command_prompt(id, prompt.c_str());
-}
+void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
     const std::vector<std::uint8_t> rgba = RgbaOf(image);
@@ -166,8 +164,7 @@ void OpenDialog(const std::string& caption, int pointSize, int cx, int cy) {
 void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
                    const HostImage& icon) {
     const std::vector<std::uint8_t> rgba = RgbaOf(icon);
-    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, rgba.data(), icon.width,
-                       icon.height);
+    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, rgba.data(), icon.width, icon.height);
 }
 
 int WaitDialogButton() { return js_wait_dialog_button(); }

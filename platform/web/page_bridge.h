@@ -13,10 +13,10 @@ namespace page {
 
 // What the viewer did, in the order it happened.
 struct PageEvent {
-    enum Kind { None = 0, KeyDown = 1, KeyUp = 2, Command = 3, Activate = 4 };
+    enum Kind { None = 0, KeyDown = 1, KeyUp = 2, Command = 3, Activate = 4, Prompt = 5 };
     int kind = None;
-    int a = 0;  // key: virtual key; command: id; activate: 1 active, 0 not
-    int b = 0;  // key: modifier bits
+    int a = 0;  // key: virtual key; command, prompt: id; activate: 1 active, 0 not
+    int b = 0;  // key: modifier bits; prompt: 1 pointer on it, 0 left it
     int c = 0;  // key: lock key bits
 };
 // The oldest waiting event; kind None when there is none.
@@ -26,7 +26,8 @@ PageEvent TakeEvent();
 int AddPopup(const std::string& text);
 // An item of popup; an empty text is a separator.
 void AddMenuItem(int popup, unsigned id, const std::string& text);
-void SetCommandPrompt(unsigned id, const std::string& prompt);
+// Shows prompt over the status line's message, or (shown false) the message again.
+void ShowPrompt(const std::string& prompt, bool shown);
 // A toolbar button (id 0: a gap) showing image.
 void AddToolButton(unsigned id, const HostImage& image);
 

@@ -26,9 +26,7 @@ WebFont::WebFont(const HostFontRequest& request)
     m_descent = metrics.descent;
 }
 
-int WebFont::MaxWidth() const {
-    return TextWidth("W");
-}
+int WebFont::MaxWidth() const { return TextWidth("W"); }
 
 int WebFont::TextWidth(const std::string& text) const {
     return int(std::lround(page::TextAdvance(m_face, m_pixelSize, m_stretch, text)));

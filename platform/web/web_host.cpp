@@ -91,8 +91,8 @@ void WebHost::DeleteScheduledObjects() {
 void WebHost::WaitUntil(std::chrono::steady_clock::time_point moment) {
     const auto now = std::chrono::steady_clock::now();
     if (moment > now)
-        emscripten_sleep(unsigned(
-            std::chrono::ceil<std::chrono::milliseconds>(moment - now).count()));
+        emscripten_sleep(
+            unsigned(std::chrono::ceil<std::chrono::milliseconds>(moment - now).count()));
 }
 
 // The help page and other files beside the program lie beside the page.

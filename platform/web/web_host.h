@@ -39,8 +39,7 @@ public:
     void WaitUntil(std::chrono::steady_clock::time_point moment) override;
 
     bool OpenFile(const std::string& path) override;
-    std::string ReadSetting(const std::string&, const std::string&,
-                            const std::string&) override {
+    std::string ReadSetting(const std::string&, const std::string&, const std::string&) override {
         return {};
     }
 

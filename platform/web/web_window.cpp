@@ -16,23 +16,25 @@ constexpr int kStatusBarHeight = 22;
 // The face colour of the bars, behind the buttons' transparent pixels.
 constexpr std::uint32_t kFaceColour = HostRgb(0xF0, 0xF0, 0xF0);
 
-class WebBar {
+// A bar of the page laid inside the client area: the part every bar shares.
+template <typename Interface>
+class WebBar : public Interface {
 public:
-    explicit WebBar(page::Bar bar, int height) : m_bar(bar), m_height(height) {
+    WebBar(page::Bar bar, int height) : m_bar(bar), m_height(height) {
         page::SetBarVisible(m_bar, false);
     }
-    ~WebBar() { page::SetBarVisible(m_bar, false); }
-    void Show(bool visible) {
+    ~WebBar() override { page::SetBarVisible(m_bar, false); }
+    void SetVisible(bool visible) override {
         m_visible = visible;
         page::SetBarVisible(m_bar, visible);
     }
-    bool Visible() const { return m_visible; }
-    int Height() const { return m_height; }
-    void Place(const HostRect& area) {
+    bool IsVisible() const override { return m_visible; }
+    int PreferredHeight() const override { return m_height; }
+    void SetGeometry(const HostRect& area) override {
         m_area = area;
         page::SetBarGeometry(m_bar, area);
     }
-    HostRect Area() const { return m_area; }
+    HostRect Geometry() const override { return m_area; }
 
 private:
     page::Bar m_bar;
@@ -41,14 +43,9 @@ private:
     HostRect m_area;
 };
 
-class WebToolBar : public HostToolBar {
+class WebToolBar : public WebBar<HostToolBar> {
 public:
-    WebToolBar() : m_bar(page::Bar::Tool, kToolBarHeight) {}
-    void SetVisible(bool visible) override { m_bar.Show(visible); }
-    bool IsVisible() const override { return m_bar.Visible(); }
-    int PreferredHeight() const override { return m_bar.Height(); }
-    void SetGeometry(const HostRect& area) override { m_bar.Place(area); }
-    HostRect Geometry() const override { return m_bar.Area(); }
+    WebToolBar() : WebBar(page::Bar::Tool, kToolBarHeight) {}
 
     bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) override {
         const auto bitmap = ReadXpm(xpm, kFaceColour);
@@ -69,18 +66,12 @@ public:
     void AddSeparator() override { page::AddToolButton(0, HostImage()); }
 
 private:
-    WebBar m_bar;
     std::vector<HostImage> m_images;
 };
 
-class WebStatusBar : public HostStatusBar {
+class WebStatusBar : public WebBar<HostStatusBar> {
 public:
-    WebStatusBar() : m_bar(page::Bar::Status, kStatusBarHeight) {}
-    void SetVisible(bool visible) override { m_bar.Show(visible); }
-    bool IsVisible() const override { return m_bar.Visible(); }
-    int PreferredHeight() const override { return m_bar.Height(); }
-    void SetGeometry(const HostRect& area) override { m_bar.Place(area); }
-    HostRect Geometry() const override { return m_bar.Area(); }
+    WebStatusBar() : WebBar(page::Bar::Status, kStatusBarHeight) {}
 
     int AddPane(const std::string& text, bool, const std::string&) override {
         m_texts.push_back(text);
@@ -95,7 +86,6 @@ public:
     std::string PaneText(int index) const override { return m_texts[std::size_t(index)]; }
 
 private:
-    WebBar m_bar;
     std::vector<std::string> m_texts;
 };
 
@@ -120,9 +110,7 @@ void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
 
 void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
 
-void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
-    page::SetCommandPrompt(id, prompt);
-}
+void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
 
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
 
@@ -139,9 +127,7 @@ void WebWindow::SetGeometry(const HostRect& area) {
     Resize(area.width, area.height);
 }
 
-void WebWindow::Resize(int width, int height) {
-    SetClientSize(width, height - kMenuBarHeight);
-}
+void WebWindow::Resize(int width, int height) { SetClientSize(width, height - kMenuBarHeight); }
 
 void WebWindow::Move(int x, int y) {
     m_x = x;
@@ -234,6 +220,13 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
         case page::PageEvent::Command:
             m_events.OnHostCommand(unsigned(a));
             break;
+        case page::PageEvent::Prompt: {
+            // The status line shows the prompt unless the owner did.
+            const auto prompt = m_prompts.find(unsigned(a));
+            const std::string text = b != 0 && prompt != m_prompts.end() ? prompt->second : "";
+            if (!m_events.OnHostPrompt(text)) page::ShowPrompt(text, b != 0);
+            break;
+        }
         case page::PageEvent::Activate:
             if (m_active == (a != 0)) break;
             m_active = a != 0;

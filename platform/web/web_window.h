@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/host/host_window.h"
@@ -76,6 +77,7 @@ private:
     bool m_active = true;
     bool m_painting = false;
     bool m_resizePending = false;
+    std::map<unsigned, std::string> m_prompts;
     std::deque<std::function<void()>> m_posted;
     // Shared with the posted calls, which run only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -46,8 +46,8 @@ std::optional<HostImage> ReadXpm(const char* const* xpm, std::uint32_t transpare
         if (row == nullptr || std::strlen(row) < std::size_t(width) * charsPerPixel)
             return std::nullopt;
         for (int x = 0; x < width; ++x) {
-            const auto colour = palette.find(std::string(row + x * charsPerPixel,
-                                                         std::size_t(charsPerPixel)));
+            const auto colour =
+                palette.find(std::string(row + x * charsPerPixel, std::size_t(charsPerPixel)));
             if (colour == palette.end()) return std::nullopt;
             image.Row(y)[x] = colour->second;
         }

@@ -12,7 +12,7 @@ const QuilPage = (() => {
   const kEventKeyUp = 2;
   const kEventCommand = 3;
   const kEventActivate = 4;
-  const kEventClose = 5;
+  const kEventPrompt = 5;
   const events = [];
 
   const kModifierShift = 1;
@@ -43,6 +43,11 @@ const QuilPage = (() => {
     return 0;
   }
 
+  function locksOf(event) {
+    const state = (name) => (event.getModifierState && event.getModifierState(name));
+    return (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0) | (state('ScrollLock') ? 4 : 0);
+  }
+
   function modifiersOf(event) {
     return (event.shiftKey ? kModifierShift : 0) | (event.ctrlKey ? kModifierControl : 0) |
            (event.altKey ? kModifierAlt : 0);
@@ -57,9 +62,8 @@ const QuilPage = (() => {
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
   let inDisplayMode = false;
-  let hoveredPrompt = null;
-  let messageText = '';
-  const commandPrompts = new Map();
+  let shownPrompt = null;     // a prompt the host shows over the message
+  const statusPanes = [];
 
   // ---- Keys and activation ----
 
@@ -69,29 +73,42 @@ const QuilPage = (() => {
     if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
   }
 
+  // Whether the program's window has the page's focus. Leaving the
+  // browser's full screen takes it away; the next key or click gives it back.
+  let pageActive = true;
+  function activate(active) {
+    if (pageActive === active) return;
+    pageActive = active;
+    events.push([kEventActivate, active ? 1 : 0, 0]);
+  }
+
   document.addEventListener('keydown', (event) => {
     if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
     if (modal) {
       modal.keydown(event);
       return;
     }
+    activate(true);
     requestRealFullscreen();
     const key = virtualKey(event.code);
-    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
+    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event), locksOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
     if (kKeptFromBrowser.has(event.code)) event.preventDefault();
     const key = virtualKey(event.code);
-    if (!modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
+    if (!modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event), locksOf(event)]);
   });
-  document.addEventListener('click', requestRealFullscreen);
+  document.addEventListener('click', () => {
+    activate(true);
+    requestRealFullscreen();
+  });
   // The browser's own Esc leaves its full screen: for the program that is a
   // loss of activation, as switching away from an exclusive mode was.
   document.addEventListener('fullscreenchange', () => {
-    events.push([kEventActivate, document.fullscreenElement ? 1 : 0, 0]);
+    if (!document.fullscreenElement && wantFullscreen) activate(false);
   });
-  window.addEventListener('blur', () => events.push([kEventActivate, 0, 0]));
-  window.addEventListener('focus', () => events.push([kEventActivate, 1, 0]));
+  window.addEventListener('blur', () => activate(false));
+  window.addEventListener('focus', () => activate(true));
 
   // ---- Menus, toolbar, status line ----
 
@@ -117,18 +134,14 @@ const QuilPage = (() => {
 
   function showStatus() {
     const pane = document.querySelector('#quil-statusbar .message');
-    if (pane) pane.textContent = hoveredPrompt !== null ? hoveredPrompt : messageText;
+    if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
   }
 
+  // The pointer on a command's item or button: the program hears of its
+  // prompt, as a desktop's status tips reach the window.
   function hoverPrompt(element, id) {
-    element.addEventListener('mouseenter', () => {
-      hoveredPrompt = commandPrompts.get(id) || '';
-      showStatus();
-    });
-    element.addEventListener('mouseleave', () => {
-      hoveredPrompt = null;
-      showStatus();
-    });
+    element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
+    element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
   }
 
   function closeMenus() {
@@ -162,21 +175,22 @@ const QuilPage = (() => {
     return byId('quil-menubar').children.length - 1;
   }
 
+  function make(tag, className, text) {
+    const element = document.createElement(tag);
+    element.className = className;
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+
   function addMenuItem(popup, id, text) {
     const menu = byId('quil-menubar').children[popup].querySelector('.menu');
     if (!text) {
-      const separator = document.createElement('div');
-      separator.className = 'menu-separator';
-      menu.append(separator);
+      menu.append(make('div', 'menu-separator'));
       return;
     }
-    const item = document.createElement('div');
-    item.className = 'menu-item';
+    const item = make('div', 'menu-item');
     const {label, shortcut} = labelOf(text);
-    const key = document.createElement('span');
-    key.className = 'shortcut';
-    key.textContent = shortcut;
-    item.append(label, key);
+    item.append(label, make('span', 'shortcut', shortcut));
     item.addEventListener('mouseup', () => {
       closeMenus();
       events.push([kEventCommand, id, 0]);
@@ -197,13 +211,10 @@ const QuilPage = (() => {
   function addToolButton(id, rgba, width, height) {
     const toolbar = byId('quil-toolbar');
     if (id === 0) {
-      const gap = document.createElement('div');
-      gap.className = 'tool-gap';
-      toolbar.append(gap);
+      toolbar.append(make('div', 'tool-gap'));
       return;
     }
-    const button = document.createElement('button');
-    button.className = 'tool-button';
+    const button = make('button', 'tool-button');
     button.tabIndex = -1;
     button.append(canvasOf(rgba, width, height));
     button.addEventListener('click', () => events.push([kEventCommand, id, 0]));
@@ -216,11 +227,16 @@ const QuilPage = (() => {
     bar.replaceChildren();
     texts.forEach((text, index) => {
       const pane = document.createElement('div');
-      pane.className = index === 0 ? 'pane message' : 'pane off';
+      pane.className = index === 0 ? 'pane message' : 'pane';
       pane.textContent = text;
       bar.append(pane);
     });
     showStatus();
+  }
+
+  function placeBar(bar, x, y, width, height) {
+    const element = byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar');
+    Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', height: height + 'px'});
   }
 
   // ---- The picture ----
@@ -281,27 +297,6 @@ const QuilPage = (() => {
 
   // ---- Dialogs and message boxes ----
 
-  // Opens a modal element; the promise settles with what close() is given.
-  function openModal(element, onKey) {
-    return new Promise((resolve) => {
-      const layer = byId('quil-modal');
-      layer.replaceChildren(element);
-      layer.hidden = false;
-      modal = {
-        keydown: (event) => onKey(event, close),
-      };
-      function close(result) {
-        modal = null;
-        layer.hidden = true;
-        layer.replaceChildren();
-        resolve(result);
-      }
-      element.close = close;
-      const first = element.querySelector('button.default') || element.querySelector('button');
-      if (first) first.focus();
-    });
-  }
-
   function dialogFrame(caption) {
     const dialog = document.createElement('div');
     dialog.className = 'dialog';
@@ -333,59 +328,96 @@ const QuilPage = (() => {
   const kText = 3;
   const kIcon = 4;
 
-  function runDialog(spec) {
-    const dialog = dialogFrame(spec.caption);
-    const units = dialogUnits(spec.pointSize);
+  // The dialog being built or run: {element, checks, defaultId, press}.
+  let dialog = null;
+
+  function openDialog(caption, pointSize, cx, cy) {
+    const element = dialogFrame(caption);
+    const units = dialogUnits(pointSize);
     const body = document.createElement('div');
     body.className = 'dialog-body';
-    body.style.width = Math.round(spec.cx * units.x) + 'px';
-    body.style.height = Math.round(spec.cy * units.y) + 'px';
+    body.style.width = Math.round(cx * units.x) + 'px';
+    body.style.height = Math.round(cy * units.y) + 'px';
     body.style.fontSize = units.pixels + 'px';
-    dialog.append(body);
-    const checks = new Map();
-    let defaultId = 1;
-    for (const item of spec.items) {
-      let element;
-      if (item.kind === kDefPushButton || item.kind === kPushButton) {
-        element = document.createElement('button');
-        element.textContent = item.text.replace(/&(.)/g, '$1');
-        if (item.kind === kDefPushButton) {
-          element.className = 'default';
-          defaultId = item.id;
-        }
-        element.addEventListener('click', () => dialog.close(item.id));
-      } else if (item.kind === kAutoCheckBox) {
-        element = document.createElement('label');
-        const box = document.createElement('input');
-        box.type = 'checkbox';
-        box.checked = item.checked;
-        box.id = 'quil-check-' + item.id;
-        box.dataset.id = item.id;
-        checks.set(item.id, box);
-        element.append(box, item.text.replace(/&(.)/g, '$1'));
-      } else if (item.kind === kIcon) {
-        element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
-                            : document.createElement('div');
-        element.className = 'icon';
-      } else {
-        element = document.createElement('div');
-        element.textContent = item.text;
-      }
-      element.style.left = Math.round(item.x * units.x) + 'px';
-      element.style.top = Math.round(item.y * units.y) + 'px';
-      element.style.width = Math.round(item.cx * units.x) + 'px';
-      element.style.height = Math.round(item.cy * units.y) + 'px';
-      body.append(element);
-    }
-    return openModal(dialog, (event, close) => {
-      if (event.key === 'Escape') close(2);
-      else if (event.key === 'Enter') close(defaultId);
-    }).then((result) => ({result, checks: new Map([...checks].map(([id, box]) => [id, box.checked]))}));
+    element.append(body);
+    dialog = {element, body, units, checks: new Map(), defaultId: 1, pressed: [], press: null};
   }
 
-  // buttons: [[id, text]...]; the default one is pressed by Enter, the last
-  // (Cancel or the only one) by Esc.
-  function messageBox(caption, text, buttons, defaultId) {
+  function pressDialogButton(id) {
+    if (!dialog) return;
+    if (dialog.press) {
+      const press = dialog.press;
+      dialog.press = null;
+      press(id);
+    } else {
+      dialog.pressed.push(id);
+    }
+  }
+
+  function addDialogItem(item) {
+    const {units, body} = dialog;
+    let element;
+    if (item.kind === kDefPushButton || item.kind === kPushButton) {
+      element = document.createElement('button');
+      element.textContent = item.text.replace(/&(.)/g, '$1');
+      element.id = 'quil-button-' + item.id;
+      if (item.kind === kDefPushButton) {
+        element.className = 'default';
+        dialog.defaultId = item.id;
+      }
+      element.addEventListener('click', () => pressDialogButton(item.id));
+    } else if (item.kind === kAutoCheckBox) {
+      element = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = 'quil-check-' + item.id;
+      dialog.checks.set(item.id, box);
+      element.append(box, item.text.replace(/&(.)/g, '$1'));
+    } else if (item.kind === kIcon) {
+      element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
+                          : document.createElement('div');
+      element.className = 'icon';
+    } else {
+      element = document.createElement('div');
+      element.textContent = item.text;
+    }
+    element.style.left = Math.round(item.x * units.x) + 'px';
+    element.style.top = Math.round(item.y * units.y) + 'px';
+    element.style.width = Math.round(item.cx * units.x) + 'px';
+    element.style.height = Math.round(item.cy * units.y) + 'px';
+    body.append(element);
+  }
+
+  // Shows the dialog (the first time) and waits for its next button.
+  function waitDialogButton() {
+    const layer = byId('quil-modal');
+    if (layer.firstChild !== dialog.element) {
+      layer.replaceChildren(dialog.element);
+      layer.hidden = false;
+      modal = {keydown: (event) => {
+        if (event.key === 'Escape') pressDialogButton(2);
+        else if (event.key === 'Enter') pressDialogButton(dialog.defaultId);
+      }};
+      const first = dialog.element.querySelector('button.default');
+      if (first) first.focus();
+    }
+    if (dialog.pressed.length) return Promise.resolve(dialog.pressed.shift());
+    return new Promise((resolve) => { dialog.press = resolve; });
+  }
+
+  function closeDialog() {
+    if (!dialog) return;
+    if (byId('quil-modal').firstChild === dialog.element) {
+      modal = null;
+      byId('quil-modal').hidden = true;
+      byId('quil-modal').replaceChildren();
+    }
+    dialog = null;
+  }
+
+  // Resolves 1 for OK, 0 for Cancel; Enter presses the default button, Esc
+  // Cancel (or OK when it is the only one).
+  function messageBox(caption, text, okCancel, defaultCancel) {
     const box = dialogFrame(caption);
     box.classList.add('message-box');
     const textElement = document.createElement('div');
@@ -393,17 +425,31 @@ const QuilPage = (() => {
     textElement.textContent = text;
     const row = document.createElement('div');
     row.className = 'buttons';
-    for (const [id, label] of buttons) {
-      const button = document.createElement('button');
-      button.textContent = label;
-      if (id === defaultId) button.className = 'default';
-      button.addEventListener('click', () => box.close(id));
-      row.append(button);
-    }
+    const buttons = okCancel ? [[1, 'OK'], [0, 'Cancel']] : [[1, 'OK']];
+    const defaultResult = okCancel && defaultCancel ? 0 : 1;
     box.append(textElement, row);
-    return openModal(box, (event, close) => {
-      if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
-      else if (event.key === 'Enter') close(defaultId);
+    return new Promise((resolve) => {
+      const layer = byId('quil-modal');
+      const close = (result) => {
+        modal = null;
+        layer.hidden = true;
+        layer.replaceChildren();
+        resolve(result);
+      };
+      for (const [result, label] of buttons) {
+        const button = document.createElement('button');
+        button.textContent = label;
+        if (result === defaultResult) button.className = 'default';
+        button.addEventListener('click', () => close(result));
+        row.append(button);
+      }
+      layer.replaceChildren(box);
+      layer.hidden = false;
+      modal = {keydown: (event) => {
+        if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
+        else if (event.key === 'Enter') close(defaultResult);
+      }};
+      row.querySelector('button.default').focus();
     });
   }
 
@@ -428,12 +474,12 @@ const QuilPage = (() => {
     const context = textContext();
     context.font = fontOf(face, pixelSize);
     context.fontKerning = 'none';
-    return context.measureText(text).width * stretch;
+    return context.measureText(text).width * stretch / 100;
   }
 
   // White text on black in a width x height canvas, the baseline at y; the
   // RGBA pixels read back.
-  function drawText(face, pixelSize, stretch, text, width, height, x, y) {
+  function drawText(face, pixelSize, stretch, text, x, y, width, height) {
     textCanvas.width = Math.max(width, 1);
     textCanvas.height = Math.max(height, 1);
     const context = textContext();
@@ -442,7 +488,7 @@ const QuilPage = (() => {
     context.font = fontOf(face, pixelSize);
     context.fontKerning = 'none';
     context.fillStyle = '#fff';
-    context.setTransform(stretch, 0, 0, 1, x, 0);
+    context.setTransform(stretch / 100, 0, 0, 1, x, 0);
     context.fillText(text, 0, y);
     context.setTransform(1, 0, 0, 1, 0, 0);
     return context.getImageData(0, 0, textCanvas.width, textCanvas.height).data;
@@ -481,7 +527,7 @@ const QuilPage = (() => {
   // ---- Start-up: the pack and the title font first, then the program ----
 
   async function start() {
-    const pack = await fetch(query.get('pack') || 'quil.dat')
+    const pack = await fetch('quil.dat')
                      .then((response) => (response.ok ? response.arrayBuffer() : null))
                      .catch(() => null);
     await document.fonts.load('90px "Times New Roman"').catch(() => {});
@@ -499,39 +545,34 @@ const QuilPage = (() => {
   }
 
   return {
-    events, scaleFilter, start,
+    events, statusPanes, start,
     addPopup, addMenuItem, addToolButton, setStatusPanes,
-    setCommandPrompt: (id, text) => commandPrompts.set(id, text),
-    setMessageText: (text) => {
-      messageText = text;
+    setBarVisible: (bar, visible) => {
+      byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
+    },
+    setBarGeometry: placeBar,
+    showPrompt: (text) => {
+      shownPrompt = text;
       showStatus();
     },
-    showWindow: (title) => {
-      document.title = title;
-      byId('quil-window').hidden = false;
+    setTitle: (title) => {
+      if (!query.has('test')) document.title = title;
     },
-    hideWindow: () => {
-      byId('quil-window').hidden = true;
-    },
-    showBars: (toolbar, statusbar) => {
-      byId('quil-toolbar').hidden = !toolbar;
-      byId('quil-statusbar').hidden = !statusbar;
+    showWindow: (shown) => {
+      byId('quil-window').hidden = !shown;
     },
     setClientSize: (width, height) => {
       const client = byId('quil-client');
       client.style.width = width + 'px';
       client.style.height = height + 'px';
     },
-    showPicture: (rgba, width, height, x, y) => {
-      putSource(rgba, width, height);
+    showClient: (rgba, width, height) => {
       const canvas = byId('quil-picture');
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
-      canvas.style.left = x + 'px';
-      canvas.style.top = y + 'px';
-      canvas.getContext('2d').drawImage(source, 0, 0);
+      canvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
     },
     enterDisplayMode: () => {
       inDisplayMode = true;
@@ -549,12 +590,15 @@ const QuilPage = (() => {
       byId('quil-screen').hidden = true;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
-    isActive: () => document.hasFocus() && (!wantFullscreen || !!document.fullscreenElement || !document.fullscreenEnabled),
-    runDialog, messageBox,
+    openDialog, addDialogItem, waitDialogButton, closeDialog,
+    dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
+    setDialogCheck: (id, checked) => {
+      if (dialog && dialog.checks.get(id)) dialog.checks.get(id).checked = checked;
+    },
+    messageBox,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
     recordFrame, finishRun,
-    constants: {kEventKeyDown, kEventKeyUp, kEventCommand, kEventActivate, kEventClose},
   };
 })();
 
