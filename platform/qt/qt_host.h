@@ -1,0 +1,34 @@
+// The Qt host: the desktop program's windows, dialogs, message boxes, fonts
+// and event pump on Qt Widgets. Tests and the headless renderer run it on
+// Qt's offscreen platform.
+#pragma once
+
+#include "platform/host/host.h"
+
+class QWidget;
+
+class QtHost : public Host {
+public:
+    int RunProgram(int argc, char** argv, const std::function<int()>& program) override;
+    std::vector<std::string> Arguments() const override;
+    std::string ProgramPath() const override;
+    std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
+    HostWindowEvents* ActiveWindow() const override;
+    HostSize AvailableScreenSize() const override;
+    double RefreshRate(const HostWindow* window) const override;
+    std::unique_ptr<HostDialog> CreateDialog(
+        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
+        const std::function<const IconResource*(unsigned)>& findIcon) override;
+    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
+    bool ProcessEvents() override;
+    void DeleteLater(std::function<void()> deleter) override;
+    void DeleteScheduledObjects() override;
+    void WaitUntil(std::chrono::steady_clock::time_point moment) override;
+    bool OpenFile(const std::string& path) override;
+    std::string ReadSetting(const std::string& organisation, const std::string& application,
+                            const std::string& key) override;
+};
+
+// The widget of a window this host made, or null.
+QWidget* QtWidgetOf(HostWindow* window);
