@@ -11,6 +11,9 @@ EM_JS(int, js_take_event, (int* out), {
     for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
     return 1;
 });
+EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
+    QuilPage.events.push([1, virtualKey, modifiers, 0], [2, virtualKey, modifiers, 0]);
+});
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
 EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
     QuilPage.addMenuItem(popup, id, UTF8ToString(text));
@@ -110,6 +113,10 @@ PageEvent TakeEvent() {
     int fields[4] = {};
     if (!js_take_event(fields)) return {};
     return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
+    js_queue_key_stroke(virtualKey, modifiers);
 }
 
 int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }

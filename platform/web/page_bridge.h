@@ -21,6 +21,8 @@ struct PageEvent {
 };
 // The oldest waiting event; kind None when there is none.
 PageEvent TakeEvent();
+// Queues a press and release of a key as if the viewer typed it (test mode).
+void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
 
 // The page's menu bar; the popup's number.
 int AddPopup(const std::string& text);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/web/page_bridge.h"
 #include "platform/web/xpm_image.h"
@@ -20,7 +21,14 @@ bool IsCheckBox(const DialogResource& resource, int id) {
     return false;
 }
 
+WebDialogAnswerer& Answerer() {
+    static WebDialogAnswerer answerer;
+    return answerer;
+}
+
 }  // namespace
+
+void SetWebDialogAnswerer(WebDialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
 WebDialog::WebDialog(const DialogResource& resource, HostDialogEvents& events,
                      const std::function<const IconResource*(unsigned)>& findIcon)
@@ -45,6 +53,7 @@ WebDialog::~WebDialog() { page::CloseDialog(); }
 int WebDialog::RunModal() {
     m_running = true;
     m_ended = false;
+    if (Answerer()) Answerer()(*this, m_events);
     while (!m_ended) {
         if (page::WaitDialogButton() == kIdOk)
             m_events.OnHostOK();

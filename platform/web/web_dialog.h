@@ -8,6 +8,12 @@
 
 #include "platform/host/host.h"
 
+// Lets the page's test mode answer dialogs without a person: while set,
+// every dialog that runs is passed to the answerer, which works its check
+// boxes and must end it through events (OK or Cancel).
+using WebDialogAnswerer = std::function<void(HostDialog& dialog, HostDialogEvents& events)>;
+void SetWebDialogAnswerer(WebDialogAnswerer answerer);
+
 class WebDialog : public HostDialog {
 public:
     WebDialog(const DialogResource& resource, HostDialogEvents& events,

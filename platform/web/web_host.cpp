@@ -27,6 +27,10 @@ Host& TheHost() { return TheWebHost(); }
 
 int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     m_arguments.assign(argv, argv + argc);
+    if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {
+        m_arguments.resize(1);
+        return m_testMode(std::vector<std::string>(argv + 2, argv + argc));
+    }
     return program();
 }
 

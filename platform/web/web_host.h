@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -50,9 +51,15 @@ public:
     // Off: the pump never waits for the browser (the test mode runs frames
     // as fast as it can and gives the browser its turn itself).
     void SetPacedByAnimationFrames(bool paced) { m_paced = paced; }
+    // The page's test mode: when the page starts the program with the word
+    // --test first, RunProgram runs testMode with the words after it
+    // instead of the program (whose command line is then its name alone).
+    using TestMode = std::function<int(const std::vector<std::string>& words)>;
+    void SetTestMode(TestMode testMode) { m_testMode = std::move(testMode); }
 
 private:
     std::vector<std::string> m_arguments;
+    TestMode m_testMode;
     std::vector<WebWindow*> m_windows;
     std::vector<std::function<void()>> m_scheduledDeletions;
     bool m_paced = true;

@@ -5,6 +5,9 @@
 // pump takes it, as messages wait in a window's queue.
 const QuilPage = (() => {
   const query = new URLSearchParams(location.search);
+  // In the test mode only the query drives the program: what the viewer
+  // does (keys, focus) is not passed on.
+  const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
 
   // Messages for the program: [kind, a, b].
@@ -77,13 +80,14 @@ const QuilPage = (() => {
   // browser's full screen takes it away; the next key or click gives it back.
   let pageActive = true;
   function activate(active) {
-    if (pageActive === active) return;
+    if (testMode || pageActive === active) return;
     pageActive = active;
     events.push([kEventActivate, active ? 1 : 0, 0]);
   }
 
   document.addEventListener('keydown', (event) => {
     if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
+    if (testMode) return;
     if (modal) {
       modal.keydown(event);
       return;
@@ -96,7 +100,7 @@ const QuilPage = (() => {
   document.addEventListener('keyup', (event) => {
     if (kKeptFromBrowser.has(event.code)) event.preventDefault();
     const key = virtualKey(event.code);
-    if (!modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event), locksOf(event)]);
+    if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event), locksOf(event)]);
   });
   document.addEventListener('click', () => {
     activate(true);
@@ -515,7 +519,7 @@ const QuilPage = (() => {
 
   // The test mode's arguments, in the exporter's command-line words.
   function testArguments() {
-    if (!query.has('test')) return [];
+    if (!testMode) return [];
     const args = ['--test'];
     for (const name of ['seed', 'fps', 'frames'])
       if (query.has(name)) args.push('--' + name, query.get(name));
@@ -556,7 +560,7 @@ const QuilPage = (() => {
       showStatus();
     },
     setTitle: (title) => {
-      if (!query.has('test')) document.title = title;
+      if (!testMode) document.title = title;
     },
     showWindow: (shown) => {
       byId('quil-window').hidden = !shown;
