@@ -64,6 +64,7 @@ EM_JS(void, js_measure_font, (const char* face, int pixelSize, int* out), {
     const metrics = QuilPage.fontMetrics(UTF8ToString(face), pixelSize);
     HEAP32[out >> 2] = metrics.ascent;
     HEAP32[(out >> 2) + 1] = metrics.descent;
+    HEAP32[(out >> 2) + 2] = metrics.leading;
 });
 EM_JS(double, js_text_advance, (const char* face, int pixelSize, int stretch, const char* text), {
     return QuilPage.textAdvance(UTF8ToString(face), pixelSize, stretch, UTF8ToString(text));
@@ -185,9 +186,9 @@ bool MessageBox(const std::string& caption, const std::string& text, bool okCanc
 }
 
 FontMetrics MeasureFont(const std::string& face, int pixelSize) {
-    int fields[2] = {};
+    int fields[3] = {};
     js_measure_font(face.c_str(), pixelSize, fields);
-    return {fields[0], fields[1]};
+    return {fields[0], fields[1], fields[2]};
 }
 
 double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text) {

@@ -67,6 +67,7 @@ bool MessageBox(const std::string& caption, const std::string& text, bool okCanc
 struct FontMetrics {
     int ascent;
     int descent;
+    int leading;  // the line gap below the descent
 };
 FontMetrics MeasureFont(const std::string& face, int pixelSize);
 double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text);

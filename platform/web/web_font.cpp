@@ -24,6 +24,7 @@ WebFont::WebFont(const HostFontRequest& request)
     const page::FontMetrics metrics = page::MeasureFont(m_face, m_pixelSize);
     m_ascent = metrics.ascent;
     m_descent = metrics.descent;
+    m_leading = metrics.leading;
 }
 
 int WebFont::MaxWidth() const { return TextWidth("W"); }
@@ -41,8 +42,7 @@ std::vector<std::uint8_t> WebFont::Rasterize(const std::string& text, int x, int
     std::vector<std::uint8_t> mask(std::size_t(std::max(width, 0)) *
                                    std::size_t(std::max(height, 0)));
     if (mask.empty()) return mask;
-    // White glyphs on black, antialiased by the canvas: a pixel at least half
-    // covered is a glyph pixel.
+    // White glyphs on black, a pixel whose centre the glyphs cover white.
     const std::vector<std::uint8_t> rgba =
         page::DrawText(m_face, m_pixelSize, m_stretch, text, x, y, width, height);
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = rgba[i * 4] >= 128 ? 1 : 0;

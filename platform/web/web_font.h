@@ -13,7 +13,7 @@ public:
     int PixelSize() const override { return m_pixelSize; }
     int Ascent() const override { return m_ascent; }
     int Descent() const override { return m_descent; }
-    int Leading() const override { return 0; }
+    int Leading() const override { return m_leading; }
     int MaxWidth() const override;
     int TextWidth(const std::string& text) const override;
     double CharWidth(char c) const override;
@@ -26,4 +26,5 @@ private:
     int m_stretch;  // percent
     int m_ascent;
     int m_descent;
+    int m_leading;
 };

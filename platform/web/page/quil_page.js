@@ -466,12 +466,39 @@ const QuilPage = (() => {
     return `${pixelSize}px "${face}"`;
   }
 
+  // The vertical metrics of the face served beside the page, from its own
+  // tables (head, hhea), rounded to whole pixels as the desktop's font
+  // engine rounds them; the canvas reports no line gap.
+  const servedFace = 'Times New Roman';
+  let servedMetrics = null;
+  function readFaceTables(font) {
+    const view = new DataView(font);
+    const tables = new Map();
+    for (let i = 0, count = view.getUint16(4); i < count; ++i) {
+      const entry = 12 + 16 * i;
+      const tag = String.fromCharCode(...new Uint8Array(font, entry, 4));
+      tables.set(tag, view.getUint32(entry + 8));
+    }
+    if (!tables.has('head') || !tables.has('hhea')) return null;
+    return {unitsPerEm: view.getUint16(tables.get('head') + 18),
+            ascender: view.getInt16(tables.get('hhea') + 4),
+            descender: view.getInt16(tables.get('hhea') + 6),
+            lineGap: view.getInt16(tables.get('hhea') + 8)};
+  }
+
   function fontMetrics(face, pixelSize) {
+    if (face === servedFace && servedMetrics) {
+      const scaled = (units) => Math.round(units * pixelSize / servedMetrics.unitsPerEm);
+      const ascent = scaled(servedMetrics.ascender);
+      const descent = scaled(-servedMetrics.descender);
+      const height = scaled(servedMetrics.ascender - servedMetrics.descender + servedMetrics.lineGap);
+      return {ascent, descent, leading: height - ascent - descent};
+    }
     const context = textContext();
     context.font = fontOf(face, pixelSize);
     const metrics = context.measureText('');
     return {ascent: Math.round(metrics.fontBoundingBoxAscent),
-            descent: Math.round(metrics.fontBoundingBoxDescent)};
+            descent: Math.round(metrics.fontBoundingBoxDescent), leading: 0};
   }
 
   function textAdvance(face, pixelSize, stretch, text) {
@@ -481,21 +508,31 @@ const QuilPage = (() => {
     return context.measureText(text).width * stretch / 100;
   }
 
-  // White text on black in a width x height canvas, the baseline at y; the
-  // RGBA pixels read back.
+  // White text on black in a width x height mask, the baseline at y: 255
+  // where a pixel's centre lies inside a glyph, 0 elsewhere, in the red byte
+  // of RGBA pixels. The text is drawn at kTextSampling times the size and
+  // sampled at the pixel centres, as an aliased outline fill decides.
+  const kTextSampling = 16;
   function drawText(face, pixelSize, stretch, text, x, y, width, height) {
-    textCanvas.width = Math.max(width, 1);
-    textCanvas.height = Math.max(height, 1);
+    const S = kTextSampling;
+    textCanvas.width = Math.max(width, 1) * S;
+    textCanvas.height = Math.max(height, 1) * S;
     const context = textContext();
     context.fillStyle = '#000';
     context.fillRect(0, 0, textCanvas.width, textCanvas.height);
     context.font = fontOf(face, pixelSize);
     context.fontKerning = 'none';
     context.fillStyle = '#fff';
-    context.setTransform(stretch / 100, 0, 0, 1, x, 0);
+    context.setTransform(S * stretch / 100, 0, 0, S, S * x, 0);
     context.fillText(text, 0, y);
     context.setTransform(1, 0, 0, 1, 0, 0);
-    return context.getImageData(0, 0, textCanvas.width, textCanvas.height).data;
+    const big = context.getImageData(0, 0, textCanvas.width, textCanvas.height).data;
+    const mask = new Uint8ClampedArray(Math.max(width, 1) * Math.max(height, 1) * 4);
+    for (let row = 0; row < height; ++row)
+      for (let column = 0; column < width; ++column)
+        mask[(row * width + column) * 4] =
+            big[((row * S + S / 2) * textCanvas.width + column * S + S / 2) * 4] >= 128 ? 255 : 0;
+    return mask;
   }
 
   // ---- Test mode: the frames' digests and the summary ----
@@ -534,7 +571,11 @@ const QuilPage = (() => {
     const pack = await fetch('quil.dat')
                      .then((response) => (response.ok ? response.arrayBuffer() : null))
                      .catch(() => null);
-    await document.fonts.load('90px "Times New Roman"').catch(() => {});
+    await document.fonts.load(`90px "${servedFace}"`).catch(() => {});
+    servedMetrics = await fetch('LiberationSerif-Regular.ttf')
+                        .then((response) => (response.ok ? response.arrayBuffer() : null))
+                        .then((font) => (font ? readFaceTables(font) : null))
+                        .catch(() => null);
     window.Module = {
       arguments: testArguments(),
       // The emulated system's words, as QUIL_SYSTEM gives them on the desktop.
