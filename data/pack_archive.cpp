@@ -163,7 +163,8 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     const std::uint32_t unpackedSize = entry.record.UnpackedSize();
     const bool packed = entry.record.Method() == kPacked;
     if (!IsBacked(entry)) return false;
-    auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
+    // Uninitialised: the read fills every byte.
+    std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[storedSize]);
     entry.position = 0;
     if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset ||
         CFile::Read(stored.get(), storedSize) != storedSize)
@@ -195,7 +196,7 @@ bool PackArchive::StreamEntry(int index, const ByteSink& write) {
     if (CFile::Seek(LONG(entry.dataOffset), begin) != entry.dataOffset) return false;
     const std::uint32_t storedSize = entry.record.StoredSize();
     if (entry.record.Method() == kPacked) {
-        auto stored = std::make_unique_for_overwrite<std::uint8_t[]>(storedSize);
+        std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[storedSize]);
         return CFile::Read(stored.get(), storedSize) == storedSize &&
                UnpackTo(stored.get(), storedSize, entry.record.UnpackedSize(), write);
     }

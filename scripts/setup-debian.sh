@@ -4,8 +4,10 @@
 # server use: a virtual X server, a window manager that honours full screen
 # requests, key presses and screenshots from outside, and window queries; the
 # validators of the installed desktop entry, metainfo and manual pages; what
-# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; and
-# for the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal.
+# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
+# the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
+# and what the browser build and its test in headless Chromium use. --web adds
+# the browser build's toolchain alone: Debian's emscripten and Node.js.
 set -euo pipefail
 
 packages=(
@@ -27,15 +29,23 @@ for argument in "$@"; do
       packages+=(clang libclang-rt-14-dev)
       # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
       packages+=(ffmpeg bsdutils)
+      # The browser build and its page test in headless Chromium.
+      packages+=(emscripten nodejs chromium)
       ;;
+    --web) packages+=(emscripten nodejs) ;;
     *)
-      echo "usage: $0 [--tests]" >&2
+      echo "usage: $0 [--tests] [--web]" >&2
       exit 2
       ;;
   esac
 done
 
 missing=()
+# The browser test installs its driver with npm, which Debian packages apart
+# from Node.js; a Node.js from elsewhere brings its own.
+for argument in "$@"; do
+  if [ "$argument" = --tests ] && ! command -v npm >/dev/null; then missing+=(npm); fi
+done
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")

@@ -1,0 +1,650 @@
+'use strict';
+// The page half of the browser host. The program calls these functions
+// through the host's C++ half; what the viewer does (keys, clicks, the
+// browser leaving full screen) waits in a queue until the program's event
+// pump takes it, as messages wait in a window's queue.
+const QuilPage = (() => {
+  const query = new URLSearchParams(location.search);
+  // In the test mode only the query drives the program: what the viewer
+  // does (keys, focus) is not passed on.
+  const testMode = query.has('test');
+  const byId = (id) => document.getElementById(id);
+
+  // Messages for the program: [kind, a, b].
+  const kEventKeyDown = 1;
+  const kEventKeyUp = 2;
+  const kEventCommand = 3;
+  const kEventActivate = 4;
+  const kEventPrompt = 5;
+  const events = [];
+
+  const kModifierShift = 1;
+  const kModifierControl = 2;
+  const kModifierAlt = 4;
+
+  // Windows virtual-key codes of the page's key names; letters and digits
+  // are their upper-case character codes.
+  const kVirtualKeys = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
+    ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12, Pause: 0x13,
+    CapsLock: 0x14, KanaMode: 0x15, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
+    End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    Insert: 0x2d, Delete: 0x2e, NumLock: 0x90, ScrollLock: 0x91,
+  };
+  // Keys the browser would use for itself (help, reload, its own full
+  // screen, scrolling, stopping): here they belong to the program.
+  const kKeptFromBrowser = new Set([
+    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
+  ]);
+
+  function virtualKey(code) {
+    if (code in kVirtualKeys) return kVirtualKeys[code];
+    let match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
+    if (match) return 0x6f + Number(match[1]);
+    match = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
+    if (match) return (match[1] || match[2]).charCodeAt(0);
+    return 0;
+  }
+
+  function locksOf(event) {
+    const state = (name) => (event.getModifierState && event.getModifierState(name));
+    return (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0) | (state('ScrollLock') ? 4 : 0);
+  }
+
+  function modifiersOf(event) {
+    return (event.shiftKey ? kModifierShift : 0) | (event.ctrlKey ? kModifierControl : 0) |
+           (event.altKey ? kModifierAlt : 0);
+  }
+
+  // The scaling filter of the full-screen picture: sharp (an integer
+  // enlargement with square pixels, then a smooth fit), integer (the largest
+  // whole enlargement, with borders), nearest (a plain fit).
+  const scaleFilter = ['sharp', 'integer', 'nearest'].includes(query.get('scale'))
+                          ? query.get('scale') : 'sharp';
+
+  let modal = null;          // the open dialog or box: {keydown(event)}
+  let wantFullscreen = false; // full screen asked for and not yet granted
+  let inDisplayMode = false;
+  let shownPrompt = null;     // a prompt the host shows over the message
+  const statusPanes = [];
+
+  // ---- Keys and activation ----
+
+  function requestRealFullscreen() {
+    if (!wantFullscreen || document.fullscreenElement) return;
+    const screen = byId('quil-screen');
+    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+  }
+
+  // Whether the program's window has the page's focus. Leaving the
+  // browser's full screen takes it away; the next key or click gives it back.
+  let pageActive = true;
+  function activate(active) {
+    if (testMode || pageActive === active) return;
+    pageActive = active;
+    events.push([kEventActivate, active ? 1 : 0, 0]);
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
+    if (testMode) return;
+    if (modal) {
+      modal.keydown(event);
+      return;
+    }
+    activate(true);
+    requestRealFullscreen();
+    const key = virtualKey(event.code);
+    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event), locksOf(event)]);
+  });
+  document.addEventListener('keyup', (event) => {
+    if (kKeptFromBrowser.has(event.code)) event.preventDefault();
+    const key = virtualKey(event.code);
+    if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event), locksOf(event)]);
+  });
+  document.addEventListener('click', () => {
+    activate(true);
+    requestRealFullscreen();
+  });
+  // The browser's own Esc leaves its full screen: for the program that is a
+  // loss of activation, as switching away from an exclusive mode was.
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && wantFullscreen) activate(false);
+  });
+  window.addEventListener('blur', () => activate(false));
+  window.addEventListener('focus', () => activate(true));
+
+  // ---- Menus, toolbar, status line ----
+
+  // "&Start\tF2": the text with its mnemonic underlined, and the key.
+  function labelOf(text) {
+    const [name, shortcut] = text.split('\t');
+    const label = document.createElement('span');
+    for (let i = 0; i < name.length; ++i) {
+      if (name[i] === '&' && i + 1 < name.length) {
+        ++i;
+        if (name[i] !== '&') {
+          const mnemonic = document.createElement('span');
+          mnemonic.className = 'mnemonic';
+          mnemonic.textContent = name[i];
+          label.append(mnemonic);
+          continue;
+        }
+      }
+      label.append(name[i]);
+    }
+    return {label, shortcut: shortcut || ''};
+  }
+
+  function showStatus() {
+    const pane = document.querySelector('#quil-statusbar .message');
+    if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
+  }
+
+  // The pointer on a command's item or button: the program hears of its
+  // prompt, as a desktop's status tips reach the window.
+  function hoverPrompt(element, id) {
+    element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
+    element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
+  }
+
+  function closeMenus() {
+    for (const open of document.querySelectorAll('.popup-title.open')) {
+      open.classList.remove('open');
+      open.querySelector('.menu').hidden = true;
+    }
+  }
+  document.addEventListener('mousedown', (event) => {
+    if (!event.target.closest('.menubar')) closeMenus();
+  });
+
+  function addPopup(text) {
+    const title = document.createElement('div');
+    title.className = 'popup-title';
+    title.append(labelOf(text).label);
+    const menu = document.createElement('div');
+    menu.className = 'menu';
+    menu.hidden = true;
+    title.append(menu);
+    title.addEventListener('mousedown', (event) => {
+      if (event.target.closest('.menu')) return;
+      const wasOpen = title.classList.contains('open');
+      closeMenus();
+      if (!wasOpen) {
+        title.classList.add('open');
+        menu.hidden = false;
+      }
+    });
+    byId('quil-menubar').append(title);
+    return byId('quil-menubar').children.length - 1;
+  }
+
+  function make(tag, className, text) {
+    const element = document.createElement(tag);
+    element.className = className;
+    if (text !== undefined) element.textContent = text;
+    return element;
+  }
+
+  function addMenuItem(popup, id, text) {
+    const menu = byId('quil-menubar').children[popup].querySelector('.menu');
+    if (!text) {
+      menu.append(make('div', 'menu-separator'));
+      return;
+    }
+    const item = make('div', 'menu-item');
+    const {label, shortcut} = labelOf(text);
+    item.append(label, make('span', 'shortcut', shortcut));
+    item.addEventListener('mouseup', () => {
+      closeMenus();
+      events.push([kEventCommand, id, 0]);
+    });
+    hoverPrompt(item, id);
+    menu.append(item);
+  }
+
+  // An RGBA image of width x height from the program's memory, as a canvas.
+  function canvasOf(rgba, width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    return canvas;
+  }
+
+  function addToolButton(id, rgba, width, height) {
+    const toolbar = byId('quil-toolbar');
+    if (id === 0) {
+      toolbar.append(make('div', 'tool-gap'));
+      return;
+    }
+    const button = make('button', 'tool-button');
+    button.tabIndex = -1;
+    button.append(canvasOf(rgba, width, height));
+    button.addEventListener('click', () => events.push([kEventCommand, id, 0]));
+    hoverPrompt(button, id);
+    toolbar.append(button);
+  }
+
+  function setStatusPanes(texts) {
+    const bar = byId('quil-statusbar');
+    bar.replaceChildren();
+    texts.forEach((text, index) => {
+      const pane = document.createElement('div');
+      pane.className = index === 0 ? 'pane message' : 'pane';
+      pane.textContent = text;
+      bar.append(pane);
+    });
+    showStatus();
+  }
+
+  function placeBar(bar, x, y, width, height) {
+    const element = byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar');
+    Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', height: height + 'px'});
+  }
+
+  // ---- The picture ----
+
+  const source = document.createElement('canvas');
+  const prescaled = document.createElement('canvas');
+
+  function putSource(rgba, width, height) {
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    source.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+  }
+
+  // Draws the source into the full-screen canvas at a 4:3 picture shape.
+  function drawScreen() {
+    const canvas = byId('quil-screen-picture');
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(window.innerWidth * ratio);
+    const height = Math.round(window.innerHeight * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = window.innerWidth + 'px';
+      canvas.style.height = window.innerHeight + 'px';
+    }
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    let w = Math.min(width, Math.floor(height * 4 / 3));
+    let h = Math.min(height, Math.floor(width * 3 / 4));
+    if (scaleFilter === 'integer') {
+      const kx = Math.max(1, Math.floor(w / source.width));
+      const ky = Math.max(1, Math.floor(h / source.height));
+      w = kx * source.width;
+      h = ky * source.height;
+    }
+    const x = Math.floor((width - w) / 2);
+    const y = Math.floor((height - h) / 2);
+    if (scaleFilter === 'sharp') {
+      prescaled.width = source.width * Math.max(1, Math.ceil(w / source.width));
+      prescaled.height = source.height * Math.max(1, Math.ceil(h / source.height));
+      const pre = prescaled.getContext('2d');
+      pre.imageSmoothingEnabled = false;
+      pre.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(prescaled, x, y, w, h);
+    } else {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, x, y, w, h);
+    }
+  }
+  window.addEventListener('resize', () => {
+    if (inDisplayMode) drawScreen();
+  });
+
+  // ---- Dialogs and message boxes ----
+
+  function dialogFrame(caption) {
+    const dialog = document.createElement('div');
+    dialog.className = 'dialog';
+    dialog.setAttribute('role', 'dialog');
+    const title = document.createElement('div');
+    title.className = 'dialog-caption';
+    title.textContent = caption;
+    dialog.append(title);
+    return dialog;
+  }
+
+  // Dialog units: a quarter of the font's average character width across,
+  // an eighth of its height down.
+  function dialogUnits(pointSize) {
+    const context = document.createElement('canvas').getContext('2d');
+    const pixels = pointSize * 96 / 72;
+    context.font = `${pixels}px "DejaVu Sans", "Liberation Sans", sans-serif`;
+    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+    const average = context.measureText(letters).width / letters.length;
+    const metrics = context.measureText('Xg');
+    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
+    return {x: average / 4, y: height / 8, pixels};
+  }
+
+  // Item kinds as the program numbers them.
+  const kDefPushButton = 0;
+  const kPushButton = 1;
+  const kAutoCheckBox = 2;
+  const kText = 3;
+  const kIcon = 4;
+
+  // The dialog being built or run: {element, checks, defaultId, press}.
+  let dialog = null;
+
+  function openDialog(caption, pointSize, cx, cy) {
+    const element = dialogFrame(caption);
+    const units = dialogUnits(pointSize);
+    const body = document.createElement('div');
+    body.className = 'dialog-body';
+    body.style.width = Math.round(cx * units.x) + 'px';
+    body.style.height = Math.round(cy * units.y) + 'px';
+    body.style.fontSize = units.pixels + 'px';
+    element.append(body);
+    dialog = {element, body, units, checks: new Map(), defaultId: 1, pressed: [], press: null};
+  }
+
+  function pressDialogButton(id) {
+    if (!dialog) return;
+    if (dialog.press) {
+      const press = dialog.press;
+      dialog.press = null;
+      press(id);
+    } else {
+      dialog.pressed.push(id);
+    }
+  }
+
+  function addDialogItem(item) {
+    const {units, body} = dialog;
+    let element;
+    if (item.kind === kDefPushButton || item.kind === kPushButton) {
+      element = document.createElement('button');
+      element.textContent = item.text.replace(/&(.)/g, '$1');
+      element.id = 'quil-button-' + item.id;
+      if (item.kind === kDefPushButton) {
+        element.className = 'default';
+        dialog.defaultId = item.id;
+      }
+      element.addEventListener('click', () => pressDialogButton(item.id));
+    } else if (item.kind === kAutoCheckBox) {
+      element = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.id = 'quil-check-' + item.id;
+      dialog.checks.set(item.id, box);
+      element.append(box, item.text.replace(/&(.)/g, '$1'));
+    } else if (item.kind === kIcon) {
+      element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
+                          : document.createElement('div');
+      element.className = 'icon';
+    } else {
+      element = document.createElement('div');
+      element.textContent = item.text;
+    }
+    element.style.left = Math.round(item.x * units.x) + 'px';
+    element.style.top = Math.round(item.y * units.y) + 'px';
+    element.style.width = Math.round(item.cx * units.x) + 'px';
+    element.style.height = Math.round(item.cy * units.y) + 'px';
+    body.append(element);
+  }
+
+  // Shows the dialog (the first time) and waits for its next button.
+  function waitDialogButton() {
+    const layer = byId('quil-modal');
+    if (layer.firstChild !== dialog.element) {
+      layer.replaceChildren(dialog.element);
+      layer.hidden = false;
+      modal = {keydown: (event) => {
+        if (event.key === 'Escape') pressDialogButton(2);
+        else if (event.key === 'Enter') pressDialogButton(dialog.defaultId);
+      }};
+      const first = dialog.element.querySelector('button.default');
+      if (first) first.focus();
+    }
+    if (dialog.pressed.length) return Promise.resolve(dialog.pressed.shift());
+    return new Promise((resolve) => { dialog.press = resolve; });
+  }
+
+  function closeDialog() {
+    if (!dialog) return;
+    if (byId('quil-modal').firstChild === dialog.element) {
+      modal = null;
+      byId('quil-modal').hidden = true;
+      byId('quil-modal').replaceChildren();
+    }
+    dialog = null;
+  }
+
+  // Resolves 1 for OK, 0 for Cancel; Enter presses the default button, Esc
+  // Cancel (or OK when it is the only one).
+  function messageBox(caption, text, okCancel, defaultCancel) {
+    const box = dialogFrame(caption);
+    box.classList.add('message-box');
+    const textElement = document.createElement('div');
+    textElement.className = 'text';
+    textElement.textContent = text;
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    const buttons = okCancel ? [[1, 'OK'], [0, 'Cancel']] : [[1, 'OK']];
+    const defaultResult = okCancel && defaultCancel ? 0 : 1;
+    box.append(textElement, row);
+    return new Promise((resolve) => {
+      const layer = byId('quil-modal');
+      const close = (result) => {
+        modal = null;
+        layer.hidden = true;
+        layer.replaceChildren();
+        resolve(result);
+      };
+      for (const [result, label] of buttons) {
+        const button = document.createElement('button');
+        button.textContent = label;
+        if (result === defaultResult) button.className = 'default';
+        button.addEventListener('click', () => close(result));
+        row.append(button);
+      }
+      layer.replaceChildren(box);
+      layer.hidden = false;
+      modal = {keydown: (event) => {
+        if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
+        else if (event.key === 'Enter') close(defaultResult);
+      }};
+      row.querySelector('button.default').focus();
+    });
+  }
+
+  // ---- Text ----
+
+  const textCanvas = document.createElement('canvas');
+  const textContext = () => textCanvas.getContext('2d', {willReadFrequently: true});
+
+  function fontOf(face, pixelSize) {
+    return `${pixelSize}px "${face}"`;
+  }
+
+  // The vertical metrics of the face served beside the page, from its own
+  // tables (head, hhea), rounded to whole pixels as the desktop's font
+  // engine rounds them; the canvas reports no line gap.
+  const servedFace = 'Times New Roman';
+  let servedMetrics = null;
+  function readFaceTables(font) {
+    const view = new DataView(font);
+    const tables = new Map();
+    for (let i = 0, count = view.getUint16(4); i < count; ++i) {
+      const entry = 12 + 16 * i;
+      const tag = String.fromCharCode(...new Uint8Array(font, entry, 4));
+      tables.set(tag, view.getUint32(entry + 8));
+    }
+    if (!tables.has('head') || !tables.has('hhea')) return null;
+    return {unitsPerEm: view.getUint16(tables.get('head') + 18),
+            ascender: view.getInt16(tables.get('hhea') + 4),
+            descender: view.getInt16(tables.get('hhea') + 6),
+            lineGap: view.getInt16(tables.get('hhea') + 8)};
+  }
+
+  function fontMetrics(face, pixelSize) {
+    if (face === servedFace && servedMetrics) {
+      const scaled = (units) => Math.round(units * pixelSize / servedMetrics.unitsPerEm);
+      const ascent = scaled(servedMetrics.ascender);
+      const descent = scaled(-servedMetrics.descender);
+      const height = scaled(servedMetrics.ascender - servedMetrics.descender + servedMetrics.lineGap);
+      return {ascent, descent, leading: height - ascent - descent};
+    }
+    const context = textContext();
+    context.font = fontOf(face, pixelSize);
+    const metrics = context.measureText('');
+    return {ascent: Math.round(metrics.fontBoundingBoxAscent),
+            descent: Math.round(metrics.fontBoundingBoxDescent), leading: 0};
+  }
+
+  function textAdvance(face, pixelSize, stretch, text) {
+    const context = textContext();
+    context.font = fontOf(face, pixelSize);
+    context.fontKerning = 'none';
+    return context.measureText(text).width * stretch / 100;
+  }
+
+  // White text on black in a width x height mask, the baseline at y: 255
+  // where a pixel's centre lies inside a glyph, 0 elsewhere, in the red byte
+  // of RGBA pixels. The text is drawn at kTextSampling times the size and
+  // sampled at the pixel centres, as an aliased outline fill decides.
+  const kTextSampling = 16;
+  function drawText(face, pixelSize, stretch, text, x, y, width, height) {
+    const S = kTextSampling;
+    textCanvas.width = Math.max(width, 1) * S;
+    textCanvas.height = Math.max(height, 1) * S;
+    const context = textContext();
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, textCanvas.width, textCanvas.height);
+    context.font = fontOf(face, pixelSize);
+    context.fontKerning = 'none';
+    context.fillStyle = '#fff';
+    context.setTransform(S * stretch / 100, 0, 0, S, S * x, 0);
+    context.fillText(text, 0, y);
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    const big = context.getImageData(0, 0, textCanvas.width, textCanvas.height).data;
+    const mask = new Uint8ClampedArray(Math.max(width, 1) * Math.max(height, 1) * 4);
+    for (let row = 0; row < height; ++row)
+      for (let column = 0; column < width; ++column)
+        mask[(row * width + column) * 4] =
+            big[((row * S + S / 2) * textCanvas.width + column * S + S / 2) * 4] >= 128 ? 255 : 0;
+    return mask;
+  }
+
+  // ---- Test mode: the frames' digests and the summary ----
+
+  const digests = [];
+
+  function recordFrame(bytes) {
+    digests.push(crypto.subtle.digest('SHA-256', bytes));
+  }
+
+  async function finishRun(summary, timing) {
+    const hashes = await Promise.all(digests);
+    const lines = hashes.map((hash, n) => n + ' ' + Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join(''));
+    const pre = document.createElement('pre');
+    pre.id = 'quil-frames';
+    for (const [name, value] of Object.entries(timing)) pre.dataset[name] = value;
+    pre.textContent = lines.join('\n') + (lines.length ? '\n' : '');
+    document.body.append(pre);
+    document.title = summary;
+  }
+
+  // The test mode's arguments, in the exporter's command-line words.
+  function testArguments() {
+    if (!testMode) return [];
+    const args = ['--test'];
+    for (const name of ['seed', 'fps', 'frames'])
+      if (query.has(name)) args.push('--' + name, query.get(name));
+    for (const key of query.getAll('key')) args.push('--key', key);
+    for (const option of query.getAll('option')) args.push('--option', option);
+    return args;
+  }
+
+  // ---- Start-up: the pack and the title font first, then the program ----
+
+  async function start() {
+    const pack = await fetch('quil.dat')
+                     .then((response) => (response.ok ? response.arrayBuffer() : null))
+                     .catch(() => null);
+    await document.fonts.load(`90px "${servedFace}"`).catch(() => {});
+    servedMetrics = await fetch('LiberationSerif-Regular.ttf')
+                        .then((response) => (response.ok ? response.arrayBuffer() : null))
+                        .then((font) => (font ? readFaceTables(font) : null))
+                        .catch(() => null);
+    window.Module = {
+      arguments: testArguments(),
+      // The emulated system's words, as QUIL_SYSTEM gives them on the desktop.
+      preRun: [() => {
+        if (pack) Module.FS.writeFile('/quil.dat', new Uint8Array(pack));
+        if (query.has('system')) Module.ENV.QUIL_SYSTEM = query.get('system');
+      }],
+    };
+    const script = document.createElement('script');
+    script.src = 'quil.js';
+    document.body.append(script);
+  }
+
+  return {
+    events, statusPanes, start,
+    addPopup, addMenuItem, addToolButton, setStatusPanes,
+    setBarVisible: (bar, visible) => {
+      byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
+    },
+    setBarGeometry: placeBar,
+    showPrompt: (text) => {
+      shownPrompt = text;
+      showStatus();
+    },
+    setTitle: (title) => {
+      if (!testMode) document.title = title;
+    },
+    showWindow: (shown) => {
+      byId('quil-window').hidden = !shown;
+    },
+    setClientSize: (width, height) => {
+      const client = byId('quil-client');
+      client.style.width = width + 'px';
+      client.style.height = height + 'px';
+    },
+    showClient: (rgba, width, height) => {
+      const canvas = byId('quil-picture');
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      canvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+    },
+    enterDisplayMode: () => {
+      inDisplayMode = true;
+      wantFullscreen = true;
+      byId('quil-screen').hidden = false;
+      requestRealFullscreen();
+    },
+    showDisplayPage: (rgba, width, height) => {
+      putSource(rgba, width, height);
+      drawScreen();
+    },
+    leaveDisplayMode: () => {
+      inDisplayMode = false;
+      wantFullscreen = false;
+      byId('quil-screen').hidden = true;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    },
+    openDialog, addDialogItem, waitDialogButton, closeDialog,
+    dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
+    setDialogCheck: (id, checked) => {
+      if (dialog && dialog.checks.get(id)) dialog.checks.get(id).checked = checked;
+    },
+    messageBox,
+    fontMetrics, textAdvance, drawText,
+    openUrl: (url) => window.open(url, '_blank', 'noopener'),
+    recordFrame, finishRun,
+  };
+})();
+
+QuilPage.start();

@@ -1,0 +1,226 @@
+#include "platform/web/page_bridge.h"
+
+#include <emscripten.h>
+
+// The page functions, each a thin call into QuilPage. Pictures travel as
+// RGBA bytes read straight from the program's memory.
+// clang-format off
+EM_JS(int, js_take_event, (int* out), {
+    const event = QuilPage.events.shift();
+    if (!event) return 0;
+    for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+    return 1;
+});
+EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
+    QuilPage.events.push([1, virtualKey, modifiers, 0], [2, virtualKey, modifiers, 0]);
+});
+EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
+EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
+    QuilPage.addMenuItem(popup, id, UTF8ToString(text));
+});
+EM_JS(void, js_show_prompt, (const char* text, int shown), {
+    QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
+});
+EM_JS(void, js_add_tool_button, (unsigned id, const std::uint8_t* rgba, int width, int height), {
+    QuilPage.addToolButton(id, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, js_set_bar_visible, (int bar, int visible), { QuilPage.setBarVisible(bar, !!visible); });
+EM_JS(void, js_set_bar_geometry, (int bar, int x, int y, int width, int height), {
+    QuilPage.setBarGeometry(bar, x, y, width, height);
+});
+EM_JS(void, js_clear_status_panes, (), { QuilPage.statusPanes.length = 0; });
+EM_JS(void, js_add_status_pane, (const char* text), {
+    QuilPage.statusPanes.push(UTF8ToString(text));
+});
+EM_JS(void, js_show_status_panes, (), { QuilPage.setStatusPanes(QuilPage.statusPanes); });
+EM_JS(void, js_set_title, (const char* title), { QuilPage.setTitle(UTF8ToString(title)); });
+EM_JS(void, js_show_window, (int shown), { QuilPage.showWindow(!!shown); });
+EM_JS(void, js_set_client_size, (int width, int height), { QuilPage.setClientSize(width, height); });
+EM_JS(void, js_show_client, (const std::uint8_t* rgba, int width, int height), {
+    QuilPage.showClient(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+EM_JS(void, js_enter_display_mode, (), { QuilPage.enterDisplayMode(); });
+EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height), {
+    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
+EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
+EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
+    QuilPage.openDialog(UTF8ToString(caption), pointSize, cx, cy);
+});
+EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int cx, int cy, int kind,
+                                 const std::uint8_t* icon, int iconWidth, int iconHeight), {
+    QuilPage.addDialogItem({id, text: UTF8ToString(text), x, y, cx, cy, kind,
+                            icon: iconWidth > 0 ? {rgba: HEAPU8.slice(icon, icon + iconWidth * iconHeight * 4),
+                                                   width: iconWidth, height: iconHeight} : null});
+});
+EM_ASYNC_JS(int, js_wait_dialog_button, (), { return await QuilPage.waitDialogButton(); });
+EM_JS(int, js_dialog_check, (int id), { return QuilPage.dialogCheck(id) ? 1 : 0; });
+EM_JS(void, js_set_dialog_check, (int id, int checked), { QuilPage.setDialogCheck(id, !!checked); });
+EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
+EM_ASYNC_JS(int, js_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
+    return await QuilPage.messageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
+});
+EM_JS(void, js_measure_font, (const char* face, int pixelSize, int* out), {
+    const metrics = QuilPage.fontMetrics(UTF8ToString(face), pixelSize);
+    HEAP32[out >> 2] = metrics.ascent;
+    HEAP32[(out >> 2) + 1] = metrics.descent;
+    HEAP32[(out >> 2) + 2] = metrics.leading;
+});
+EM_JS(double, js_text_advance, (const char* face, int pixelSize, int stretch, const char* text), {
+    return QuilPage.textAdvance(UTF8ToString(face), pixelSize, stretch, UTF8ToString(text));
+});
+EM_JS(void, js_draw_text, (const char* face, int pixelSize, int stretch, const char* text, int x,
+                           int y, int width, int height, std::uint8_t* out), {
+    HEAPU8.set(QuilPage.drawText(UTF8ToString(face), pixelSize, stretch, UTF8ToString(text), x, y,
+                                 width, height), out);
+});
+EM_ASYNC_JS(void, js_wait_animation_frame, (), {
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+});
+EM_ASYNC_JS(void, js_yield_briefly, (), { await new Promise((resolve) => setTimeout(resolve, 0)); });
+EM_JS(void, js_viewport_size, (int* out), {
+    HEAP32[out >> 2] = window.innerWidth;
+    HEAP32[(out >> 2) + 1] = window.innerHeight;
+});
+EM_JS(void, js_open_url, (const char* url), { QuilPage.openUrl(UTF8ToString(url)); });
+EM_JS(void, js_record_frame, (const std::uint8_t* bytes, int count), {
+    QuilPage.recordFrame(HEAPU8.slice(bytes, bytes + count));
+});
+EM_ASYNC_JS(void, js_finish_run, (const char* summary, double frameMs, int measuredFrames), {
+    await QuilPage.finishRun(UTF8ToString(summary), {frameMs, measuredFrames});
+});
+// clang-format on
+
+namespace page {
+
+namespace {
+
+// RGBA bytes of an 0xFFRRGGBB picture, as the page's canvas takes them.
+std::vector<std::uint8_t> RgbaOf(const HostImage& image) {
+    std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
+    std::uint8_t* out = rgba.data();
+    for (const std::uint32_t pixel : image.pixels) {
+        *out++ = std::uint8_t(pixel >> 16);
+        *out++ = std::uint8_t(pixel >> 8);
+        *out++ = std::uint8_t(pixel);
+        *out++ = 0xFF;
+    }
+    return rgba;
+}
+
+}  // namespace
+
+PageEvent TakeEvent() {
+    int fields[4] = {};
+    if (!js_take_event(fields)) return {};
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
+    js_queue_key_stroke(virtualKey, modifiers);
+}
+
+int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }
+
+void AddMenuItem(int popup, unsigned id, const std::string& text) {
+    js_add_menu_item(popup, id, text.c_str());
+}
+
+void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
+
+void AddToolButton(unsigned id, const HostImage& image) {
+    const std::vector<std::uint8_t> rgba = RgbaOf(image);
+    js_add_tool_button(id, rgba.data(), image.width, image.height);
+}
+
+void SetBarVisible(Bar bar, bool visible) { js_set_bar_visible(int(bar), visible); }
+
+void SetBarGeometry(Bar bar, const HostRect& area) {
+    js_set_bar_geometry(int(bar), area.x, area.y, area.width, area.height);
+}
+
+void SetStatusPanes(const std::vector<std::string>& texts) {
+    js_clear_status_panes();
+    for (const std::string& text : texts) js_add_status_pane(text.c_str());
+    js_show_status_panes();
+}
+
+void SetTitle(const std::string& title) { js_set_title(title.c_str()); }
+void ShowWindow(bool shown) { js_show_window(shown); }
+void SetClientSize(int width, int height) { js_set_client_size(width, height); }
+
+void ShowClient(const HostImage& image) {
+    if (image.IsNull()) return;
+    const std::vector<std::uint8_t> rgba = RgbaOf(image);
+    js_show_client(rgba.data(), image.width, image.height);
+}
+
+void EnterDisplayMode() { js_enter_display_mode(); }
+
+void ShowDisplayPage(const HostImage& image) {
+    if (image.IsNull()) return;
+    const std::vector<std::uint8_t> rgba = RgbaOf(image);
+    js_show_display_page(rgba.data(), image.width, image.height);
+}
+
+void LeaveDisplayMode() { js_leave_display_mode(); }
+
+void OpenDialog(const std::string& caption, int pointSize, int cx, int cy) {
+    js_open_dialog(caption.c_str(), pointSize, cx, cy);
+}
+
+void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
+                   const HostImage& icon) {
+    const std::vector<std::uint8_t> rgba = RgbaOf(icon);
+    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, rgba.data(), icon.width, icon.height);
+}
+
+int WaitDialogButton() { return js_wait_dialog_button(); }
+bool DialogCheck(int id) { return js_dialog_check(id) != 0; }
+void SetDialogCheck(int id, bool checked) { js_set_dialog_check(id, checked); }
+void CloseDialog() { js_close_dialog(); }
+
+bool MessageBox(const std::string& caption, const std::string& text, bool okCancel,
+                bool defaultCancel) {
+    return js_message_box(caption.c_str(), text.c_str(), okCancel, defaultCancel) != 0;
+}
+
+FontMetrics MeasureFont(const std::string& face, int pixelSize) {
+    int fields[3] = {};
+    js_measure_font(face.c_str(), pixelSize, fields);
+    return {fields[0], fields[1], fields[2]};
+}
+
+double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text) {
+    return js_text_advance(face.c_str(), pixelSize, stretch, text.c_str());
+}
+
+std::vector<std::uint8_t> DrawText(const std::string& face, int pixelSize, int stretch,
+                                   const std::string& text, int x, int y, int width, int height) {
+    std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    if (!rgba.empty())
+        js_draw_text(face.c_str(), pixelSize, stretch, text.c_str(), x, y, width, height,
+                     rgba.data());
+    return rgba;
+}
+
+void WaitAnimationFrame() { js_wait_animation_frame(); }
+void YieldBriefly() { js_yield_briefly(); }
+
+HostSize ViewportSize() {
+    int fields[2] = {};
+    js_viewport_size(fields);
+    return {fields[0], fields[1]};
+}
+
+void OpenUrl(const std::string& url) { js_open_url(url.c_str()); }
+
+void RecordFrame(const std::vector<std::uint8_t>& bytes) {
+    js_record_frame(bytes.data(), int(bytes.size()));
+}
+
+void FinishRun(const std::string& summary, double frameMs, int measuredFrames) {
+    js_finish_run(summary.c_str(), frameMs, measuredFrames);
+}
+
+}  // namespace page

@@ -1,0 +1,90 @@
+// The calls from the browser host into its page (quil_page.js): the page
+// owns the elements (menu bar, toolbar, status line, picture, dialogs) and
+// queues what the viewer does until the event pump takes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_image.h"
+
+namespace page {
+
+// What the viewer did, in the order it happened.
+struct PageEvent {
+    enum Kind { None = 0, KeyDown = 1, KeyUp = 2, Command = 3, Activate = 4, Prompt = 5 };
+    int kind = None;
+    int a = 0;  // key: virtual key; command, prompt: id; activate: 1 active, 0 not
+    int b = 0;  // key: modifier bits; prompt: 1 pointer on it, 0 left it
+    int c = 0;  // key: lock key bits
+};
+// The oldest waiting event; kind None when there is none.
+PageEvent TakeEvent();
+// Queues a press and release of a key as if the viewer typed it (test mode).
+void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
+
+// The page's menu bar; the popup's number.
+int AddPopup(const std::string& text);
+// An item of popup; an empty text is a separator.
+void AddMenuItem(int popup, unsigned id, const std::string& text);
+// Shows prompt over the status line's message, or (shown false) the message again.
+void ShowPrompt(const std::string& prompt, bool shown);
+// A toolbar button (id 0: a gap) showing image.
+void AddToolButton(unsigned id, const HostImage& image);
+
+enum class Bar { Tool = 0, Status = 1 };
+void SetBarVisible(Bar bar, bool visible);
+void SetBarGeometry(Bar bar, const HostRect& area);
+// The panes of the status line; the first one is the message pane.
+void SetStatusPanes(const std::vector<std::string>& texts);
+
+void SetTitle(const std::string& title);
+void ShowWindow(bool shown);
+void SetClientSize(int width, int height);
+// Shows image as the client area, or as the full-screen page.
+void ShowClient(const HostImage& image);
+void EnterDisplayMode();
+void ShowDisplayPage(const HostImage& image);
+void LeaveDisplayMode();
+
+// A modal dialog: opened with its items, run until closed. Items are laid
+// out in dialog units of the dialog's font.
+void OpenDialog(const std::string& caption, int pointSize, int cx, int cy);
+void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
+                   const HostImage& icon);
+// Shows the dialog opened last and waits for one of its buttons: the
+// button's id (2 for Esc and the close box, the default button's for Enter).
+int WaitDialogButton();
+bool DialogCheck(int id);
+void SetDialogCheck(int id, bool checked);
+void CloseDialog();
+// A message box; true for OK.
+bool MessageBox(const std::string& caption, const std::string& text, bool okCancel,
+                bool defaultCancel);
+
+// Font metrics and text of the page's font engine, stretch in percent.
+struct FontMetrics {
+    int ascent;
+    int descent;
+    int leading;  // the line gap below the descent
+};
+FontMetrics MeasureFont(const std::string& face, int pixelSize);
+double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text);
+// White text on black, the baseline at y; RGBA bytes of width x height.
+std::vector<std::uint8_t> DrawText(const std::string& face, int pixelSize, int stretch,
+                                   const std::string& text, int x, int y, int width, int height);
+
+// Gives the browser its turn: until the next animation frame, or (fast)
+// just long enough for the page to run what waits.
+void WaitAnimationFrame();
+void YieldBriefly();
+// The viewport's size in CSS pixels.
+HostSize ViewportSize();
+void OpenUrl(const std::string& url);
+
+// Test mode: one frame's bytes for its digest, and the end of the run.
+void RecordFrame(const std::vector<std::uint8_t>& bytes);
+void FinishRun(const std::string& summary, double frameMs, int measuredFrames);
+
+}  // namespace page

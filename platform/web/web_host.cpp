@@ -1,0 +1,107 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_dialog.h"
+#include "platform/web/web_font.h"
+#include "platform/web/web_window.h"
+
+namespace {
+
+// Longest the program runs without giving the browser its turn: a frame at
+// 60 Hz.
+constexpr auto kLongestRun = std::chrono::microseconds(16667);
+
+}  // namespace
+
+WebHost& TheWebHost() {
+    static WebHost host;
+    return host;
+}
+
+Host& TheHost() { return TheWebHost(); }
+
+int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    m_arguments.assign(argv, argv + argc);
+    if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {
+        m_arguments.resize(1);
+        return m_testMode(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    return program();
+}
+
+std::unique_ptr<HostWindow> WebHost::CreateWindow(HostWindowEvents& events) {
+    return std::make_unique<WebWindow>(events);
+}
+
+void WebHost::AddWindow(WebWindow* window) { m_windows.push_back(window); }
+
+void WebHost::RemoveWindow(WebWindow* window) { std::erase(m_windows, window); }
+
+HostWindowEvents* WebHost::ActiveWindow() const {
+    for (WebWindow* window : m_windows)
+        if (window->IsActive()) return &window->Events();
+    return nullptr;
+}
+
+HostSize WebHost::AvailableScreenSize() const { return page::ViewportSize(); }
+
+std::unique_ptr<HostDialog> WebHost::CreateDialog(
+    const DialogResource& resource, HostWindow*, HostDialogEvents& events,
+    const std::function<const IconResource*(unsigned)>& findIcon) {
+    return std::make_unique<WebDialog>(resource, events, findIcon);
+}
+
+bool WebHost::ShowMessageBox(const HostMessageBox& box, HostWindow*) {
+    return page::MessageBox(box.caption, box.text, box.okCancel, box.defaultCancel);
+}
+
+std::unique_ptr<HostFont> WebHost::CreateFont(const HostFontRequest& request) {
+    return std::make_unique<WebFont>(request);
+}
+
+bool WebHost::ProcessEvents() {
+    if (m_paced) {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_frameShown || now - m_lastTurn >= kLongestRun) {
+            page::WaitAnimationFrame();
+            m_frameShown = false;
+            m_lastTurn = std::chrono::steady_clock::now();
+        }
+    }
+    bool delivered = false;
+    // A window may go while its events are delivered.
+    for (WebWindow* window : std::vector<WebWindow*>(m_windows))
+        if (std::find(m_windows.begin(), m_windows.end(), window) != m_windows.end())
+            delivered = window->DeliverEvents() || delivered;
+    DeleteScheduledObjects();
+    return delivered;
+}
+
+void WebHost::DeleteLater(std::function<void()> deleter) {
+    m_scheduledDeletions.push_back(std::move(deleter));
+}
+
+void WebHost::DeleteScheduledObjects() {
+    std::vector<std::function<void()>> deletions = std::move(m_scheduledDeletions);
+    m_scheduledDeletions.clear();
+    for (auto& deleter : deletions) deleter();
+}
+
+void WebHost::WaitUntil(std::chrono::steady_clock::time_point moment) {
+    const auto now = std::chrono::steady_clock::now();
+    if (moment > now)
+        emscripten_sleep(
+            unsigned(std::chrono::ceil<std::chrono::milliseconds>(moment - now).count()));
+}
+
+// The help page and other files beside the program lie beside the page.
+bool WebHost::OpenFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    page::OpenUrl(slash == std::string::npos ? path : path.substr(slash + 1));
+    return true;
+}

@@ -1,0 +1,72 @@
+// The browser host: the program compiled to WebAssembly, running in a page.
+// The page (quil_page.js) holds the elements; this side answers the
+// Windows-named layer's calls. The event pump gives the browser its turn
+// once per animation frame: after each frame the program shows, or when a
+// frame's time has gone by without one, the pump waits for the next
+// animation frame (Asyncify keeps the program's loop as it is).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/host.h"
+
+class WebWindow;
+
+class WebHost : public Host {
+public:
+    int RunProgram(int argc, char** argv, const std::function<int()>& program) override;
+    std::vector<std::string> Arguments() const override { return m_arguments; }
+    std::string ProgramPath() const override { return "/quil"; }
+    // The page keeps its files beside the program in its own file system.
+    std::vector<std::string> DataFolders() const override { return {}; }
+
+    std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
+    HostWindowEvents* ActiveWindow() const override;
+    HostSize AvailableScreenSize() const override;
+    double RefreshRate(const HostWindow*) const override { return 0; }
+
+    std::unique_ptr<HostDialog> CreateDialog(
+        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
+        const std::function<const IconResource*(unsigned)>& findIcon) override;
+    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+
+    std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
+
+    bool ProcessEvents() override;
+    void DeleteLater(std::function<void()> deleter) override;
+    void DeleteScheduledObjects() override;
+    void WaitUntil(std::chrono::steady_clock::time_point moment) override;
+
+    bool OpenFile(const std::string& path) override;
+    std::string ReadSetting(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+
+    // The window tells the host when it was made, destroyed and shown.
+    void AddWindow(WebWindow* window);
+    void RemoveWindow(WebWindow* window);
+    void NoteFrameShown() { m_frameShown = true; }
+    // Off: the pump never waits for the browser (the test mode runs frames
+    // as fast as it can and gives the browser its turn itself).
+    void SetPacedByAnimationFrames(bool paced) { m_paced = paced; }
+    // The page's test mode: when the page starts the program with the word
+    // --test first, RunProgram runs testMode with the words after it
+    // instead of the program (whose command line is then its name alone).
+    using TestMode = std::function<int(const std::vector<std::string>& words)>;
+    void SetTestMode(TestMode testMode) { m_testMode = std::move(testMode); }
+
+private:
+    std::vector<std::string> m_arguments;
+    TestMode m_testMode;
+    std::vector<WebWindow*> m_windows;
+    std::vector<std::function<void()>> m_scheduledDeletions;
+    bool m_paced = true;
+    bool m_frameShown = false;
+    std::chrono::steady_clock::time_point m_lastTurn = std::chrono::steady_clock::now();
+};
+
+WebHost& TheWebHost();

@@ -1,0 +1,263 @@
+#include "platform/web/web_window.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_host.h"
+#include "platform/web/xpm_image.h"
+
+namespace {
+
+// The page's menu bar is this tall; the window's geometry includes it.
+constexpr int kMenuBarHeight = 22;
+constexpr int kToolBarHeight = 28;
+constexpr int kStatusBarHeight = 22;
+// The face colour of the bars, behind the buttons' transparent pixels.
+constexpr std::uint32_t kFaceColour = HostRgb(0xF0, 0xF0, 0xF0);
+
+// A bar of the page laid inside the client area: the part every bar shares.
+template <typename Interface>
+class WebBar : public Interface {
+public:
+    WebBar(page::Bar bar, int height) : m_bar(bar), m_height(height) {
+        page::SetBarVisible(m_bar, false);
+    }
+    ~WebBar() override { page::SetBarVisible(m_bar, false); }
+    void SetVisible(bool visible) override {
+        m_visible = visible;
+        page::SetBarVisible(m_bar, visible);
+    }
+    bool IsVisible() const override { return m_visible; }
+    int PreferredHeight() const override { return m_height; }
+    void SetGeometry(const HostRect& area) override {
+        m_area = area;
+        page::SetBarGeometry(m_bar, area);
+    }
+    HostRect Geometry() const override { return m_area; }
+
+private:
+    page::Bar m_bar;
+    int m_height;
+    bool m_visible = false;
+    HostRect m_area;
+};
+
+class WebToolBar : public WebBar<HostToolBar> {
+public:
+    WebToolBar() : WebBar(page::Bar::Tool, kToolBarHeight) {}
+
+    bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) override {
+        const auto bitmap = ReadXpm(xpm, kFaceColour);
+        if (!bitmap || buttonWidth <= 0 || buttonHeight <= 0) return false;
+        m_images.clear();
+        for (int left = 0; left + buttonWidth <= bitmap->width; left += buttonWidth) {
+            HostImage image(buttonWidth, buttonHeight, kFaceColour);
+            for (int y = 0; y < buttonHeight && y < bitmap->height; ++y)
+                for (int x = 0; x < buttonWidth; ++x) image.Row(y)[x] = bitmap->Pixel(left + x, y);
+            m_images.push_back(std::move(image));
+        }
+        return true;
+    }
+    void AddButton(unsigned id, int image) override {
+        if (image >= 0 && std::size_t(image) < m_images.size())
+            page::AddToolButton(id, m_images[std::size_t(image)]);
+    }
+    void AddSeparator() override { page::AddToolButton(0, HostImage()); }
+
+private:
+    std::vector<HostImage> m_images;
+};
+
+class WebStatusBar : public WebBar<HostStatusBar> {
+public:
+    WebStatusBar() : WebBar(page::Bar::Status, kStatusBarHeight) {}
+
+    int AddPane(const std::string& text, bool, const std::string&) override {
+        m_texts.push_back(text);
+        page::SetStatusPanes(m_texts);
+        return int(m_texts.size()) - 1;
+    }
+    void SetPaneText(int index, const std::string& text) override {
+        if (m_texts[std::size_t(index)] == text) return;
+        m_texts[std::size_t(index)] = text;
+        page::SetStatusPanes(m_texts);
+    }
+    std::string PaneText(int index) const override { return m_texts[std::size_t(index)]; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+}  // namespace
+
+WebWindow::WebWindow(HostWindowEvents& events) : m_events(events) { TheWebHost().AddWindow(this); }
+
+WebWindow::~WebWindow() {
+    *m_alive = false;
+    TheWebHost().RemoveWindow(this);
+    if (m_inDisplayMode) page::LeaveDisplayMode();
+    page::ShowWindow(false);
+}
+
+void WebWindow::SetTitle(const std::string& title) { page::SetTitle(title); }
+
+int WebWindow::AddMenuPopup(const std::string& text) { return page::AddPopup(text); }
+
+void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
+    page::AddMenuItem(popup, id, text);
+}
+
+void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
+
+void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
+
+std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
+
+std::unique_ptr<HostStatusBar> WebWindow::CreateStatusBar() {
+    return std::make_unique<WebStatusBar>();
+}
+
+HostRect WebWindow::Geometry() const {
+    return {m_x, m_y, m_clientImage.width, m_clientImage.height + kMenuBarHeight};
+}
+
+void WebWindow::SetGeometry(const HostRect& area) {
+    Move(area.x, area.y);
+    Resize(area.width, area.height);
+}
+
+void WebWindow::Resize(int width, int height) { SetClientSize(width, height - kMenuBarHeight); }
+
+void WebWindow::Move(int x, int y) {
+    m_x = x;
+    m_y = y;
+}
+
+// The new picture keeps what the old one showed, with new area black; the
+// size message follows from the event pump, as a desktop's does.
+void WebWindow::SetClientSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_clientImage.width && height == m_clientImage.height) return;
+    HostImage resized(width, height);
+    for (int y = 0; y < std::min(height, m_clientImage.height); ++y)
+        std::copy_n(m_clientImage.Row(y), std::min(width, m_clientImage.width), resized.Row(y));
+    m_clientImage = std::move(resized);
+    page::SetClientSize(width, height);
+    m_resizePending = true;
+}
+
+void WebWindow::Show() {
+    if (m_clientImage.IsNull()) SetClientSize(640, 480 - kMenuBarHeight);
+    m_shown = true;
+    page::ShowWindow(true);
+    m_resizePending = true;
+}
+
+void WebWindow::Hide() {
+    m_shown = false;
+    page::ShowWindow(false);
+}
+
+void WebWindow::Close() {
+    if (m_events.OnHostCloseRequest()) Hide();
+}
+
+void WebWindow::RepaintClient(const HostRect&) {
+    if (m_painting || !m_shown) return;
+    page::ShowClient(m_clientImage);
+    TheWebHost().NoteFrameShown();
+}
+
+void WebWindow::PaintClient() {
+    if (!m_shown) return;
+    m_painting = true;
+    m_events.OnHostPaint();
+    m_painting = false;
+    page::ShowClient(m_clientImage);
+    TheWebHost().NoteFrameShown();
+}
+
+void WebWindow::EnterDisplayMode(int width, int height) {
+    m_inDisplayMode = true;
+    m_displayPage = HostImage(width, height);
+    page::EnterDisplayMode();
+    page::ShowDisplayPage(m_displayPage);
+}
+
+void WebWindow::ShowDisplayPage(HostImage page) {
+    if (!m_inDisplayMode) return;
+    m_displayPage = std::move(page);
+    page::ShowDisplayPage(m_displayPage);
+    TheWebHost().NoteFrameShown();
+}
+
+void WebWindow::LeaveDisplayMode() {
+    if (!m_inDisplayMode) return;
+    m_inDisplayMode = false;
+    m_displayPage = HostImage();
+    page::LeaveDisplayMode();
+    m_resizePending = true;
+}
+
+void WebWindow::Activate() {
+    if (m_active) return;
+    m_active = true;
+    m_events.OnHostActivation(true);
+}
+
+void WebWindow::Post(std::function<void()> call) { m_posted.push_back(std::move(call)); }
+
+void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
+    switch (kind) {
+        case page::PageEvent::KeyDown:
+            m_events.OnHostKeyDown({unsigned(a), unsigned(b), unsigned(c)});
+            break;
+        case page::PageEvent::KeyUp:
+            m_events.OnHostKeyUp({unsigned(a), unsigned(b), unsigned(c)});
+            break;
+        case page::PageEvent::Command:
+            m_events.OnHostCommand(unsigned(a));
+            break;
+        case page::PageEvent::Prompt: {
+            // The status line shows the prompt unless the owner did.
+            const auto prompt = m_prompts.find(unsigned(a));
+            const std::string text = b != 0 && prompt != m_prompts.end() ? prompt->second : "";
+            if (!m_events.OnHostPrompt(text)) page::ShowPrompt(text, b != 0);
+            break;
+        }
+        case page::PageEvent::Activate:
+            if (m_active == (a != 0)) break;
+            m_active = a != 0;
+            m_events.OnHostActivation(m_active);
+            break;
+    }
+}
+
+bool WebWindow::DeliverEvents() {
+    bool delivered = false;
+    if (m_resizePending && m_shown) {
+        m_resizePending = false;
+        delivered = true;
+        m_events.OnHostResize(m_clientImage.width, m_clientImage.height);
+        PaintClient();
+    }
+    // Calls posted while these run wait for the next round.
+    for (std::size_t n = m_posted.size(); n > 0; --n) {
+        std::function<void()> call = std::move(m_posted.front());
+        m_posted.pop_front();
+        const std::shared_ptr<bool> alive = m_alive;
+        call();
+        delivered = true;
+        if (!*alive) return true;
+    }
+    for (page::PageEvent event = page::TakeEvent(); event.kind != page::PageEvent::None;
+         event = page::TakeEvent()) {
+        const std::shared_ptr<bool> alive = m_alive;
+        DeliverPageEvent(event.kind, event.a, event.b, event.c);
+        delivered = true;
+        if (!*alive) return true;
+    }
+    return delivered;
+}

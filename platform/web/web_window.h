@@ -1,0 +1,84 @@
+// The page as the host's one top-level window: the menu bar, the client area
+// with the toolbar and status line laid inside it, the picture, and the
+// display mode as a layer over the whole page (the browser's full screen
+// once the viewer has pressed a key or clicked, since a page may ask for it
+// only then).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/host/host_window.h"
+
+class WebWindow : public HostWindow {
+public:
+    explicit WebWindow(HostWindowEvents& events);
+    ~WebWindow() override;
+
+    HostWindowEvents& Events() { return m_events; }
+    // Delivers what waits: the size message, posted calls, the page's events.
+    // True when anything was delivered.
+    bool DeliverEvents();
+
+    void SetFrameButtons(bool, bool, bool) override {}
+    void SetTitle(const std::string& title) override;
+    void SetIcon(const char* const*) override {}
+
+    int AddMenuPopup(const std::string& text) override;
+    void AddMenuItem(int popup, unsigned id, const std::string& text) override;
+    void AddMenuSeparator(int popup) override;
+    void SetCommandPrompt(unsigned id, const std::string& prompt) override;
+    void SetCommandEnabled(unsigned, bool) override {}
+
+    std::unique_ptr<HostToolBar> CreateToolBar() override;
+    std::unique_ptr<HostStatusBar> CreateStatusBar() override;
+
+    HostRect Geometry() const override;
+    HostMargins Decorations() const override { return {}; }
+    bool IsPlaced() const override { return true; }
+    void SetGeometry(const HostRect& area) override;
+    void Resize(int width, int height) override;
+    void Move(int x, int y) override;
+    bool IsMinimized() const override { return false; }
+    void Show() override;
+    void Hide() override;
+    void Close() override;
+
+    HostSize ClientSize() const override { return m_clientImage.Size(); }
+    HostImage& ClientImage() override { return m_clientImage; }
+    void RepaintClient(const HostRect& area) override;
+    void PaintClient() override;
+
+    void EnterDisplayMode(int width, int height) override;
+    void ShowDisplayPage(HostImage page) override;
+    void LeaveDisplayMode() override;
+    bool InDisplayMode() const override { return m_inDisplayMode; }
+    const HostImage& DisplayPage() const override { return m_displayPage; }
+
+    bool IsActive() const override { return m_active; }
+    void Activate() override;
+    void SetCursor(HostCursor) override {}
+    void UnsetCursor() override {}
+    void Post(std::function<void()> call) override;
+
+private:
+    void SetClientSize(int width, int height);
+    void DeliverPageEvent(int kind, int a, int b, int c);
+
+    HostWindowEvents& m_events;
+    HostImage m_clientImage;
+    HostImage m_displayPage;
+    int m_x = 0;
+    int m_y = 0;
+    bool m_shown = false;
+    bool m_inDisplayMode = false;
+    bool m_active = true;
+    bool m_painting = false;
+    bool m_resizePending = false;
+    std::map<unsigned, std::string> m_prompts;
+    std::deque<std::function<void()>> m_posted;
+    // Shared with the posted calls, which run only while it lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,231 @@
+// The browser build in Debian's Chromium, headless: the test mode's frames
+// against quil-render's, the title and the tunnel on screen, the Options
+// dialog from F9 in the window, and the load-error box without quil.dat.
+//
+//   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
+import {execFileSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
+import {mkdtempSync, mkdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {dirname, extname, join, normalize} from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [site, quilRender, artefacts] = process.argv.slice(2);
+mkdirSync(artefacts, {recursive: true});
+
+const kFrameBytes = 320 * 200 + 256 * 3;
+const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
+
+// The site as built, and under /without-pack/ the same site without quil.dat.
+function serve() {
+  const server = createServer((request, response) => {
+    let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const withoutPack = path.startsWith('/without-pack/');
+    if (withoutPack) path = path.slice('/without-pack'.length);
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(site, path));
+    if (!file.startsWith(normalize(site)) || (withoutPack && path === '/quil.dat')) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let failures = 0;
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures++;
+}
+
+// quil-render's frames of the same run: per frame the SHA-256 of its bytes,
+// and the bytes of the last frames.
+function renderFrames(args, kept) {
+  const dir = mkdtempSync(join(tmpdir(), 'quil-web-'));
+  try {
+    const out = join(dir, 'frames.raw');
+    // quil-render finds quil.dat in its build folder, its working directory.
+    const stdout = execFileSync(quilRender, [...args, '--out', out],
+                                {encoding: 'utf8', cwd: dirname(quilRender)});
+    const raw = readFileSync(out);
+    const digests = [];
+    const last = new Map();
+    const count = Math.floor(raw.length / kFrameBytes);
+    for (let n = 0; n < count; ++n) {
+      const frame = raw.subarray(n * kFrameBytes, (n + 1) * kFrameBytes);
+      digests.push(createHash('sha256').update(frame).digest('hex'));
+      if (n >= count - kept) last.set(n, Buffer.from(frame));
+    }
+    return {digests, last, summary: stdout.trim().split('\n').pop()};
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The page's test mode with the same words as quil-render's command line;
+// the bytes of frames keepFrom on are kept too.
+async function pageFrames(browser, base, query, keepFrom) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument((from) => {
+    window.keptFrames = new Map();
+    let next = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+      const record = QuilPage.recordFrame;
+      QuilPage.recordFrame = (bytes) => {
+        if (next++ >= from) window.keptFrames.set(next - 1, Array.from(bytes));
+        record(bytes);
+      };
+    });
+  }, keepFrom);
+  await page.goto(`${base}/?test&${query}`);
+  await page.waitForSelector('#quil-frames', {timeout: 240000});
+  const result = await page.evaluate(() => {
+    const pre = document.getElementById('quil-frames');
+    return {lines: pre.textContent.trim().split('\n'), summary: document.title,
+            frameMs: Number(pre.dataset.frameMs), measured: Number(pre.dataset.measuredFrames),
+            kept: Array.from(window.keptFrames)};
+  });
+  await page.close();
+  result.kept = new Map(result.kept.map(([n, bytes]) => [n, Buffer.from(bytes)]));
+  return result;
+}
+
+// The title and ending screens' title text is rasterised by the browser,
+// whose outline fill differs from the desktop's on single edge pixels: such
+// a frame may differ from quil-render's only there, in pixels of the title
+// text's own colours (42 glyph, 43 outline), by a few hundred pixels at most.
+const kTitleColours = new Set([42, 43]);
+const kMaxTitleEdgePixels = 400;
+function titleEdgeDifference(actual, expected) {
+  if (!actual || Buffer.compare(actual.subarray(320 * 200), expected.subarray(320 * 200)) !== 0)
+    return Infinity;
+  let differing = 0;
+  for (let i = 0; i < 320 * 200; ++i) {
+    if (actual[i] === expected[i]) continue;
+    if (!kTitleColours.has(actual[i]) && !kTitleColours.has(expected[i])) return Infinity;
+    differing++;
+  }
+  return differing;
+}
+
+// The ending screen stands 2 s before a run that plays through ends.
+const kEndingFrames = 130;
+
+async function compareRun(browser, base, args, query) {
+  const expected = renderFrames(args, kEndingFrames);
+  const started = Date.now();
+  const actual = await pageFrames(browser, base, query, expected.digests.length - kEndingFrames);
+  console.log(`     page run ${query}: ${Date.now() - started} ms, ` +
+              `${actual.frameMs.toFixed(3)} ms a frame over ${actual.measured} frames`);
+  check(actual.summary === expected.summary,
+        `summary "${actual.summary}" is quil-render's "${expected.summary}"`);
+  const lines = actual.lines.filter((line) => line.length > 0);
+  check(lines.length === expected.digests.length,
+        `${lines.length} frames, quil-render ${expected.digests.length}`);
+  const differing = expected.digests.map((digest, n) => n).filter((n) => lines[n] !== `${n} ${expected.digests[n]}`);
+  const edges = differing.map((n) => expected.last.has(n)
+      ? titleEdgeDifference(actual.kept.get(n), expected.last.get(n)) : Infinity);
+  const worst = edges.length ? Math.max(...edges) : 0;
+  check(worst <= kMaxTitleEdgePixels,
+        `every frame equals quil-render's, ${differing.length} title-text frames but for ` +
+        `${worst} edge pixels of the title text` +
+        (worst > kMaxTitleEdgePixels ? ` (frame ${differing[edges.indexOf(worst)]} differs elsewhere)` : ''));
+  return actual;
+}
+
+// Colours in the shown picture (full screen or window), sampled.
+async function pictureColours(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('quil-screen');
+    const canvas = document.getElementById(screen.hidden ? 'quil-picture' : 'quil-screen-picture');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return {count: colours.size, fullScreen: !screen.hidden};
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}`;
+const profile = mkdtempSync(join(tmpdir(), 'quil-chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+         '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--no-first-run', '--window-size=1024,768'],
+});
+
+try {
+  // Frame by frame as quil-render: the whole programme, and with LOOP the
+  // main scene again instead of the ending.
+  await compareRun(browser, base, ['--seed', '1', '--fps', '62.5', '--key', '0:space'],
+                   'seed=1&fps=62.5&key=0:space');
+  const looped = await compareRun(
+      browser, base, ['--fps', '62.5', '--key', '0:space', '--option', 'loop', '--frames', '4600'],
+      'fps=62.5&key=0:space&option=loop&frames=4600');
+  check(looped.summary.endsWith('scenes title,main,main'), 'LOOP runs the main scene again');
+
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768});
+  const navigated = Date.now();
+  await page.goto(`${base}/`);
+  await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  console.log(`     full screen with the first frame ${Date.now() - navigated} ms after navigation`);
+  await sleep(1000);
+  await page.screenshot({path: join(artefacts, 'title.png')});
+  const title = await pictureColours(page);
+  check(title.fullScreen && title.count > 8, `the title fills the page (${title.count} colours)`);
+
+  await page.keyboard.press('Space');
+  await sleep(1500);
+  await page.screenshot({path: join(artefacts, 'tunnel.png')});
+  const tunnel = await pictureColours(page);
+  check(tunnel.count > 2 * title.count, `Space shows the tunnel (${tunnel.count} colours)`);
+
+  // P then F4 returns to the window; F9 there opens Options.
+  await page.keyboard.press('KeyP');
+  await page.keyboard.press('F4');
+  await page.waitForFunction(() => document.getElementById('quil-screen').hidden, {timeout: 5000});
+  await page.keyboard.press('F9');
+  await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
+  await page.screenshot({path: join(artefacts, 'options.png')});
+  await page.click('#quil-check-1002');
+  await page.click('#quil-button-1');
+  await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
+  await page.keyboard.press('F9');
+  await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
+  check(await page.$eval('#quil-check-1002', (box) => box.checked),
+        'LOOP ticked in Options is ticked when Options opens again');
+  await page.click('#quil-button-2');
+  await page.close();
+
+  const missing = await browser.newPage();
+  await missing.goto(`${base}/without-pack/`);
+  await missing.waitForSelector('.message-box', {timeout: 20000});
+  const text = await missing.$eval('.message-box .text', (element) => element.textContent);
+  await missing.screenshot({path: join(artefacts, 'load-error.png')});
+  check(text === 'quil.dat\nload error.', `without quil.dat the box says ${JSON.stringify(text)}`);
+  await missing.close();
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, {recursive: true, force: true});
+}
+
+for (const file of ['quil.wasm', 'quil.js', 'index.html', 'quil_page.js', 'quil.css',
+                    'LiberationSerif-Regular.ttf'])
+  console.log(`     ${file}: ${statSync(join(site, file)).size} bytes`);
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,50 @@
+// The page's test mode takes the program's place when the page's query asks
+// for it: the run's frames go to the page, and its summary line (as the
+// headless renderer prints it) becomes the page's title.
+#include <string>
+#include <vector>
+
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_host.h"
+#include "tools/quil-web-test/test_run.h"
+
+namespace {
+
+// The exit status of the renderer: 0 done, 1 the program reported a load
+// error or showed nothing, 2 bad words.
+int RunTestMode(const std::vector<std::string>& words) {
+    std::string error;
+    const auto options = ParseTestRunOptions(words, &error);
+    if (!options) {
+        page::FinishRun("test mode: " + error, 0, 0);
+        return 2;
+    }
+    TheWebHost().SetPacedByAnimationFrames(false);
+    TestRun run(*options);
+    int status = 0;
+    int frames = 0;
+    if (run.StartUp()) {
+        while (options->frames == 0 || frames < options->frames) {
+            const TestRun::FrameResult result = run.NextFrame();
+            if (result == TestRun::FrameResult::Ended) break;
+            if (result == TestRun::FrameResult::NoPicture) {
+                status = 1;
+                break;
+            }
+            ++frames;
+            if (options->frames == 0 && run.PlayedThrough()) break;
+        }
+    } else {
+        status = 1;
+    }
+    run.ShutDown();
+    if (status == 0 && run.LoadErrorShown()) status = 1;
+    page::FinishRun("frames " + std::to_string(frames) + " ticks " + std::to_string(run.Ticks()) +
+                        " scenes " + run.Scenes(),
+                    frames > 0 ? run.FrameMs() / frames : 0, frames);
+    return status;
+}
+
+[[maybe_unused]] const bool registered = (TheWebHost().SetTestMode(RunTestMode), true);
+
+}  // namespace
