@@ -7,14 +7,14 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
 for argument in "$@"; do
   case "$argument" in
-    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils libgl1-mesa-dri) ;;
     *)
       echo "usage: $0 [--tests]" >&2
       exit 2
