@@ -1,19 +1,49 @@
 #include "platform/afx_win_app.h"
 
+#include <strings.h>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
-#include <strings.h>
 
 #include "platform/afx_resources.h"
+#include "platform/clock.h"
 #include "platform/resource_strings.h"
 
 namespace {
 
 CWinApp* theFrameworkApp = nullptr;
+
+// How long a look at an empty queue gives the processor away at most.
+constexpr int kYieldMs = 1;
+
+// Gives the processor away until an event arrives or kYieldMs have passed,
+// as a thread that polls gives up its time slice; true when events ended the
+// wait (they have been dispatched). Only on the real clock: a replaced clock
+// runs as fast as it is driven.
+bool YieldUntilEvent() {
+    if (IsTimeSourceReplaced()) return false;
+    static QPointer<QTimer> timer;
+    static bool timedOut = false;
+    if (!timer) {
+        // Made once and owned by the application, so waiting allocates nothing.
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(kYieldMs);
+        QObject::connect(timer, &QTimer::timeout, [] { timedOut = true; });
+    }
+    timedOut = false;
+    timer->start();
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+    timer->stop();
+    return !timedOut;
+}
 
 void CloseMainWindow(const CWinApp& app) {
     if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
@@ -74,11 +104,14 @@ BOOL CWinApp::OnIdle(LONG count) {
 BOOL CWinApp::IsIdleMessage() { return TRUE; }
 
 BOOL CWinApp::PeekMessage() {
-    // The dispatcher reports whether it dispatched anything.
+    // The dispatcher reports whether it dispatched anything. An empty queue
+    // yields the processor briefly; events that end the wait were dispatched
+    // and count as waiting messages, the end of the time does not.
     if (!m_bMessageWaiting)
         m_bMessageWaiting =
             m_bQuitPosted ||
-            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) ||
+            (QCoreApplication::instance() != nullptr && YieldUntilEvent());
     return m_bMessageWaiting || m_bQuitPosted;
 }
 
