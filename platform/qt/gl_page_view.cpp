@@ -1,5 +1,6 @@
 #include "platform/qt/gl_page_view.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <algorithm>
@@ -65,6 +66,9 @@ GlPageView::~GlPageView() {
 }
 
 bool GlPageView::Available() {
+    // The offscreen platform may make contexts through a display, but it
+    // cannot show OpenGL widgets.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QOpenGLContext probe;
     return probe.create();
 }

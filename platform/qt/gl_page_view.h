@@ -17,8 +17,8 @@ public:
     explicit GlPageView(QWidget* parent = nullptr);
     ~GlPageView() override;
 
-    // Whether this desktop can make OpenGL contexts at all (Qt's offscreen
-    // platform without a display cannot).
+    // Whether this desktop can show OpenGL widgets (Qt's offscreen platform
+    // cannot) and make a context.
     static bool Available();
 
     void SetFilter(ScaleFilter filter);
