@@ -3,12 +3,16 @@
 #include "app/about_dialog.h"
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
+#include "app/resources/resource_tables.h"
 #include "core/global_order.h"
 #include "platform/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);
 
 CDemoApp::CDemoApp() {
+    // The program's resources come with the application object, before
+    // anything looks one up.
+    RegisterResources(QuilResources());
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -38,18 +42,24 @@ BOOL CDemoApp::InitInstance() {
 // message it runs the frame clock and goes round again: the demo polls.
 int CDemoApp::Run() {
     if (m_pMainWnd == nullptr) AfxPostQuitMessage(0);
-    BOOL idle = TRUE;
-    for (;;) {
-        LONG idleCount = 0;
-        while (idle && !PeekMessage()) {
-            if (!OnIdle(idleCount++)) idle = FALSE;
-        }
-        while (PeekMessage()) {
-            if (!PumpMessage()) return ExitInstance();
-            if (!idle && IsIdleMessage()) idle = TRUE;
-        }
-        if (m_pMainWnd != nullptr) static_cast<CMainFrame*>(m_pMainWnd)->DoFrame();
+    while (RunPass()) {
     }
+    return ExitInstance();
+}
+
+void CDemoApp::DoFrameOf(CMainFrame& mainFrame) { mainFrame.DoFrame(); }
+
+BOOL CDemoApp::RunPass(const FrameStep& frameStep) {
+    LONG idleCount = 0;
+    while (m_bIdle && !PeekMessage()) {
+        if (!OnIdle(idleCount++)) m_bIdle = FALSE;
+    }
+    while (PeekMessage()) {
+        if (!PumpMessage()) return FALSE;
+        if (!m_bIdle && IsIdleMessage()) m_bIdle = TRUE;
+    }
+    if (m_pMainWnd != nullptr) frameStep(*static_cast<CMainFrame*>(m_pMainWnd));
+    return TRUE;
 }
 
 void CDemoApp::OnAppAbout() {

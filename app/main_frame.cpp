@@ -207,7 +207,7 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::EndProgram() {
-    close();
+    SendMessage(WM_CLOSE);
     // A program that could not load its data reports failure.
     AfxPostQuitMessage(1);
 }

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/nearest_scaler.h"
-#include "platform/present_scale.h"
+#include "platform/qt/nearest_scaler.h"
+#include "platform/host/present_scale.h"
 
 namespace {
 

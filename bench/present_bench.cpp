@@ -21,6 +21,7 @@
 #include "display/screen_manager.h"
 #include "platform/emulated_system.h"
 #include "platform/native_window.h"
+#include "platform/qt/qt_host_access.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ void BM_Present(benchmark::State& state, DisplayCase c) {
     SetEmulatedSystem(ParseEmulatedSystem(c.system, nullptr));
     {
         NativeWindow window;
-        window.resize(320, 200);
-        window.show();
-        window.activateWindow();
+        QtWindowOf(&window).resize(320, 200);
+        QtWindowOf(&window).show();
+        QtWindowOf(&window).activateWindow();
         QCoreApplication::processEvents();
         ScreenManager manager;
         Display* display = manager.m_windowed;

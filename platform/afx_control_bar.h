@@ -3,8 +3,7 @@
 // neither can float or be docked elsewhere.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "platform/afx_wnd.h"
 
 class CFrameWnd;
-class QLabel;
 
 // Where a bar lies.
 constexpr DWORD CBRS_TOP = 0x2000;
@@ -26,13 +24,14 @@ public:
     void GetWindowRect(RECT* rect) const;
     DWORD GetBarStyle() const { return m_dwStyle; }
     UINT GetDlgCtrlID() const { return m_nID; }
-    QWidget* Widget() const { return m_widget; }
+    // The host's bar, once created.
+    HostBar* Bar() const { return m_bar.get(); }
 
 protected:
-    // Puts widget into the frame's client area and registers the bar.
-    void Attach(CFrameWnd* frame, QWidget* widget, DWORD style, UINT id);
+    // Puts bar into the frame's client area and registers it.
+    void Attach(CFrameWnd* frame, std::unique_ptr<HostBar> bar, DWORD style, UINT id);
 
-    QPointer<QWidget> m_widget;
+    std::unique_ptr<HostBar> m_bar;
     CFrameWnd* m_frame = nullptr;
     DWORD m_dwStyle = 0;
     UINT m_nID = 0;
@@ -43,10 +42,11 @@ class CToolBar : public CControlBar {
 public:
     BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 UINT id = AFX_IDW_TOOLBAR);
-    // The buttons of toolbar resource id, each the frame's action of its command.
+    // The buttons of toolbar resource id, each the frame's command of its id.
     BOOL LoadToolBar(UINT resourceId);
-    // The button of command id, or null.
-    QWidget* ButtonFor(UINT id) const;
+
+private:
+    HostToolBar* ToolBar() const { return static_cast<HostToolBar*>(Bar()); }
 };
 
 // The message pane, then one indicator pane per indicator id; an indicator
@@ -63,12 +63,8 @@ public:
     void UpdateIndicators(UINT lockedKeys);
 
 private:
-    std::vector<UINT> m_indicators;
-    std::vector<QLabel*> m_panes;
-};
+    HostStatusBar* StatusBar() const { return static_cast<HostStatusBar*>(Bar()); }
 
-// Lock keys whose state the desktop reports (bits of the indicator ids).
-constexpr UINT kLockCaps = 1;
-constexpr UINT kLockNum = 2;
-constexpr UINT kLockScroll = 4;
-constexpr UINT kLockKana = 8;
+    std::vector<UINT> m_indicators;
+    std::vector<int> m_panes;  // the host's pane of each indicator id
+};

@@ -2,14 +2,11 @@
 // their check boxes and the dialog object's fields.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/afx_wnd.h"
+#include "platform/host/host_dialog.h"
 
-class QDialog;
-class QWidget;
 class CDialog;
 
 // Which way DoDataExchange copies: TRUE reads the controls into the fields.
@@ -25,7 +22,7 @@ public:
 // Exchanges check box id with value (0 clear, 1 ticked).
 void DDX_Check(CDataExchange* exchange, int id, int& value);
 
-class CDialog : public CWnd {
+class CDialog : public CWnd, private HostDialogEvents {
 public:
     // parent null: the application's main window.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -36,8 +33,8 @@ public:
     virtual int DoModal();
     // Reads (save TRUE) or writes the controls through DoDataExchange.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    // The control of id, while the dialog exists.
-    QWidget* GetDlgItem(int id) const;
+    // The host's dialog while DoModal runs, else null.
+    HostDialog* Dialog() const { return m_dialog.get(); }
 
 protected:
     virtual BOOL OnInitDialog();
@@ -47,15 +44,10 @@ protected:
     void EndDialog(int result);
 
 private:
-    class Window;
+    void OnHostOK() override { OnOK(); }
+    void OnHostCancel() override { OnCancel(); }
+
     UINT m_templateId;
     CWnd* m_parent;
-    std::unique_ptr<Window> m_window;
-    std::map<int, QWidget*> m_items;
+    std::unique_ptr<HostDialog> m_dialog;
 };
-
-// Lets tests answer dialogs without a person: while set, every modal dialog
-// is passed to the answerer once its modal loop runs; the answerer works its
-// controls and must end it (OK, Cancel or close).
-using DialogAnswerer = std::function<void(QDialog& dialog)>;
-void SetDialogAnswerer(DialogAnswerer answerer);

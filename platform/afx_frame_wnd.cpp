@@ -1,36 +1,12 @@
 #include "platform/afx_frame_wnd.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
-#include <QStatusTipEvent>
-#include <QWindow>
 #include <algorithm>
 
 #include "platform/afx_control_bar.h"
 #include "platform/afx_win_app.h"
+#include "platform/host/host.h"
 #include "platform/resource_strings.h"
 #include "platform/user.h"
-
-namespace {
-
-// X11 reports the lock keys among the modifiers of each key event.
-constexpr quint32 kX11LockMask = 0x02;
-constexpr quint32 kX11NumLockMask = 0x10;
-
-UINT LockedKeysOf(const QKeyEvent& event) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
-    const quint32 state = event.nativeModifiers();
-    return ((state & kX11LockMask) != 0 ? kLockCaps : 0) |
-           ((state & kX11NumLockMask) != 0 ? kLockNum : 0);
-}
-
-}  // namespace
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -43,51 +19,41 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
         DestroyWindow();
         return FALSE;
     }
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (cs.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (cs.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    if (cs.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+    Host().SetFrameButtons((cs.style & WS_SYSMENU) != 0, (cs.style & WS_MINIMIZEBOX) != 0,
+                           (cs.style & WS_MAXIMIZEBOX) != 0);
     // No document is ever open, so the title is the name alone.
-    setWindowTitle(QString::fromStdString(cs.lpszName));
+    Host().SetTitle(cs.lpszName);
 
     if (const MenuResource* menu = FindMenuResource(resourceId)) {
         for (std::size_t p = 0; p < menu->count; ++p) {
             const PopupResource& popup = menu->popups[p];
-            QMenu* qmenu = menuBar()->addMenu(QString::fromLatin1(popup.text));
-            std::vector<UINT> ids;
+            const int number = Host().AddMenuPopup(popup.text);
+            // Items are enabled by their update handlers as the popup opens.
+            std::vector<UINT>& ids = m_popupCommands.emplace_back();
             for (std::size_t i = 0; i < popup.count; ++i) {
                 const MenuItemResource& item = popup.items[i];
                 if (item.id == ID_SEPARATOR) {
-                    qmenu->addSeparator();
+                    Host().AddMenuSeparator(number);
                     continue;
                 }
-                QAction* action = CommandAction(item.id);
-                action->setText(QString::fromLatin1(item.text));
-                qmenu->addAction(action);
+                MakeCommand(item.id);
+                Host().AddMenuItem(number, item.id, item.text);
                 ids.push_back(item.id);
                 m_menuCommands.push_back(item.id);
             }
-            // Items are enabled by their update handlers as the popup opens.
-            connect(qmenu, &QMenu::aboutToShow, this, [this, ids] {
-                for (UINT id : ids) UpdateCommand(id);
-            });
-            connect(qmenu, &QMenu::aboutToHide, this,
-                    [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
         }
     }
     m_accelerators = FindAcceleratorResource(resourceId);
-    if (const IconResource* icon = FindIconResource(resourceId))
-        setWindowIcon(QIcon(QPixmap(icon->image)));
+    if (const IconResource* icon = FindIconResource(resourceId)) Host().SetIcon(icon->image);
 
     // The system's default size: three quarters of the screen each way.
     if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {
-        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
-        cs.cx = available.width() * 3 / 4;
-        cs.cy = available.height() * 3 / 4;
+        const HostSize available = TheHost().AvailableScreenSize();
+        cs.cx = available.width * 3 / 4;
+        cs.cy = available.height * 3 / 4;
     }
-    resize(cs.cx, cs.cy);
-    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) move(cs.x, cs.y);
+    Host().Resize(cs.cx, cs.cy);
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT) Host().Move(cs.x, cs.y);
 
     if (OnCreate(&cs) == -1) {
         DestroyWindow();
@@ -132,27 +98,21 @@ bool CFrameWnd::UpdateCommand(UINT id) {
     CCmdUI update(id);
     const BOOL handled = OnCmdMsg(id, &update);
     const bool enabled = update.m_bEnableChanged ? update.m_bEnabled != 0 : handled != 0;
-    if (const auto found = m_actions.find(id); found != m_actions.end())
-        found->second->setEnabled(enabled);
+    if (m_commands.count(id) != 0) Host().SetCommandEnabled(id, enabled);
     return enabled;
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
-    for (const auto& [id, action] : m_actions) UpdateCommand(id);
+    for (UINT id : m_commands) UpdateCommand(id);
     for (CControlBar* bar : m_controlBars)
         if (bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
             static_cast<CStatusBar*>(bar)->UpdateIndicators(m_lockedKeys);
 }
 
-QAction* CFrameWnd::CommandAction(UINT id) {
-    if (const auto found = m_actions.find(id); found != m_actions.end()) return found->second;
-    auto* action = new QAction(this);
+void CFrameWnd::MakeCommand(UINT id) {
+    if (!m_commands.insert(id).second) return;
     // The status-line prompt is the string of the same id.
-    action->setStatusTip(QString::fromLatin1(LoadResourceString(id).c_str()));
-    action->setIconVisibleInMenu(false);
-    connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id, nullptr); });
-    m_actions.emplace(id, action);
-    return action;
+    Host().SetCommandPrompt(id, LoadResourceString(id));
 }
 
 bool CFrameWnd::IsMenuCommand(UINT id) const {
@@ -164,25 +124,23 @@ void CFrameWnd::OnHelpIndex() {
 }
 
 BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
-    const QRect outer = geometry() + Decorations();
+    const HostRect client = Host().Geometry();
+    const HostMargins decorations = Decorations();
     *placement = {};
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->showCmd = SW_SHOWNORMAL;
-    if (windowHandle() == nullptr || !windowHandle()->isExposed())
-        placement->flags = WPF_POSITIONUNKNOWN;
+    if (!Host().IsPlaced()) placement->flags = WPF_POSITIONUNKNOWN;
     placement->ptMinPosition = {-1, -1};
     placement->ptMaxPosition = {-1, -1};
-    placement->rcNormalPosition = {outer.left(), outer.top(), outer.left() + outer.width(),
-                                   outer.top() + outer.height()};
+    placement->rcNormalPosition = {client.x - decorations.left, client.y - decorations.top,
+                                   client.Right() + decorations.right,
+                                   client.Bottom() + decorations.bottom};
     return TRUE;
 }
 
-QMargins CFrameWnd::Decorations() const {
-    const QRect outer = frameGeometry();
-    const QRect client = geometry();
-    const QMargins now(client.left() - outer.left(), client.top() - outer.top(),
-                       outer.right() - client.right(), outer.bottom() - client.bottom());
-    if (!now.isNull()) m_seenDecorations = now;
+HostMargins CFrameWnd::Decorations() const {
+    const HostMargins now = Host().Decorations();
+    if (!now.IsNull()) m_seenDecorations = now;
     return m_seenDecorations;
 }
 
@@ -191,43 +149,47 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
     // decorations. Placing the client itself keeps the window where it was
     // even while the desktop has not yet put the decorations back.
     const RECT& outer = placement->rcNormalPosition;
-    const QRect client =
-        QRect(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top) -
-        Decorations();
+    const HostMargins decorations = Decorations();
+    const HostRect client = {outer.left + decorations.left, outer.top + decorations.top,
+                             outer.right - outer.left - decorations.left - decorations.right,
+                             outer.bottom - outer.top - decorations.top - decorations.bottom};
     if ((placement->flags & WPF_POSITIONUNKNOWN) == 0)
-        setGeometry(client);
+        Host().SetGeometry(client);
     else
-        resize(client.size());
-    // Qt drops the client's resize event while the window is being shown, so
-    // the size message is posted here whenever the client has not reported
-    // its new size by the time it is handled.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (Client()->size() != m_reportedClientSize)
-                OnClientResize(Client()->width(), Client()->height());
-        },
-        Qt::QueuedConnection);
+        Host().Resize(client.width, client.height);
+    // A host may drop the client's resize while the window is being shown,
+    // so the size message is posted here whenever the client has not
+    // reported its new size by the time it is handled.
+    Host().Post([this] {
+        const HostSize size = Host().ClientSize();
+        if (size != m_reportedClientSize) OnClientResize(size.width, size.height);
+    });
     return TRUE;
 }
 
 BOOL CFrameWnd::ShowWindow(int) {
-    show();
+    Host().Show();
     return TRUE;
 }
 
-void CFrameWnd::UpdateWindow() { Client()->repaint(); }
+LPARAM CFrameWnd::SendMessage(UINT message, WPARAM, LPARAM) {
+    // The host asks the window as the close box does, through OnClose.
+    if (message == WM_CLOSE) Host().Close();
+    return 0;
+}
+
+void CFrameWnd::UpdateWindow() { Host().PaintClient(); }
 
 BOOL CFrameWnd::DestroyWindow() {
     if (m_destroyed) return TRUE;
     m_destroyed = true;
-    hide();
+    Host().Hide();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         AfxPostQuitMessage(0);
     }
-    deleteLater();
+    TheHost().DeleteLater([this] { delete this; });
     return TRUE;
 }
 
@@ -245,18 +207,18 @@ void CFrameWnd::AddControlBar(CControlBar* bar) {
 }
 
 void CFrameWnd::RecalcLayout() {
-    const int width = Client()->width();
+    const HostSize client = Host().ClientSize();
     int top = 0;
-    int bottom = Client()->height();
+    int bottom = client.height;
     for (CControlBar* bar : m_controlBars) {
-        QWidget* widget = bar->Widget();
-        if (widget == nullptr || widget->isHidden()) continue;
-        const int height = widget->sizeHint().height();
+        HostBar* hostBar = bar->Bar();
+        if (hostBar == nullptr || !hostBar->IsVisible()) continue;
+        const int height = hostBar->PreferredHeight();
         if (bar->GetBarStyle() & CBRS_BOTTOM) {
             bottom -= height;
-            widget->setGeometry(0, bottom, width, height);
+            hostBar->SetGeometry({0, bottom, client.width, height});
         } else {
-            widget->setGeometry(0, top, width, height);
+            hostBar->SetGeometry({0, top, client.width, height});
             top += height;
         }
     }
@@ -268,7 +230,7 @@ void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
 
 BOOL CFrameWnd::OnEraseBkgnd(HDC) {
     // The window's background colour, the system's light grey.
-    ClientImage().fill(QColor(192, 192, 192));
+    ClientImage().Fill(HostRgb(192, 192, 192));
     return TRUE;
 }
 
@@ -282,45 +244,46 @@ void CFrameWnd::OnClientPaint() {
 }
 
 void CFrameWnd::OnClientResize(int width, int height) {
-    m_reportedClientSize = QSize(width, height);
-    if (isMinimized())
+    m_reportedClientSize = {width, height};
+    if (Host().IsMinimized())
         OnSize(SIZE_MINIMIZED, 0, 0);
     else
         OnSize(SIZE_RESTORED, width, height);
 }
 
-void CFrameWnd::keyPressEvent(QKeyEvent* event) {
-    m_lockedKeys = LockedKeysOf(*event);
-    MSG msg = MakeKeyMessage(this, event->key(), event->modifiers());
-    if (PreTranslateMessage(&msg)) return;
+bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
+    m_lockedKeys = key.lockedKeys;
+    MSG msg = MakeKeyMessage(this, key);
+    if (PreTranslateMessage(&msg)) return true;
     // What the system does with a system key nobody translated: Alt+F4 closes
     // the window, as the window manager would.
     if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
-        close();
-        return;
-    }
-    NativeWindow::keyPressEvent(event);
-}
-
-void CFrameWnd::keyReleaseEvent(QKeyEvent* event) {
-    m_lockedKeys = LockedKeysOf(*event);
-    NativeWindow::keyReleaseEvent(event);
-}
-
-void CFrameWnd::closeEvent(QCloseEvent* event) {
-    // The window goes through OnClose, which decides; Qt only asks.
-    event->ignore();
-    OnClose();
-}
-
-bool CFrameWnd::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (tip.isEmpty())
-            SetMessageText(AFX_IDS_IDLEMESSAGE);
-        else
-            SetMessageText(tip.toLatin1().constData());
+        Host().Close();
         return true;
     }
-    return NativeWindow::event(event);
+    return false;
+}
+
+void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { m_lockedKeys = key.lockedKeys; }
+
+bool CFrameWnd::OnHostCloseRequest() {
+    // The window goes through OnClose, which decides; the host only asks.
+    OnClose();
+    return false;
+}
+
+void CFrameWnd::OnHostCommand(unsigned id) { OnCmdMsg(id, nullptr); }
+
+void CFrameWnd::OnHostMenuOpening(int popup) {
+    for (UINT id : m_popupCommands[popup]) UpdateCommand(id);
+}
+
+void CFrameWnd::OnHostMenuClosed() { SetMessageText(AFX_IDS_IDLEMESSAGE); }
+
+bool CFrameWnd::OnHostPrompt(const std::string& prompt) {
+    if (prompt.empty())
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
+        SetMessageText(prompt.c_str());
+    return true;
 }

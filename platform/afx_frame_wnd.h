@@ -1,13 +1,11 @@
 // The framework's frame window over a NativeWindow: menu, accelerator table,
-// icon and title from one resource id, command routing (one QAction per
-// command, shared by menu and toolbar), the control bars laid inside the client
+// icon and title from one resource id, command routing (one host command per
+// id, shared by menu and toolbar), the control bars laid inside the client
 // area, key messages with the accelerator table, the status-line prompts, and
 // the window messages create, size, paint, erase and close.
 #pragma once
 
-#include <QAction>
-#include <QMargins>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,9 @@ struct CREATESTRUCT {
     int x, y, cx, cy;
     std::string lpszName;
 };
+
+// The message the close box sends; OnClose decides what happens.
+constexpr UINT WM_CLOSE = 0x0010;
 
 // Placement flag of our own: the placement was read before the desktop had
 // placed the window, so its position is no real place to go back to.
@@ -57,6 +58,8 @@ public:
     // Moves and resizes the window; the client area gets a new size message.
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     BOOL ShowWindow(int showCommand);
+    // Sends message to the window; only WM_CLOSE is understood. 0.
+    LPARAM SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateWindow();
     // Hides the window and deletes the object once the loop is left; the
     // application's main window posts the quit message.
@@ -69,8 +72,9 @@ public:
     void RecalcLayout();
     // Control bars register themselves when they are created.
     void AddControlBar(CControlBar* bar);
-    // The action that stands for command id (menu item and toolbar button).
-    QAction* CommandAction(UINT id);
+    // Makes the host command of id (menu item and toolbar button), with the
+    // string of the same id as its status-line prompt.
+    void MakeCommand(UINT id);
     // Whether command id is an item of the window's menu.
     bool IsMenuCommand(UINT id) const;
 
@@ -87,27 +91,31 @@ protected:
 
     void OnClientPaint() override;
     void OnClientResize(int width, int height) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    bool OnHostKeyDown(const HostKeyEvent& key) override;
+    void OnHostKeyUp(const HostKeyEvent& key) override;
+    bool OnHostCloseRequest() override;
+    void OnHostCommand(unsigned id) override;
+    void OnHostMenuOpening(int popup) override;
+    void OnHostMenuClosed() override;
+    bool OnHostPrompt(const std::string& prompt) override;
 
 private:
-    // Runs the update handlers of command id into its action.
+    // Runs the update handlers of command id into its host command.
     bool UpdateCommand(UINT id);
     BOOL TranslateAccelerator(const MSG& msg);
     // The decorations the desktop puts around the window: as they are now,
     // or as they were last seen while the window has none (in full screen,
     // and until the desktop decorates it again after full screen).
-    QMargins Decorations() const;
+    HostMargins Decorations() const;
 
-    std::map<UINT, QAction*> m_actions;
+    std::set<UINT> m_commands;
     std::vector<UINT> m_menuCommands;
+    std::vector<std::vector<UINT>> m_popupCommands;  // the items of each popup
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;
     bool m_destroyed = false;
-    QSize m_reportedClientSize;  // the client size of the latest size message
-    mutable QMargins m_seenDecorations;
+    HostSize m_reportedClientSize;  // the client size of the latest size message
+    mutable HostMargins m_seenDecorations;
     UINT m_lockedKeys = 0;  // kLock* bits, as the latest key event reported them
 };
 

@@ -4,26 +4,32 @@
 
 namespace {
 
+ResourceTables& Registered() {
+    static ResourceTables tables;
+    return tables;
+}
+
 template <typename Resource>
-const Resource* FindById(const Resource* table, std::size_t count, UINT id) {
-    const Resource* end = table + count;
-    const Resource* found =
-        std::find_if(table, end, [id](const Resource& resource) { return resource.id == id; });
-    return found == end ? nullptr : found;
+const Resource* FindById(std::span<const Resource> table, UINT id) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [id](const Resource& resource) { return resource.id == id; });
+    return found == table.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-const MenuResource* FindMenuResource(UINT id) { return FindById(kMenus, kMenuCount, id); }
+void RegisterResources(const ResourceTables& tables) { Registered() = tables; }
+
+const ResourceTables& RegisteredResources() { return Registered(); }
+
+const MenuResource* FindMenuResource(UINT id) { return FindById(Registered().menus, id); }
 
 const AcceleratorResource* FindAcceleratorResource(UINT id) {
-    return FindById(kAccelerators, kAcceleratorCount, id);
+    return FindById(Registered().accelerators, id);
 }
 
-const IconResource* FindIconResource(UINT id) { return FindById(kIcons, kIconCount, id); }
+const IconResource* FindIconResource(UINT id) { return FindById(Registered().icons, id); }
 
-const ToolBarResource* FindToolBarResource(UINT id) {
-    return FindById(kToolBars, kToolBarCount, id);
-}
+const ToolBarResource* FindToolBarResource(UINT id) { return FindById(Registered().toolBars, id); }
 
-const DialogResource* FindDialogResource(UINT id) { return FindById(kDialogs, kDialogCount, id); }
+const DialogResource* FindDialogResource(UINT id) { return FindById(Registered().dialogs, id); }

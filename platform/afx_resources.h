@@ -1,10 +1,14 @@
-// The framework's standard resource and command ids, and the records in which
+// The framework's standard resource and command ids, the records in which
 // the application declares its resources (menus, accelerators, toolbars,
-// icons, dialogs); the application's resource library defines the tables.
+// icons, dialogs, strings), and the registration through which the
+// application hands its tables to the framework.
 #pragma once
 
 #include <cstddef>
+#include <span>
 
+#include "platform/host/resource_records.h"
+#include "platform/resource_strings.h"
 #include "platform/win_types.h"
 
 // Standard command ids.
@@ -35,24 +39,6 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 // Dialog button ids.
 constexpr int IDC_STATIC = -1;
 
-// Menus: popups of items; an item with id 0 and no text is a separator.
-struct MenuItemResource {
-    UINT id;
-    const char* text;  // "&Name\tKey": mnemonic, then the key shown at the right
-};
-
-struct PopupResource {
-    const char* text;
-    const MenuItemResource* items;
-    std::size_t count;
-};
-
-struct MenuResource {
-    UINT id;
-    const PopupResource* popups;
-    std::size_t count;
-};
-
 // Accelerators.
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FSHIFT = 0x04;
@@ -71,54 +57,22 @@ struct AcceleratorResource {
     std::size_t count;
 };
 
-// Images are XPM texts of at most 16 colours.
-struct IconResource {
-    UINT id;
-    const char* const* image;
+// Every table of the application's resources. The tables must live for the
+// whole run.
+struct ResourceTables {
+    std::span<const StringResource> strings;
+    std::span<const MenuResource> menus;
+    std::span<const AcceleratorResource> accelerators;
+    std::span<const IconResource> icons;
+    std::span<const ToolBarResource> toolBars;
+    std::span<const DialogResource> dialogs;
 };
 
-// A toolbar: its bitmap holds the button images side by side, in the order of
-// the buttons; a button id of 0 is a gap.
-struct ToolBarResource {
-    UINT id;
-    int buttonWidth;
-    int buttonHeight;
-    const char* const* bitmap;
-    const UINT* buttons;
-    std::size_t count;
-};
-
-// Dialog templates, in dialog units: a quarter of the font's average
-// character width across, an eighth of its height down.
-enum class DialogItemKind { DefPushButton, PushButton, AutoCheckBox, Text, Icon };
-
-struct DialogItemResource {
-    int id;
-    const char* text;  // for an icon, the icon id in decimal
-    int x, y, cx, cy;
-    DialogItemKind kind;
-};
-
-struct DialogResource {
-    UINT id;
-    const char* caption;
-    const char* fontFace;
-    int pointSize;
-    int cx, cy;
-    const DialogItemResource* items;
-    std::size_t count;
-};
-
-extern const MenuResource kMenus[];
-extern const std::size_t kMenuCount;
-extern const AcceleratorResource kAccelerators[];
-extern const std::size_t kAcceleratorCount;
-extern const IconResource kIcons[];
-extern const std::size_t kIconCount;
-extern const ToolBarResource kToolBars[];
-extern const std::size_t kToolBarCount;
-extern const DialogResource kDialogs[];
-extern const std::size_t kDialogCount;
+// Makes tables the resources that every lookup reads. The application
+// registers them before it needs its first resource; until then lookups find
+// nothing. A later call replaces the tables.
+void RegisterResources(const ResourceTables& tables);
+const ResourceTables& RegisteredResources();
 
 // The resource of that id, or null.
 const MenuResource* FindMenuResource(UINT id);

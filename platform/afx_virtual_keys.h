@@ -1,5 +1,5 @@
 // Windows virtual-key codes and the key messages the frame window builds
-// from Qt key events before the accelerator table sees them.
+// from the host's key events before the accelerator table sees them.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,11 @@ using LPARAM = std::intptr_t;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 
-// Modifier keys held when a key message was made (GetKeyState on Windows).
-constexpr UINT kModifierShift = 1;
-constexpr UINT kModifierControl = 2;
-constexpr UINT kModifierAlt = 4;
+// Modifier keys held when a key message was made (GetKeyState on Windows);
+// the host's bits.
+constexpr UINT kModifierShift = kHostShift;
+constexpr UINT kModifierControl = kHostControl;
+constexpr UINT kModifierAlt = kHostAlt;
 
 struct MSG {
     HWND hwnd;
@@ -57,10 +58,6 @@ constexpr WORD VK_F11 = 0x7A;
 constexpr WORD VK_NUMLOCK = 0x90;
 constexpr WORD VK_SCROLL = 0x91;
 
-// The virtual-key code of a Qt key (Qt::Key); letters and digits are their
-// upper-case ASCII codes. Keys Windows has no code for give 0.
-WORD VirtualKeyFromQtKey(int qtKey);
-
-// The key-down message for a key with the Qt modifiers: a system key while
-// Alt is held, and for F10, as Windows sends them.
-MSG MakeKeyMessage(HWND window, int qtKey, Qt::KeyboardModifiers qtModifiers);
+// The key-down message for a host key: a system key while Alt is held, and
+// for F10, as Windows sends them.
+MSG MakeKeyMessage(HWND window, const HostKeyEvent& key);

@@ -2,52 +2,25 @@
 
 #include <strings.h>
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QPointer>
-#include <QSettings>
-#include <QTimer>
-#include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/afx_resources.h"
 #include "platform/clock.h"
+#include "platform/host/host.h"
 #include "platform/resource_strings.h"
 
 namespace {
 
-CWinApp* theFrameworkApp = nullptr;
-
 // How long a look at an empty queue gives the processor away at most.
-constexpr int kYieldMs = 1;
+constexpr std::chrono::milliseconds kYield{1};
 
-// Gives the processor away until an event arrives or kYieldMs have passed,
-// as a thread that polls gives up its time slice; true when events ended the
-// wait (they have been dispatched). Only on the real clock: a replaced clock
-// runs as fast as it is driven.
-bool YieldUntilEvent() {
-    if (IsTimeSourceReplaced()) return false;
-    static QPointer<QTimer> timer;
-    static bool timedOut = false;
-    if (!timer) {
-        // Made once and owned by the application, so waiting allocates nothing.
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(kYieldMs);
-        QObject::connect(timer, &QTimer::timeout, [] { timedOut = true; });
-    }
-    timedOut = false;
-    timer->start();
-    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-    timer->stop();
-    return !timedOut;
-}
+CWinApp* theFrameworkApp = nullptr;
 
 void CloseMainWindow(const CWinApp& app) {
     if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
-        window->close();
+        window->Host().Close();
 }
 
 }  // namespace
@@ -81,8 +54,7 @@ void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
         m_nShellCommand = FileNothing;
 }
 
-CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName != nullptr ? appName : LoadResourceString(AFX_IDS_APP_TITLE)) {
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName != nullptr ? appName : "") {
     theFrameworkApp = this;
     MapCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }
@@ -104,14 +76,13 @@ BOOL CWinApp::OnIdle(LONG count) {
 BOOL CWinApp::IsIdleMessage() { return TRUE; }
 
 BOOL CWinApp::PeekMessage() {
-    // The dispatcher reports whether it dispatched anything. An empty queue
-    // yields the processor briefly; events that end the wait were dispatched
-    // and count as waiting messages, the end of the time does not.
+    // The host's pump reports whether it dispatched anything. An empty queue
+    // gives the processor away briefly, as a polling thread gives up its
+    // time slice; events that end the wait were dispatched and count as
+    // waiting messages. A replaced clock runs as fast as it is driven.
     if (!m_bMessageWaiting)
-        m_bMessageWaiting =
-            m_bQuitPosted ||
-            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents) ||
-            (QCoreApplication::instance() != nullptr && YieldUntilEvent());
+        m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents() ||
+                            (!IsTimeSourceReplaced() && TheHost().WaitForEvents(kYield));
     return m_bMessageWaiting || m_bQuitPosted;
 }
 
@@ -125,30 +96,29 @@ BOOL CWinApp::PumpMessage() {
 
 void CWinApp::SetRegistryKey(const char* key) {
     m_pszRegistryKey = key;
+    if (m_pszAppName.empty()) m_pszAppName = LoadResourceString(AFX_IDS_APP_TITLE);
     m_pszProfileName = m_pszAppName;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxMru) {
     m_recentFiles.clear();
     if (m_pszRegistryKey.empty()) return;
-    const QSettings settings(QString::fromStdString(m_pszRegistryKey),
-                             QString::fromStdString(m_pszProfileName));
     for (UINT i = 1; i <= maxMru; ++i) {
-        const QString entry =
-            settings.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
-        if (!entry.isEmpty()) m_recentFiles.push_back(entry.toStdString());
+        const std::string entry = TheHost().ReadSetting(
+            m_pszRegistryKey, m_pszProfileName, "Recent File List/File" + std::to_string(i));
+        if (!entry.empty()) m_recentFiles.push_back(entry);
     }
 }
 
 BOOL CWinApp::Enable3dControls() {
-    // Qt's controls are drawn three-dimensional already.
+    // The host's controls are drawn three-dimensional already.
     return TRUE;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const std::string argument = arguments[i].toStdString();
+    const std::vector<std::string> arguments = TheHost().Arguments();
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         const bool flag = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
         info.ParseParam(flag ? argument.c_str() + 1 : argument.c_str(), flag,
                         i + 1 == arguments.size());
@@ -168,14 +138,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
 }
 
 void CWinApp::WinHelp(DWORD, UINT) {
-    QString path = QString::fromStdString(m_pszHelpFilePath);
-    if (path.isEmpty()) {
-        const QFileInfo program(QCoreApplication::applicationFilePath());
-        path = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-               QStringLiteral(".html");
+    std::filesystem::path path = m_pszHelpFilePath;
+    if (path.empty()) {
+        const std::filesystem::path program = TheHost().ProgramPath();
+        path = program.parent_path() / (program.stem().string() + ".html");
     }
-    if (!QFileInfo::exists(path)) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return;
+    TheHost().OpenFile(path.string());
 }
 
 void CWinApp::OnFileNew() {
@@ -207,6 +177,10 @@ int AfxWinMain(CWinApp& app) {
         app.ExitInstance();
     }
     // Windows that were destroyed delete themselves once the loop is left.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TheHost().DeleteScheduledObjects();
     return exitCode;
+}
+
+int AfxRunProgram(int argc, char** argv, CWinApp& app) {
+    return TheHost().RunProgram(argc, argv, [&app] { return AfxWinMain(app); });
 }

@@ -32,7 +32,8 @@ constexpr UINT HELP_INDEX = 3;
 
 class CWinApp : public CCmdTarget {
 public:
-    // Without a name the application takes string AFX_IDS_APP_TITLE.
+    // Without a name the application takes string AFX_IDS_APP_TITLE when it
+    // first needs its name (the resources are registered by then).
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
@@ -47,7 +48,7 @@ public:
     // Whether the messages just dispatched end idle time.
     virtual BOOL IsIdleMessage();
 
-    // Whether a message is waiting. Qt cannot look at its queue without
+    // Whether a message is waiting. The host cannot look at its queue without
     // dispatching, so a look dispatches the events waiting then, and the
     // PumpMessage that follows reports them; a posted quit is a waiting message.
     // When nothing is waiting, the look gives the processor away until an
@@ -85,6 +86,11 @@ public:
     std::string m_pszHelpFilePath;
     std::vector<std::string> m_recentFiles;
 
+protected:
+    // The idle loop's flag: idle work is wanted until the next message. Kept
+    // between passes, so that the loop can run one pass at a time.
+    BOOL m_bIdle = TRUE;
+
 private:
     friend void AfxPostQuitMessage(int exitCode);
     bool m_bQuitPosted = false;
@@ -101,6 +107,6 @@ void AfxPostQuitMessage(int exitCode);
 // The framework's entry for the application object: InitInstance, then Run;
 // a start that fails ends the program at once with exit code 1.
 int AfxWinMain(CWinApp& app);
-// The program's entry: makes the Qt application of the process from the
+// The program's entry: makes the host's application of the process from the
 // command line, then runs AfxWinMain.
 int AfxRunProgram(int argc, char** argv, CWinApp& app);

@@ -1,15 +1,13 @@
 #include "platform/ddraw.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "platform/clock.h"
 #include "platform/emulated_system.h"
+#include "platform/host/host.h"
 #include "platform/indexed_blit.h"
 
 namespace {
@@ -17,13 +15,15 @@ namespace {
 // The virtual video adapter: one display, one exclusive owner at a time.
 struct VideoAdapter {
     IDirectDraw* exclusiveOwner = nullptr;
-    QPointer<NativeWindow> window;
+    WindowRef window;
     bool modeSet = false;
     DWORD width = 0;
     DWORD height = 0;
     // Counts mode changes; surfaces of an older mode are lost.
     unsigned modeEpoch = 0;
     IDirectDrawSurface* primary = nullptr;
+    // The visible page in RGB, kept so that showing a page allocates nothing.
+    HostImage page;
 };
 
 // Never destroyed: surfaces and DirectDraw objects held by global objects
@@ -48,14 +48,14 @@ bool ValidDescription(const DDSURFACEDESC* description) {
 
 // A rectangle of a surface, or the whole surface for null; false when it
 // does not lie inside the surface.
-bool SurfaceRect(const RECT* rect, const GdiBitmap& memory, QRect& result) {
-    const QRect bounds(0, 0, memory.width, memory.height);
+bool SurfaceRect(const RECT* rect, const GdiBitmap& memory, HostRect& result) {
+    const HostRect bounds{0, 0, memory.width, memory.height};
     if (rect == nullptr) {
         result = bounds;
         return true;
     }
-    result = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    return !result.isEmpty() && bounds.contains(result);
+    result = {rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+    return !result.IsEmpty() && result.Intersected(bounds) == result;
 }
 
 void MakeMemory(GdiBitmap& memory, DWORD width, DWORD height) {
@@ -154,8 +154,10 @@ void IDirectDrawSurface::Show() {
     PALETTEENTRY system[256];
     for (int i = 0; i < 256; ++i) system[i] = SystemPaletteEntry(i);
     const ColourLookup lookup(m_palette ? m_palette->m_entries : system, 256);
-    QImage page(m_memory.width, m_memory.height, QImage::Format_RGB32);
-    DrawIndexed(page, page.rect(), BitmapRows(m_memory), page.rect(), lookup);
+    HostImage& page = adapter.page;
+    if (page.Size() != HostSize{m_memory.width, m_memory.height})
+        page = HostImage(m_memory.width, m_memory.height);
+    DrawIndexed(page, page.Rect(), BitmapRows(m_memory), page.Rect(), lookup);
     adapter.window->ShowDisplayPage(page);
 }
 
@@ -213,26 +215,26 @@ HRESULT IDirectDrawSurface::Blt(RECT* destinationRect, IDirectDrawSurface* sourc
     if (source == nullptr) return DDERR_INVALIDPARAMS;
     if (IsLost() != DD_OK || source->IsLost() != DD_OK) return DDERR_SURFACELOST;
     if (m_locked || source->m_locked) return DDERR_SURFACEBUSY;
-    QRect target, from;
+    HostRect target, from;
     if (!SurfaceRect(destinationRect, m_memory, target) ||
         !SurfaceRect(sourceRect, source->m_memory, from))
         return DDERR_INVALIDPARAMS;
     const GdiBitmap& in = source->m_memory;
     std::uint8_t* bits = m_memory.bits.get();
-    for (int y = 0; y < target.height(); ++y) {
-        const int sourceY = from.y() + static_cast<int>(static_cast<long long>(y) * from.height() /
-                                                        target.height());
+    for (int y = 0; y < target.height; ++y) {
+        const int sourceY =
+            from.y + static_cast<int>(static_cast<long long>(y) * from.height / target.height);
         const std::uint8_t* inRow =
             in.bits.get() + static_cast<std::ptrdiff_t>(sourceY) * in.stride;
         std::uint8_t* outRow =
-            bits + static_cast<std::ptrdiff_t>(target.y() + y) * m_memory.stride + target.x();
-        if (target.width() == from.width()) {
-            std::memmove(outRow, inRow + from.x(), static_cast<std::size_t>(target.width()));
+            bits + static_cast<std::ptrdiff_t>(target.y + y) * m_memory.stride + target.x;
+        if (target.width == from.width) {
+            std::memmove(outRow, inRow + from.x, static_cast<std::size_t>(target.width));
             continue;
         }
-        for (int x = 0; x < target.width(); ++x)
-            outRow[x] = inRow[from.x() + static_cast<int>(static_cast<long long>(x) * from.width() /
-                                                          target.width())];
+        for (int x = 0; x < target.width; ++x)
+            outRow[x] = inRow[from.x + static_cast<int>(static_cast<long long>(x) * from.width /
+                                                        target.width)];
     }
     Show();
     return DD_OK;
@@ -417,16 +419,16 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
 
 HRESULT IDirectDraw::WaitForVerticalBlank(DWORD, void*) {
     if (IsTimeSourceReplaced()) return DD_OK;
+    // A window that sees its screen's refreshes waits for the real one.
+    if (m_window && m_window->Host().WaitForRefresh()) return DD_OK;
     double hertz = 60.0;
-    if (qGuiApp != nullptr) {
-        QScreen* screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();
-        if (screen && screen->refreshRate() > 1.0) hertz = screen->refreshRate();
-    }
+    const double rate = TheHost().RefreshRate(m_window ? &m_window->Host() : nullptr);
+    if (rate > 1.0) hertz = rate;
     // The next refresh: the next whole multiple of the refresh interval.
     using namespace std::chrono;
     const auto interval = duration_cast<steady_clock::duration>(duration<double>(1.0 / hertz));
     const auto now = steady_clock::now().time_since_epoch();
-    std::this_thread::sleep_until(steady_clock::time_point((now / interval + 1) * interval));
+    TheHost().WaitUntil(steady_clock::time_point((now / interval + 1) * interval));
     return DD_OK;
 }
 

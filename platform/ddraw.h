@@ -10,8 +10,6 @@
 // active again. Objects are reference counted: Release deletes at zero.
 #pragma once
 
-#include <QPointer>
-
 #include "platform/gdi.h"
 
 using HRESULT = LONG;
@@ -222,7 +220,7 @@ private:
 
     ULONG m_references = 1;
     // The window of the cooperative level, whose screen sets the refresh.
-    QPointer<NativeWindow> m_window;
+    WindowRef m_window;
 };
 
 HRESULT DirectDrawCreate(void* guid, IDirectDraw** object, void* outer);

@@ -1,7 +1,5 @@
 #include "platform/gdi.h"
 
-#include <QPainter>
-#include <QRect>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -45,12 +43,12 @@ int SourceTop(const IndexedRows& rows, int sourceY, int height) {
     return rows.topDown ? sourceY : rows.height - sourceY - height;
 }
 
-// Draws into the client image of a window context and shows the area.
-int PresentToWindow(HDC dc, const QRect& target, const IndexedRows& rows, const QRect& source,
+// Draws into the client picture of a window context and shows the area.
+int PresentToWindow(HDC dc, const HostRect& target, const IndexedRows& rows, const HostRect& source,
                     const BITMAPINFO* info) {
     if (dc == nullptr || dc->kind != DeviceContext::Kind::Window || dc->window == nullptr) return 0;
     const ColourLookup lookup(info->bmiColors, ColourCount(info->bmiHeader));
-    const QRect area = DrawIndexed(dc->window->ClientImage(), target, rows, source, lookup);
+    const HostRect area = DrawIndexed(dc->window->ClientImage(), target, rows, source, lookup);
     dc->window->RepaintClient(area);
     return 1;
 }
@@ -121,7 +119,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 BOOL ValidateRect(HWND, const RECT*) {
-    // Qt paints only what it was asked to; there is no pending area to drop.
+    // The host paints only what it was asked to; there is no pending area to drop.
     return TRUE;
 }
 
@@ -200,8 +198,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
     rows.firstRow = static_cast<int>(std::min<UINT>(startScan, rows.height));
     rows.rowCount = static_cast<int>(std::min<UINT>(scanLines, rows.height - rows.firstRow));
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const QRect source(sourceX, SourceTop(rows, sourceY, h), w, h);
-    if (!PresentToWindow(dc, QRect(x, y, w, h), rows, source, info)) return 0;
+    const HostRect source{sourceX, SourceTop(rows, sourceY, h), w, h};
+    if (!PresentToWindow(dc, {x, y, w, h}, rows, source, info)) return 0;
     return static_cast<int>(scanLines);
 }
 
@@ -212,8 +210,9 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
     if (usage != DIB_RGB_COLORS || rop != SRCCOPY || !DibRows(info, bits, rows) || width <= 0 ||
         height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return 0;
-    const QRect source(sourceX, SourceTop(rows, sourceY, sourceHeight), sourceWidth, sourceHeight);
-    if (!PresentToWindow(dc, QRect(x, y, width, height), rows, source, info)) return 0;
+    const HostRect source{sourceX, SourceTop(rows, sourceY, sourceHeight), sourceWidth,
+                          sourceHeight};
+    if (!PresentToWindow(dc, {x, y, width, height}, rows, source, info)) return 0;
     return sourceHeight;
 }
 
@@ -222,20 +221,21 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     const bool white = rop == WHITENESS;
     if (dc->kind == DeviceContext::Kind::Window) {
         if (dc->window == nullptr) return FALSE;
-        QImage& image = dc->window->ClientImage();
-        const QRect area = QRect(x, y, width, height) & image.rect();
-        QPainter(&image).fillRect(area, white ? Qt::white : Qt::black);
+        HostImage& image = dc->window->ClientImage();
+        const HostRect area = image.FillRect({x, y, width, height},
+                                             white ? HostRgb(255, 255, 255) : HostRgb(0, 0, 0));
         dc->window->RepaintClient(area);
         return TRUE;
     }
     GdiBitmap* bitmap = dc->bitmap;
     if (dc->kind != DeviceContext::Kind::Memory || bitmap == nullptr || !bitmap->bits) return FALSE;
-    const QRect area = QRect(x, y, width, height) & QRect(0, 0, bitmap->width, bitmap->height);
-    for (int row = area.top(); row <= area.bottom(); ++row) {
+    const HostRect area =
+        HostRect{x, y, width, height}.Intersected({0, 0, bitmap->width, bitmap->height});
+    for (int row = area.y; row < area.Bottom(); ++row) {
         const int memoryRow = bitmap->topDown ? row : bitmap->height - 1 - row;
         FillBits(bitmap->bits.get() + static_cast<std::ptrdiff_t>(memoryRow) * bitmap->stride,
-                 static_cast<long long>(area.left()) * bitmap->bitsPerPixel,
-                 static_cast<long long>(area.width()) * bitmap->bitsPerPixel, white);
+                 static_cast<long long>(area.x) * bitmap->bitsPerPixel,
+                 static_cast<long long>(area.width) * bitmap->bitsPerPixel, white);
     }
     return TRUE;
 }

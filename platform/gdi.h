@@ -1,11 +1,11 @@
 // GDI: device contexts, bitmaps, palettes, fonts and the DIB blits, over the
-// client image of a NativeWindow and memory bitmaps of our own.
+// client picture of a NativeWindow and memory bitmaps of our own.
 #pragma once
 
-#include <QFont>
 #include <cstdint>
 #include <memory>
 
+#include "platform/host/host_font.h"
 #include "platform/native_window.h"
 #include "platform/win_types.h"
 
@@ -32,10 +32,10 @@ struct GdiPalette : GdiObject {
     int count = 0;
 };
 
-// A logical font and the Qt font that stands in for it.
+// A logical font and the host's font that stands in for it.
 struct GdiFont : GdiObject {
     LOGFONT logFont = {};
-    QFont font;
+    std::unique_ptr<HostFont> font;
 };
 
 struct DeviceContext {
@@ -47,7 +47,7 @@ struct DeviceContext {
     GdiPalette* palette = nullptr;  // the selected palette, or null
     COLORREF bkColour = RGB(255, 255, 255);
     COLORREF textColour = RGB(0, 0, 0);
-    GdiBitmap defaultBitmap;        // what a new memory context holds (1 x 1, 1 bit)
+    GdiBitmap defaultBitmap;  // what a new memory context holds (1 x 1, 1 bit)
 };
 
 using HDC = DeviceContext*;
@@ -74,7 +74,7 @@ UINT RealizePalette(HDC dc);
 UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* entries);
 
 // DIB sections and blits. A present into a window context converts the
-// 8-bit rows through the colour table into the client image and repaints
+// 8-bit rows through the colour table into the client picture and repaints
 // that area at once; bottom-up and top-down DIBs both show upright.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
                          DWORD offset);
@@ -85,7 +85,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
                   int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
                   UINT usage, DWORD rop);
 // BLACKNESS or WHITENESS over a rectangle of the context's target: the
-// client image of a window context, or the bits of a memory context's bitmap
+// client picture of a window context, or the bits of a memory context's bitmap
 // (BLACKNESS clears every bit, WHITENESS sets every bit, at any depth).
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 

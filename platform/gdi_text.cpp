@@ -1,14 +1,11 @@
 #include "platform/gdi_text.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+#include "platform/host/host.h"
 
 namespace {
 
@@ -24,28 +21,26 @@ constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 
                                     56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
-double AverageCharWidth(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    double sum = kSpaceWeight * metrics.horizontalAdvance(QChar(' '));
-    for (int i = 0; i < 26; ++i)
-        sum += kLetterWeights[i] * metrics.horizontalAdvance(QChar('a' + i));
+double AverageCharWidth(const HostFont& font) {
+    double sum = kSpaceWeight * font.CharWidth(' ');
+    for (int i = 0; i < 26; ++i) sum += kLetterWeights[i] * font.CharWidth(char('a' + i));
     return sum / 1000.0;
 }
 
-int CellHeight(QFont font, int pixelSize) {
-    font.setPixelSize(pixelSize);
-    const QFontMetrics metrics(font);
-    return metrics.ascent() + metrics.descent();
+int CellHeight(HostFontRequest request, int pixelSize) {
+    request.pixelSize = pixelSize;
+    const auto font = TheHost().CreateFont(request);
+    return font->Ascent() + font->Descent();
 }
 
 // The largest em size whose cell (ascent plus descent) is not above the
 // requested cell height; the cell grows with the em size.
-int PixelSizeForCell(const QFont& font, int cellHeight) {
+int PixelSizeForCell(const HostFontRequest& request, int cellHeight) {
     int low = 1;
     int high = cellHeight;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (CellHeight(font, middle) <= cellHeight)
+        if (CellHeight(request, middle) <= cellHeight)
             low = middle;
         else
             high = middle - 1;
@@ -53,27 +48,26 @@ int PixelSizeForCell(const QFont& font, int cellHeight) {
     return low;
 }
 
-QFont FontFor(const LOGFONT& logFont) {
-    const QString face = QString::fromLatin1(logFont.lfFaceName,
-                                             qsizetype(strnlen(logFont.lfFaceName, LF_FACESIZE)));
-    QFont font(face);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setKerning(false);
-    if (logFont.lfWeight > 0)
-        font.setWeight(QFont::Weight(std::clamp<int>(logFont.lfWeight, 1, 1000)));
-    font.setItalic(logFont.lfItalic != 0);
+std::unique_ptr<HostFont> FontFor(const LOGFONT& logFont) {
+    HostFontRequest request;
+    request.face.assign(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+    if (logFont.lfWeight > 0) request.weight = std::clamp<int>(logFont.lfWeight, 1, 1000);
+    request.italic = logFont.lfItalic != 0;
 
     if (logFont.lfHeight < 0)
-        font.setPixelSize(-logFont.lfHeight);
+        request.pixelSize = -logFont.lfHeight;
     else
-        font.setPixelSize(
-            PixelSizeForCell(font, logFont.lfHeight > 0 ? logFont.lfHeight : kDefaultCellHeight));
+        request.pixelSize =
+            PixelSizeForCell(request, logFont.lfHeight > 0 ? logFont.lfHeight : kDefaultCellHeight);
 
+    auto font = TheHost().CreateFont(request);
     if (logFont.lfWidth > 0) {
-        const double natural = AverageCharWidth(font);
-        if (natural > 0)
-            font.setStretch(
-                std::clamp(int(std::lround(100.0 * logFont.lfWidth / natural)), 1, 4000));
+        const double natural = AverageCharWidth(*font);
+        if (natural > 0) {
+            request.stretch =
+                std::clamp(int(std::lround(100.0 * logFont.lfWidth / natural)), 1, 4000);
+            font = TheHost().CreateFont(request);
+        }
     }
     return font;
 }
@@ -108,24 +102,23 @@ HFONT CreateFontIndirectA(const LOGFONT* logFont) {
 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics) {
     if (dc == nullptr || dc->font == nullptr || metrics == nullptr) return FALSE;
-    const QFont& font = dc->font->font;
-    const QFontMetrics qt(font);
-    metrics->tmAscent = qt.ascent();
-    metrics->tmDescent = qt.descent();
-    metrics->tmHeight = qt.ascent() + qt.descent();
+    const HostFont& font = *dc->font->font;
+    metrics->tmAscent = font.Ascent();
+    metrics->tmDescent = font.Descent();
+    metrics->tmHeight = font.Ascent() + font.Descent();
     // The cell above the em square.
-    metrics->tmInternalLeading = metrics->tmHeight - font.pixelSize();
-    metrics->tmExternalLeading = std::max(0, qt.leading());
+    metrics->tmInternalLeading = metrics->tmHeight - font.PixelSize();
+    metrics->tmExternalLeading = std::max(0, font.Leading());
     metrics->tmAveCharWidth = LONG(std::lround(AverageCharWidth(font)));
-    metrics->tmMaxCharWidth = qt.maxWidth();
+    metrics->tmMaxCharWidth = font.MaxWidth();
     return TRUE;
 }
 
 BOOL GetTextExtentPointA(HDC dc, const char* text, int count, SIZE* size) {
     if (dc == nullptr || dc->font == nullptr || size == nullptr) return FALSE;
-    const QFontMetrics qt(dc->font->font);
-    size->cx = count > 0 ? qt.horizontalAdvance(QString::fromLatin1(text, count)) : 0;
-    size->cy = qt.ascent() + qt.descent();
+    const HostFont& font = *dc->font->font;
+    size->cx = count > 0 ? font.TextWidth(std::string(text, std::size_t(count))) : 0;
+    size->cy = font.Ascent() + font.Descent();
     return TRUE;
 }
 
@@ -165,28 +158,20 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
     if (!IsMonochromeMemory(dc) || dc->font == nullptr) return FALSE;
     if (count <= 0) return TRUE;
     GdiBitmap& bitmap = *dc->bitmap;
-    const QFont& font = dc->font->font;
-    const QFontMetrics metrics(font);
-    const QString string = QString::fromLatin1(text, count);
-    const int cellRight = x + metrics.horizontalAdvance(string);
-    const int cellBottom = y + metrics.ascent() + metrics.descent();
-
-    // The glyphs, without antialiasing, white on black.
-    QImage glyphs(std::max(bitmap.width, 1), std::max(bitmap.height, 1), QImage::Format_RGB32);
-    glyphs.fill(Qt::black);
-    {
-        QPainter painter(&glyphs);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(x, y + metrics.ascent()), string);
-    }
+    const HostFont& font = *dc->font->font;
+    const std::string string(text, std::size_t(count));
+    const int cellRight = x + font.TextWidth(string);
+    const int cellBottom = y + font.Ascent() + font.Descent();
+    // The glyphs, without antialiasing.
+    const std::vector<std::uint8_t> glyphs =
+        font.Rasterize(string, x, y + font.Ascent(), bitmap.width, bitmap.height);
 
     const bool textBit = IsWhiteBit(dc->textColour);
     const bool backgroundBit = IsWhiteBit(dc->bkColour);
     for (int row = 0; row < bitmap.height; ++row) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(row));
+        const std::uint8_t* line = glyphs.data() + std::size_t(row) * bitmap.width;
         for (int column = 0; column < bitmap.width; ++column) {
-            if (qRed(line[column]) >= 128)
+            if (line[column] != 0)
                 SetBit(bitmap, column, row, textBit);
             else if (column >= x && column < cellRight && row >= y && row < cellBottom)
                 SetBit(bitmap, column, row, backgroundBit);

@@ -1,4 +1,4 @@
-// GDI text: logical fonts through Qt's font engine, their metrics and text
+// GDI text: logical fonts through the host's font engine, their metrics and text
 // extents, monochrome bitmaps and text output into them.
 //
 // Fonts follow the logical-font rules: a positive height is the character

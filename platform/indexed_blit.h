@@ -2,10 +2,9 @@
 // table: what every present of GDI, WinG and the virtual video adapter does.
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <cstdint>
 
+#include "platform/host/host_image.h"
 #include "platform/win_types.h"
 
 // 8-bit rows in memory: height picture rows of width pixels, of which only
@@ -28,9 +27,9 @@ struct GdiBitmap;
 // Every row of an 8-bit bitmap.
 IndexedRows BitmapRows(const GdiBitmap& bitmap);
 
-// The colour of each index as an opaque RGB32 value.
+// The colour of each index as an opaque RGB value (HostRgb).
 struct ColourLookup {
-    QRgb colours[256];
+    std::uint32_t colours[256];
     ColourLookup(const RGBQUAD* table, int count);
     ColourLookup(const PALETTEENTRY* table, int count);
 };
@@ -38,5 +37,5 @@ struct ColourLookup {
 // Draws the source rectangle of rows (picture coordinates) into the target
 // rectangle of image, stretched with nearest-neighbour pixels when the sizes
 // differ, clipped to image and rows. Returns the part of image written.
-QRect DrawIndexed(QImage& image, const QRect& target, const IndexedRows& rows, const QRect& source,
-                  const ColourLookup& lookup);
+HostRect DrawIndexed(HostImage& image, const HostRect& target, const IndexedRows& rows,
+                     const HostRect& source, const ColourLookup& lookup);

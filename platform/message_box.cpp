@@ -1,12 +1,10 @@
 #include "platform/message_box.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QString>
 #include <utility>
 
 #include "platform/afx_resources.h"
 #include "platform/afx_win_app.h"
+#include "platform/host/host.h"
 #include "platform/resource_strings.h"
 
 namespace {
@@ -27,19 +25,18 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
     if (const auto& answer = Answerer()) return answer(text, type);
-    if (qApp == nullptr) return IDOK;
-    const QMessageBox::Icon icon =
-        (type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon;
+    HostMessageBox box;
     // The framework captions every box with the application name.
-    const QString caption = QString::fromStdString(LoadResourceString(AFX_IDS_APP_TITLE));
+    box.caption = LoadResourceString(AFX_IDS_APP_TITLE);
+    box.text = text;
+    box.okCancel = (type & 0xF) == MB_OKCANCEL;
+    box.defaultCancel = DefaultButton(type) == IDCANCEL;
+    box.warning = (type & 0xF0) == MB_ICONEXCLAMATION;
     // Modal over the main window: the demo stands still while the box is open.
     CWnd* mainWindow = AfxGetMainWnd();
-    QMessageBox box(
-        icon, caption, QString::fromLocal8Bit(text),
-        (type & 0xF) == MB_OKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-        mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr);
-    box.setDefaultButton(DefaultButton(type) == IDCANCEL ? QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;
+    HWND owner = mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr;
+    return TheHost().ShowMessageBox(box, owner != nullptr ? &owner->Host() : nullptr) ? IDOK
+                                                                                      : IDCANCEL;
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {

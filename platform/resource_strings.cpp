@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/afx_resources.h"
+
 std::string LoadResourceString(UINT id) {
-    const StringResource* end = kStringTable + kStringTableSize;
-    const StringResource* found =
-        std::find_if(kStringTable, end, [id](const StringResource& s) { return s.id == id; });
-    return found == end ? std::string() : std::string(found->text);
+    const std::span<const StringResource> table = RegisteredResources().strings;
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [id](const StringResource& s) { return s.id == id; });
+    return found == table.end() ? std::string() : std::string(found->text);
 }

@@ -11,9 +11,6 @@ struct StringResource {
     const char* text;
 };
 
-// The application's string table, defined with its other resources.
-extern const StringResource kStringTable[];
-extern const std::size_t kStringTableSize;
-
-// The text of string `id`; empty when the table has no such string.
+// The text of string `id` in the registered string table (afx_resources.h);
+// empty when the table has no such string.
 std::string LoadResourceString(UINT id);

@@ -1,33 +1,32 @@
 #include "platform/user.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <utility>
 
+#include "platform/host/host.h"
+
 struct CursorShape {
-    Qt::CursorShape shape;
+    HostCursor shape;
 };
 
 namespace {
 
-constexpr CursorShape kArrow{Qt::ArrowCursor};
+constexpr CursorShape kArrow{HostCursor::Arrow};
 
-QPointer<NativeWindow> captureWindow;
+WindowRef captureWindow;
 HCURSOR currentCursor = &kArrow;
 // The window whose cursor was last changed, so that it can be changed back.
-QPointer<NativeWindow> cursorWindow;
+WindowRef cursorWindow;
 
 NativeWindow* CursorTarget() {
     if (captureWindow) return captureWindow;
-    if (qApp == nullptr) return nullptr;
-    return dynamic_cast<NativeWindow*>(QApplication::activeWindow());
+    return NativeWindow::FromHost(TheHost().ActiveWindow());
 }
 
 }  // namespace
 
-// The capture is recorded, not passed to Qt as a pointer grab: the program
-// captures only its full-screen window, which has the mouse anyway, and a
-// grab would hold the whole desktop's pointer should the program stop.
+// The capture is recorded, not passed to the host as a pointer grab: the
+// program captures only its full-screen window, which has the mouse anyway,
+// and a grab would hold the whole desktop's pointer should the program stop.
 HWND SetCapture(HWND window) {
     NativeWindow* previous = captureWindow;
     captureWindow = window;
@@ -43,9 +42,9 @@ HWND GetCapture() { return captureWindow; }
 
 HCURSOR SetCursor(HCURSOR cursor) {
     if (NativeWindow* target = CursorTarget()) {
-        if (cursorWindow && cursorWindow != target) cursorWindow->unsetCursor();
+        if (cursorWindow && cursorWindow != target) cursorWindow->Host().UnsetCursor();
         cursorWindow = target;
-        target->setCursor(cursor ? cursor->shape : Qt::BlankCursor);
+        target->Host().SetCursor(cursor ? cursor->shape : HostCursor::Blank);
     }
     return std::exchange(currentCursor, cursor);
 }

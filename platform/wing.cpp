@@ -15,14 +15,14 @@ GdiBitmap* SelectedBitmap(HDC dc) {
     return dc->bitmap;
 }
 
-BOOL BlitToWindow(HDC destination, const QRect& target, HDC source, const QRect& sourceArea) {
+BOOL BlitToWindow(HDC destination, const HostRect& target, HDC source, const HostRect& sourceArea) {
     const GdiBitmap* bitmap = SelectedBitmap(source);
     if (bitmap == nullptr || destination == nullptr ||
         destination->kind != DeviceContext::Kind::Window || destination->window == nullptr)
         return FALSE;
     const ColourLookup lookup(bitmap->colours, 256);
-    const QRect area = DrawIndexed(destination->window->ClientImage(), target, BitmapRows(*bitmap),
-                                   sourceArea, lookup);
+    const HostRect area = DrawIndexed(destination->window->ClientImage(), target,
+                                      BitmapRows(*bitmap), sourceArea, lookup);
     destination->window->RepaintClient(area);
     return TRUE;
 }
@@ -87,13 +87,13 @@ UINT WinGSetDIBColorTable(HDC dc, UINT first, UINT count, const RGBQUAD* colours
 BOOL WinGBitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                 int sourceY) {
     if (width <= 0 || height <= 0) return FALSE;
-    return BlitToWindow(destination, QRect(x, y, width, height), source,
-                        QRect(sourceX, sourceY, width, height));
+    return BlitToWindow(destination, {x, y, width, height}, source,
+                        {sourceX, sourceY, width, height});
 }
 
 BOOL WinGStretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                     int sourceY, int sourceWidth, int sourceHeight) {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
-    return BlitToWindow(destination, QRect(x, y, width, height), source,
-                        QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    return BlitToWindow(destination, {x, y, width, height}, source,
+                        {sourceX, sourceY, sourceWidth, sourceHeight});
 }

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "app/resources/resource_ids.h"
-#include "platform/afx_resources.h"
+#include "app/resources/resource_tables.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ const DialogItemResource kOptionsItems[] = {
 }  // namespace
 
 const DialogResource kDialogs[] = {
-    {IDD_ABOUTBOX, "About Vale.", "MS Sans Serif", 8, 217, 55, kAboutItems,
-     std::size(kAboutItems)},
-    {IDD_OPTIONS, "Options", "ＭＳ Ｐゴシック", 9, 147, 82, kOptionsItems, std::size(kOptionsItems)},
+    {IDD_ABOUTBOX, "About Vale.", "MS Sans Serif", 8, 217, 55, kAboutItems, std::size(kAboutItems)},
+    {IDD_OPTIONS, "Options", "ＭＳ Ｐゴシック", 9, 147, 82, kOptionsItems,
+     std::size(kOptionsItems)},
 };
 const std::size_t kDialogCount = std::size(kDialogs);

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "app/resources/resource_ids.h"
-#include "platform/afx_resources.h"
+#include "app/resources/resource_tables.h"
 #include "platform/afx_virtual_keys.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The program's string table: every user-visible text and file name, by number.
-#include "platform/resource_strings.h"
+#include "app/resources/resource_tables.h"
 
 const StringResource kStringTable[] = {
     {128, "Quil"},
@@ -15,7 +15,8 @@ const StringResource kStringTable[] = {
     {59139, "SCRL"},
     {59142, "KANA"},
     {61400, "load error."},
-    {61401, "Failed to set full screen mode.\nInstall DirectX correctly.\nAnd delete fake ddraw.dll"},
+    {61401,
+     "Failed to set full screen mode.\nInstall DirectX correctly.\nAnd delete fake ddraw.dll"},
     {61402, "Screen size error."},
     {61500, "quil.dat"},
     {61501, "DAT\\FONT8.BMP"},

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "app/resources/resource_ids.h"
-#include "platform/afx_resources.h"
+#include "app/resources/resource_tables.h"
 
 namespace {
 

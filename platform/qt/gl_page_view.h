@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/present_scale.h"
+#include "platform/host/present_scale.h"
 
 class GlPageView : public QOpenGLWidget, protected QOpenGLFunctions {
 public:

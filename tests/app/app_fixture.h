@@ -19,10 +19,11 @@
 #include "app/main_frame.h"
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
-#include "scenes/title_scene.h"
 #include "platform/afx_dialog.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/qt/qt_host_access.h"
+#include "scenes/title_scene.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -47,7 +48,7 @@ protected:
     void TearDown() override {
         SetDialogAnswerer({});
         m_onClock = {};
-        if (CMainFrame* frame = Frame()) frame->close();
+        if (CMainFrame* frame = Frame()) QtWindowOf(frame).close();
         Settle();
         // Takes the quit message the closing posted.
         theApp.PumpMessage();
@@ -70,13 +71,14 @@ protected:
 
     static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(Frame(), &press);
+        QCoreApplication::sendEvent(&QtWindowOf(Frame()), &press);
         Settle();
     }
 
     // A key press that waits in the queue for the loop.
     static void PostKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QCoreApplication::postEvent(Frame(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
+        QCoreApplication::postEvent(&QtWindowOf(Frame()),
+                                    new QKeyEvent(QEvent::KeyPress, key, modifiers));
     }
 
     // Starts the program as the framework does, up to the loop.

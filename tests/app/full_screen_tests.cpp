@@ -2,6 +2,7 @@
 // no mode for the picture: message 61401, and the window stays as it was with
 // the cursor.
 #include "platform/emulated_system.h"
+#include "platform/qt/qt_host_access.h"
 #include "platform/user.h"
 #include "tests/app/app_fixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(FullScreenTest, AFailedEntryStaysInTheWindowWithTheCursorAndMessage61401)
         EXPECT_EQ(m_boxes.size(), 2u);
         EXPECT_FALSE(theScreenManager.IsFullScreen());
 
-        Frame()->close();
+        QtWindowOf(Frame()).close();
         Settle();
         theApp.PumpMessage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -11,6 +11,7 @@
 #include "app/version_metric.h"
 #include "core/scene.h"
 #include "platform/afx_win_app.h"
+#include "platform/qt/qt_host_access.h"
 #include "platform/user.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
@@ -31,7 +32,7 @@ public:
 
 protected:
     void OnSize(UINT type, int cx, int cy) override {
-        const QSize outer = size();
+        const QSize outer = QtWindowOf(this).size();
         CMainFrame::OnSize(type, cx, cy);
         sizes.push_back({cx, cy, outer, theScreenManager.IsFullScreen()});
     }
@@ -204,8 +205,8 @@ TEST_F(MainFrameTest, PThenF4ReturnsToTheWindowWithTheCursor) {
     EXPECT_EQ(frame.height, 200);
     EXPECT_NE(frame.pixels, before.pixels);
     const int margin = GetVersionMetric();
-    EXPECT_EQ(Frame()->Client()->width(), 320 + 2 * margin);
-    EXPECT_EQ(Frame()->Client()->height(),
+    EXPECT_EQ(QtClientOf(Frame())->width(), 320 + 2 * margin);
+    EXPECT_EQ(QtClientOf(Frame())->height(),
               200 + margin + BarHeight(Frame()->m_wndToolBar) + BarHeight(Frame()->m_wndStatusBar));
     EXPECT_TRUE(m_boxes.empty());
 }
@@ -237,12 +238,12 @@ TEST_F(MainFrameTest, EveryWayOutEndsTheLoopWithExitStatusZeroAndTheCursorBack) 
         {"closing the window",
          [] {
              QMetaObject::invokeMethod(
-                 Frame(), [] { Frame()->close(); }, Qt::QueuedConnection);
+                 &QtWindowOf(Frame()), [] { QtWindowOf(Frame()).close(); }, Qt::QueuedConnection);
          }},
         {"Exit",
          [] {
              QMetaObject::invokeMethod(
-                 Frame(), [] { Frame()->CommandAction(ID_APP_EXIT)->trigger(); },
+                 &QtWindowOf(Frame()), [] { QtCommandAction(Frame(), ID_APP_EXIT)->trigger(); },
                  Qt::QueuedConnection);
          }},
     };
@@ -299,7 +300,7 @@ TEST_F(MainFrameTest, AfterOptionsInFullScreenTheWindowIsActiveAndTheScreenShows
     SetDialogAnswerer(Answer({}, IDOK));
     Frame()->OnOptions();
     Settle();
-    EXPECT_TRUE(Frame()->isActiveWindow());
+    EXPECT_TRUE(QtWindowOf(Frame()).isActiveWindow());
     // The dialog took the activation and so the pages; the next frames get
     // them back and show on the screen.
     Frame16();
@@ -401,16 +402,16 @@ TEST_F(MainFrameTest, PaintWhileADialogIsOpenShowsTheLastFrameAgain) {
     Frame()->OnFullScreen();
     Settle();
     Frame16();
-    const QImage last = Frame()->ClientImage().copy();
+    const QImage last = QtClientImage(Frame()).copy();
     const QRect picture(theScreenManager.m_windowed->m_x, theScreenManager.m_windowed->m_y, 320,
                         200);
     bool same = false;
     SetDialogAnswerer([&](QDialog& dialog) {
         // The clock does not run while the dialog is open.
         m_now += 1000;
-        Frame()->ClientImage().fill(Qt::white);
-        Frame()->Client()->repaint();
-        same = Frame()->ClientImage().copy(picture) == last.copy(picture);
+        QtClientImage(Frame()).fill(Qt::white);
+        QtClientOf(Frame())->repaint();
+        same = QtClientImage(Frame()).copy(picture) == last.copy(picture);
         dialog.reject();
     });
     Frame()->OnOptions();

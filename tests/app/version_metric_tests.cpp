@@ -6,6 +6,7 @@
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
 #include "platform/emulated_system.h"
+#include "platform/qt/qt_host_access.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -57,12 +58,12 @@ TEST_F(VersionMetricTest, OnTheWindows95FamilyThePictureStartsTwoPixelsIn) {
     ASSERT_FALSE(theScreenManager.IsFullScreen());
     std::memset(theScreenManager.m_frameBuffer.pixels, 255,
                 std::size_t(theScreenManager.m_frameBuffer.pitch) * 200);
-    frame->ClientImage().fill(Qt::black);
-    frame->Client()->repaint();
+    QtClientImage(frame).fill(Qt::black);
+    QtClientOf(frame)->repaint();
     const int row = BarHeight(frame->m_wndToolBar) + 100;
-    EXPECT_EQ(frame->ClientImage().pixel(1, row), QColor(Qt::black).rgb());
-    EXPECT_EQ(frame->ClientImage().pixel(2, row), QColor(Qt::white).rgb());
-    EXPECT_EQ(frame->ClientImage().pixel(321, row), QColor(Qt::white).rgb());
-    EXPECT_EQ(frame->ClientImage().pixel(322, row), QColor(Qt::black).rgb());
+    EXPECT_EQ(QtClientImage(frame).pixel(1, row), QColor(Qt::black).rgb());
+    EXPECT_EQ(QtClientImage(frame).pixel(2, row), QColor(Qt::white).rgb());
+    EXPECT_EQ(QtClientImage(frame).pixel(321, row), QColor(Qt::white).rgb());
+    EXPECT_EQ(QtClientImage(frame).pixel(322, row), QColor(Qt::black).rgb());
     ResetEmulatedSystem();
 }

@@ -56,7 +56,11 @@ constexpr char kLeakSuppressions[] =
     "leak:libX11\n"
     "leak:libxkbcommon\n"
     "leak:libEGL\n"
-    "leak:libGLX\n";
+    "leak:libGLX\n"
+    "leak:swrast_dri\n";
+
+// The driver of Mesa's software OpenGL, which draws the page under Xvfb.
+constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 
 QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
@@ -260,6 +264,12 @@ protected:
         QProcessEnvironment environment = Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
+        // Mesa's OpenGL driver, loaded before the program, stays loaded until
+        // the leak check, so that the blocks it keeps carry its name.
+        if (QFile::exists(kMesaDriver)) {
+            environment.insert("LD_PRELOAD", kMesaDriver);
+            environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+        }
         environment.remove("QUIL_SYSTEM");
         m_quil.setProcessEnvironment(environment);
         m_quil.setWorkingDirectory(BinaryDir());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/qt/qt_host_access.h"
 #include "tests/support/display_fixtures.h"
 
 using namespace display_fixtures;
@@ -47,13 +48,13 @@ protected:
         m_manager.RestoreCursor();
     }
     void Activate(NativeWindow& window) {
-        window.activateWindow();
+        QtWindowOf(&window).activateWindow();
         QCoreApplication::processEvents();
     }
 
     DirectDrawDisplay& Dd() { return m_manager.m_directDrawDisplay; }
     FrameBuffer& Frame() { return m_manager.m_frameBuffer; }
-    const QImage& Page() { return m_window->DisplayPage(); }
+    QImage Page() { return QtDisplayPage(m_window); }
 
     ShownWindow m_shown;
     HWND m_window = &m_shown.window;
@@ -65,8 +66,8 @@ TEST_F(FullScreen, EnteringAndLeavingReturnsTheFrameBufferToTheWindowedSurface) 
     ASSERT_EQ(Enter(), 0);
     EXPECT_TRUE(m_manager.IsFullScreen());
     EXPECT_TRUE(m_window->InDisplayMode());
-    EXPECT_TRUE(m_window->isFullScreen());
-    EXPECT_TRUE(m_window->menuBar()->isHidden());
+    EXPECT_TRUE(QtWindowOf(m_window).isFullScreen());
+    EXPECT_TRUE(QtWindowOf(m_window).menuBar()->isHidden());
     EXPECT_EQ(Frame().pitch, 320);
     EXPECT_EQ(Frame().height, 200);
     EXPECT_EQ(Frame().rowOrder, -1);
@@ -95,7 +96,7 @@ TEST_F(FullScreen, ThePictureFillsA43AreaCentredOnTheScreen) {
         EXPECT_EQ(At(Page(), x, y), Expected(PictureIndex(x, y))) << x << "," << y;
 
     QCoreApplication::processEvents();
-    const QImage shot = Shot(m_window->Client());
+    const QImage shot = Shot(QtClientOf(m_window));
     const int w = shot.width(), h = shot.height();
     // The largest 4:3 area of the screen, centred.
     const QSize picture = w * 3 / 4 <= h ? QSize(w, w * 3 / 4) : QSize(h * 4 / 3, h);
@@ -198,8 +199,9 @@ TEST_F(FullScreen, OpeningWhileOpenKeepsTheObjectAndTheModeList) {
 TEST_F(FullScreen, WaitVSyncWaitsForARefreshBeforeEachFlipOnTheRealClockOnly) {
     ASSERT_EQ(Enter(), 0);
     Dd().m_waitVSync = 1;
-    const double hertz =
-        m_window->screen()->refreshRate() > 1 ? m_window->screen()->refreshRate() : 60;
+    const double hertz = QtWindowOf(m_window).screen()->refreshRate() > 1
+                             ? QtWindowOf(m_window).screen()->refreshRate()
+                             : 60;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) PresentFrame(Dd(), m_window);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -336,7 +338,7 @@ TEST(FullScreenOnASystemMemoryChain, TheBackBufferIsTheFrameAndFollowsEachFlip) 
         const int index = 20 + frame;
         std::fill_n(manager.m_frameBuffer.pixels, 320 * 200, index);
         ASSERT_EQ(PresentFrame(dd, &shown.window), 1);
-        EXPECT_EQ(At(shown.window.DisplayPage(), 10, 10), Expected(index)) << frame;
+        EXPECT_EQ(At(QtDisplayPage(&shown.window), 10, 10), Expected(index)) << frame;
     }
     dd.CloseDirectDraw();
 }

@@ -86,7 +86,7 @@ TEST(ScreenManager, HideCursorTwiceKeepsTheFirstSavedCursor) {
     EXPECT_EQ(manager.m_savedCursor, arrow);
     EXPECT_EQ(GetCursor(), nullptr);
     EXPECT_EQ(GetCapture(), &shown.window);
-    EXPECT_EQ(shown.window.cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(QtWindowOf(&shown.window).cursor().shape(), Qt::BlankCursor);
 
     manager.HideCursor(&shown.window);
     EXPECT_EQ(manager.m_savedCursor, arrow);
@@ -95,7 +95,7 @@ TEST(ScreenManager, HideCursorTwiceKeepsTheFirstSavedCursor) {
     EXPECT_EQ(manager.m_savedCursor, nullptr);
     EXPECT_EQ(GetCursor(), arrow);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(shown.window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(QtWindowOf(&shown.window).cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(ScreenManager, RestoreCursorWithoutASavedCursorStillReleasesTheCapture) {

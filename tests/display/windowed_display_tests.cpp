@@ -62,7 +62,7 @@ TEST_P(WindowedDisplay, PresentShowsThePictureUprightAtItsPlace) {
     ASSERT_EQ(m_display->SetMode(m_window, 320, 200, 8, 1), 0);
     DrawPicture(*m_manager);
     EXPECT_NE(PresentFrame(*m_display, m_window), 0);
-    const QImage shot = Shot(m_window->Client());
+    const QImage shot = Shot(QtClientOf(m_window));
     for (auto [x, y] : SamplePoints())
         EXPECT_EQ(At(shot, 3 + x, 5 + y), Expected(PictureIndex(x, y))) << x << "," << y;
     EXPECT_EQ(At(shot, 2, 10), qRgb(0, 0, 0));
@@ -71,15 +71,15 @@ TEST_P(WindowedDisplay, PresentShowsThePictureUprightAtItsPlace) {
 }
 
 TEST_P(WindowedDisplay, ScaleTwoStretchesAFrameOfHalfTheSize) {
-    ASSERT_EQ(m_shown.window.Client()->width(), 400);
-    m_shown.window.resize(660, 420);
+    ASSERT_EQ(QtClientOf(&m_shown.window)->width(), 400);
+    QtWindowOf(&m_shown.window).resize(660, 420);
     QCoreApplication::processEvents();
     ASSERT_EQ(m_display->SetMode(m_window, 640, 400, 8, 2), 0);
     EXPECT_EQ(Frame().pitch, 320);
     EXPECT_EQ(Frame().height, 200);
     DrawPicture(*m_manager);
     EXPECT_NE(PresentFrame(*m_display, m_window), 0);
-    const QImage shot = Shot(m_window->Client());
+    const QImage shot = Shot(QtClientOf(m_window));
     for (auto [x, y] : SamplePoints())
         for (int d : {0, 1})
             EXPECT_EQ(At(shot, 3 + 2 * x + d, 5 + 2 * y + d), Expected(PictureIndex(x, y)))
@@ -103,7 +103,7 @@ TEST_P(WindowedDisplay, AWidthOf318GivesRowsOf320AndShows318Columns) {
     EXPECT_EQ(Frame().pitch, 320);
     DrawPicture(*m_manager);
     PresentFrame(*m_display, m_window);
-    const QImage shot = Shot(m_window->Client());
+    const QImage shot = Shot(QtClientOf(m_window));
     EXPECT_EQ(At(shot, 3 + 317, 5), Expected(PictureIndex(317, 0)));
     EXPECT_EQ(At(shot, 3 + 318, 5), qRgb(0, 0, 0));
 }
@@ -123,7 +123,7 @@ TEST_P(WindowedDisplay, PresentRectCountsSourceRowsFromTheTop) {
     // The ten rows from picture row 50 down, drawn at the client's top left.
     m_display->PresentRect(dc, 0, 0, 320, 10, 0, 50);
     ReleaseDC(m_window, dc);
-    const QImage shot = Shot(m_window->Client());
+    const QImage shot = Shot(QtClientOf(m_window));
     EXPECT_EQ(At(shot, 20, 0), Expected(PictureIndex(20, 50)));
     EXPECT_EQ(At(shot, 20, 9), Expected(PictureIndex(20, 59)));
     EXPECT_EQ(At(shot, 20, 10), qRgb(0, 0, 0));
@@ -139,12 +139,12 @@ TEST_P(WindowedDisplay, AFailedSetModeLeavesTheFrameBufferAsItWas) {
     EXPECT_EQ(Frame().height, before.height);
     DrawPicture(*m_manager);
     PresentFrame(*m_display, m_window);
-    EXPECT_EQ(At(Shot(m_window->Client()), 3 + 20, 5 + 25), Expected(PictureIndex(20, 25)));
+    EXPECT_EQ(At(Shot(QtClientOf(m_window)), 3 + 20, 5 + 25), Expected(PictureIndex(20, 25)));
 }
 
 TEST_P(WindowedDisplay, NothingIsPresentedWithoutASurface) {
     EXPECT_EQ(PresentFrame(*m_display, m_window), 0);
-    EXPECT_EQ(At(Shot(m_window->Client()), 3, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(At(Shot(QtClientOf(m_window)), 3, 5), qRgb(0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowedDisplay,

@@ -12,6 +12,7 @@
 #include "platform/afx_frame_wnd.h"
 #include "platform/afx_virtual_keys.h"
 #include "platform/afx_win_app.h"
+#include "platform/qt/qt_host_access.h"
 #include "platform/user.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(VirtualKeys, QtKeysBecomeWindowsKeyMessages) {
         {Qt::Key_MediaPlay, Qt::NoModifier, 0, WM_KEYDOWN},
     };
     for (const Case& c : cases) {
-        const MSG msg = MakeKeyMessage(nullptr, c.qtKey, c.modifiers);
+        const MSG msg = MakeKeyMessage(nullptr, HostKeyFromQt(c.qtKey, c.modifiers));
         EXPECT_EQ(msg.wParam, c.virtualKey) << "Qt key " << std::hex << c.qtKey;
         EXPECT_EQ(msg.message, c.message) << "Qt key " << std::hex << c.qtKey;
     }
@@ -77,7 +78,8 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(kMainFrame));
         ASSERT_TRUE(frame->toolBar.Create(frame) && frame->toolBar.LoadToolBar(kMainFrame));
         const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
-        ASSERT_TRUE(frame->statusBar.Create(frame) && frame->statusBar.SetIndicators(indicators, 2));
+        ASSERT_TRUE(frame->statusBar.Create(frame) &&
+                    frame->statusBar.SetIndicators(indicators, 2));
         app.m_pMainWnd = frame;
     }
     void TearDown() override {
@@ -87,7 +89,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     BOOL Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        MSG msg = MakeKeyMessage(frame, qtKey, modifiers);
+        MSG msg = MakeKeyMessage(frame, HostKeyFromQt(qtKey, modifiers));
         return frame->PreTranslateMessage(&msg);
     }
 
@@ -147,8 +149,8 @@ TEST_F(FrameWndTest, ADestroyedWindowTranslatesNoMoreAccelerators) {
 TEST_F(FrameWndTest, AltF4ClosesTheWindowAndPostsTheQuitMessage) {
     frame->ShowWindow(SW_SHOWNORMAL);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
-    QCoreApplication::sendEvent(frame, &press);
-    EXPECT_FALSE(frame->isVisible());
+    QCoreApplication::sendEvent(&QtWindowOf(frame), &press);
+    EXPECT_FALSE(QtWindowOf(frame).isVisible());
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_FALSE(app.PumpMessage());
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -158,7 +160,7 @@ TEST_F(FrameWndTest, HoveringAButtonShowsItsPromptAndLeavingTheIdleMessage) {
     frame->ShowWindow(SW_SHOWNORMAL);
     const std::string idle = "Hit F4 Key to fullscreen, ESC to quit.";
     EXPECT_EQ(frame->statusBar.GetPaneText(0), idle);
-    QWidget* button = frame->toolBar.ButtonFor(kFullScreen);
+    QWidget* button = QtToolButton(frame->toolBar, frame, kFullScreen);
     ASSERT_NE(button, nullptr);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(button, &enter);
@@ -173,15 +175,15 @@ TEST_F(FrameWndTest, PlacementIsTheOuterRectangleAndSettingItResizesTheWindow) {
     QCoreApplication::processEvents();
     WINDOWPLACEMENT placement;
     ASSERT_TRUE(frame->GetWindowPlacement(&placement));
-    const QRect outer = frame->frameGeometry();
+    const QRect outer = QtWindowOf(frame).frameGeometry();
     EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, outer.width());
     placement.rcNormalPosition.right -= 50;
     placement.rcNormalPosition.bottom += 20;
-    const QSize client = frame->Client()->size();
+    const QSize client = QtClientOf(frame)->size();
     frame->SetWindowPlacement(&placement);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(frame->frameGeometry().size(), outer.size() + QSize(-50, 20));
-    EXPECT_EQ(frame->Client()->size(), client + QSize(-50, 20));
+    EXPECT_EQ(QtWindowOf(frame).frameGeometry().size(), outer.size() + QSize(-50, 20));
+    EXPECT_EQ(QtClientOf(frame)->size(), client + QSize(-50, 20));
 }
 
 TEST_F(FrameWndTest, APlacementReadBeforeTheDesktopPlacedTheWindowOnlyResizesIt) {
@@ -196,14 +198,14 @@ TEST_F(FrameWndTest, APlacementReadBeforeTheDesktopPlacedTheWindowOnlyResizesIt)
     ASSERT_TRUE(frame->GetWindowPlacement(&shown));
     EXPECT_EQ(shown.flags & WPF_POSITIONUNKNOWN, 0u);
 
-    frame->move(frame->frameGeometry().topLeft() + QPoint(40, 30));
+    QtWindowOf(frame).move(QtWindowOf(frame).frameGeometry().topLeft() + QPoint(40, 30));
     QCoreApplication::processEvents();
-    const QPoint placed = frame->frameGeometry().topLeft();
+    const QPoint placed = QtWindowOf(frame).frameGeometry().topLeft();
     early.rcNormalPosition.right -= 10;
     frame->SetWindowPlacement(&early);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(frame->frameGeometry().topLeft(), placed);
-    EXPECT_EQ(frame->frameGeometry().width(),
+    EXPECT_EQ(QtWindowOf(frame).frameGeometry().topLeft(), placed);
+    EXPECT_EQ(QtWindowOf(frame).frameGeometry().width(),
               early.rcNormalPosition.right - early.rcNormalPosition.left);
 }
 

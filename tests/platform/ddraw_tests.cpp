@@ -6,6 +6,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/emulated_system.h"
+#include "platform/qt/qt_host_access.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr DWORD kExclusive = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
 class Adapter : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_window.resize(200, 100);
-        m_window.show();
-        m_window.activateWindow();
+        QtWindowOf(&m_window).resize(200, 100);
+        QtWindowOf(&m_window).show();
+        QtWindowOf(&m_window).activateWindow();
         QCoreApplication::processEvents();
         ASSERT_EQ(DirectDrawCreate(nullptr, &m_dd, nullptr), DD_OK);
     }
@@ -84,7 +85,7 @@ TEST_F(Adapter, ModesNeedTheExclusiveLevelAndAListedEightBitMode) {
     EXPECT_FALSE(m_window.InDisplayMode());
     ASSERT_EQ(m_dd->SetDisplayMode(320, 200, 8), DD_OK);
     EXPECT_TRUE(m_window.InDisplayMode());
-    EXPECT_EQ(m_window.DisplayPage().size(), QSize(320, 200));
+    EXPECT_EQ(QtDisplayPage(&m_window).size(), QSize(320, 200));
     // Releasing the exclusive owner gives the desktop back.
     m_dd->Release();
     m_dd = nullptr;
@@ -138,14 +139,14 @@ TEST_F(Adapter, SurfacesOfThePrimaryChainAndOfSystemMemory) {
     RECT outside = {300, 200, 330, 250};
     EXPECT_EQ(back->Blt(&outside, surface, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
     ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
-    const QImage& page = m_window.DisplayPage();
+    const QImage page = QtDisplayPage(&m_window);
     EXPECT_EQ(page.pixel(10, 10) | 0xFF000000u, qRgb(255, 0, 0));
     EXPECT_EQ(page.pixel(35, 15) | 0xFF000000u, qRgb(255, 0, 0));
     EXPECT_EQ(page.pixel(36, 15) | 0xFF000000u, qRgb(0, 0, 0));
     // A palette change shows at once.
     entries[9] = {0, 0, 255, 0};
     palette->SetEntries(0, 9, 1, entries + 9);
-    EXPECT_EQ(m_window.DisplayPage().pixel(10, 10) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(QtDisplayPage(&m_window).pixel(10, 10) | 0xFF000000u, qRgb(0, 0, 255));
 
     // What is written to the locked visible page shows when it is unlocked;
     // unlocking a read-only lock shows nothing new.
@@ -154,10 +155,10 @@ TEST_F(Adapter, SurfacesOfThePrimaryChainAndOfSystemMemory) {
     ASSERT_EQ(front->Lock(nullptr, &visible, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
     static_cast<std::uint8_t*>(visible.lpSurface)[0] = 9;
     EXPECT_EQ(front->Unlock(visible.lpSurface), DD_OK);
-    EXPECT_EQ(m_window.DisplayPage().pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(QtDisplayPage(&m_window).pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 0));
     ASSERT_EQ(front->Lock(nullptr, &visible, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(front->Unlock(visible.lpSurface), DD_OK);
-    EXPECT_EQ(m_window.DisplayPage().pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 255));
+    EXPECT_EQ(QtDisplayPage(&m_window).pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 255));
 
     // A new mode loses the old chain for good.
     ASSERT_EQ(m_dd->SetDisplayMode(320, 200, 8), DD_OK);

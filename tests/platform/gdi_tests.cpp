@@ -5,6 +5,7 @@
 
 #include "platform/emulated_system.h"
 #include "platform/gdi.h"
+#include "platform/qt/qt_host_access.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ void FillColours(BITMAPINFO& info) {
 struct Window {
     NativeWindow window;
     Window() {
-        window.resize(40, 30);
-        window.show();
+        QtWindowOf(&window).resize(40, 30);
+        QtWindowOf(&window).show();
         QCoreApplication::processEvents();
     }
-    QRgb At(int x, int y) { return window.ClientImage().pixel(x, y) | 0xFF000000u; }
+    QRgb At(int x, int y) { return QtClientImage(&window).pixel(x, y) | 0xFF000000u; }
 };
 
 }  // namespace
@@ -174,7 +175,7 @@ TEST_P(DibPresent, StretchDIBitsDoublesEveryPixel) {
 }
 
 TEST_P(DibPresent, PresentsAreClippedToTheClientArea) {
-    const QSize size = m_window.window.ClientImage().size();
+    const QSize size = QtClientImage(&m_window.window).size();
     SetDIBitsToDevice(m_dc, size.width() - 2, -3, 8, 6, 0, 0, 0, 6, m_bits, &m_info,
                       DIB_RGB_COLORS);
     EXPECT_EQ(m_window.At(size.width() - 1, 0), ColourOf(31));

@@ -12,6 +12,7 @@
 #include "display/screen_manager.h"
 #include "platform/emulated_system.h"
 #include "platform/native_window.h"
+#include "platform/qt/qt_host_access.h"
 
 namespace display_fixtures {
 
@@ -19,9 +20,9 @@ namespace display_fixtures {
 struct ShownWindow {
     NativeWindow window;
     ShownWindow(int width = 400, int height = 300) {
-        window.resize(width, height);
-        window.show();
-        window.activateWindow();
+        QtWindowOf(&window).resize(width, height);
+        QtWindowOf(&window).show();
+        QtWindowOf(&window).activateWindow();
         QCoreApplication::processEvents();
     }
 };

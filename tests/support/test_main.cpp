@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/resources/resource_tables.h"
+
 // Leaks inside system libraries that the tests cannot free.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
@@ -21,5 +23,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QUIL_BINARY_DIR", QUIL_BINARY_DIR, 0);
     QApplication app(argc, argv);
+    // Windows made by tests take their menus, strings and dialogs from the
+    // program's own resources.
+    RegisterResources(QuilResources());
     return RUN_ALL_TESTS();
 }

@@ -14,9 +14,10 @@
 #include "app/resources/resource_ids.h"
 #include "core/scene.h"
 #include "display/screen_manager.h"
-#include "platform/afx_dialog.h"
 #include "platform/clock.h"
+#include "platform/host/host.h"
 #include "platform/message_box.h"
+#include "platform/qt/qt_host_access.h"
 #include "platform/resource_strings.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
@@ -122,7 +123,8 @@ void HeadlessRun::PressKey(RenderKey key) {
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return;
     // A key goes where the window's keyboard focus is, as a real one would.
-    QWidget* target = frame->focusWidget() != nullptr ? frame->focusWidget() : frame;
+    QtHostWindow& window = QtWindowOf(frame);
+    QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
     const KeyStroke stroke = StrokeOf(key);
     QCoreApplication::postEvent(
         target, new QKeyEvent(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text));
@@ -137,22 +139,14 @@ bool HeadlessRun::Pass(bool frame) {
              ++m_nextKey)
             PressKey(m_options.keys[m_nextKey].key);
     }
-    LONG idleCount = 0;
-    while (m_idle && !theApp.PeekMessage())
-        if (!theApp.OnIdle(idleCount++)) m_idle = FALSE;
-    while (theApp.PeekMessage()) {
-        if (!theApp.PumpMessage()) return false;
-        if (!m_idle && theApp.IsIdleMessage()) m_idle = TRUE;
-    }
-    CMainFrame* mainFrame = MainFrame();
-    if (frame && mainFrame != nullptr) {
+    return theApp.RunPass([this, frame, next](CMainFrame& mainFrame) {
+        if (!frame) return;
         ++m_doFrames;
         m_now = next;
         m_inDoFrame = true;
-        mainFrame->DoFrame();
+        mainFrame.DoFrame();
         m_inDoFrame = false;
-    }
-    return true;
+    });
 }
 
 template <typename Done>
@@ -212,11 +206,11 @@ bool HeadlessRun::PlayedThrough() const {
 void HeadlessRun::ShutDown() {
     if (CMainFrame* frame = MainFrame()) {
         // Closing leaves full screen and posts the quit message, which ends the loop.
-        frame->close();
+        frame->SendMessage(WM_CLOSE);
         for (int pass = 0; pass < kMaxPasses && Pass(false); ++pass) {
         }
     }
     theApp.ExitInstance();
     // Windows that were destroyed delete themselves once the loop is left.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TheHost().DeleteScheduledObjects();
 }

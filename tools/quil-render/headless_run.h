@@ -55,9 +55,10 @@ public:
     void ShutDown();
 
 private:
-    // One pass of the application's idle loop: idle work, waiting messages
-    // and, when frame is set, the keys due, the clock's next step and
-    // DoFrame. False once the quit message came.
+    // One pass of the application's idle loop (CDemoApp::RunPass) and, when
+    // frame is set, the keys due before it and the clock's next step just
+    // before its DoFrame; without frame the pass skips DoFrame. False once
+    // the quit message came.
     bool Pass(bool frame);
     // Passes without frames until done() holds; false when the program
     // ended or it never did.
@@ -76,7 +77,6 @@ private:
     std::int64_t m_now = 0;  // ms, the virtual clock
     std::int64_t m_doFrames = 0;
     std::size_t m_nextKey = 0;
-    BOOL m_idle = TRUE;
     bool m_inDoFrame = false;
     bool m_recording = true;
     bool m_loadError = false;

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/nearest_scaler.h"
-#include "platform/present_scale.h"
+#include "platform/qt/nearest_scaler.h"
+#include "platform/host/present_scale.h"
 #include "platform/qt/gl_page_view.h"
 
 namespace {

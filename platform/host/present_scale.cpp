@@ -1,4 +1,4 @@
-#include "platform/present_scale.h"
+#include "platform/host/present_scale.h"
 
 #include <strings.h>
 

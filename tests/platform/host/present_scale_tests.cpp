@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/present_scale.h"
+#include "platform/host/present_scale.h"
 
 namespace {
 

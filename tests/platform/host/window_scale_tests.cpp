@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window_scale.h"
+#include "platform/host/window_scale.h"
 
 TEST(WindowScale, TheLargestScaleThatFitsTwoThirdsOfTheScreen) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "platform/nearest_scaler.h"
+#include "platform/qt/nearest_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,90 @@
+// The host: everything the Windows-named layer of platform/ needs from the
+// desktop (or page) it runs on, behind one narrow interface of our own. The
+// Windows names above it (framework classes, USER, GDI, WinG, DirectDraw,
+// the clock) keep the semantics of each call and reach the machine only
+// through these headers; no header here names a type of any toolkit.
+//
+// Adding a host: write a folder beside platform/qt/ (say platform/web/) whose
+// library defines TheHost() and implements Host, HostWindow, HostToolBar,
+// HostStatusBar, HostDialog and HostFont; give its CMakeLists.txt the
+// library target quil_host_<name>; then configure with -DQUIL_HOST=<name>.
+// Nothing else changes. Tests and the headless exporter run the real Qt host
+// on its offscreen platform, so the code users run is the code tested.
+//
+// Everything runs on the user-interface thread.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_dialog.h"
+#include "platform/host/host_font.h"
+#include "platform/host/host_image.h"
+#include "platform/host/host_window.h"
+#include "platform/host/resource_records.h"
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Makes the host's application from the command line, runs program in
+    // it and returns program's result (the process exit code).
+    virtual int RunProgram(int argc, char** argv, const std::function<int()>& program) = 0;
+    // The arguments of the command line, the program's name first; empty
+    // before RunProgram (or its stand-in in tests) made the application.
+    virtual std::vector<std::string> Arguments() const = 0;
+    // The absolute path of the running executable.
+    virtual std::string ProgramPath() const = 0;
+
+    // A new hidden top-level window that reports to events, which must outlive it.
+    virtual std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) = 0;
+    // The events of the active top-level window made here, or null.
+    virtual HostWindowEvents* ActiveWindow() const = 0;
+    // The space the primary screen leaves for windows.
+    virtual HostSize AvailableScreenSize() const = 0;
+    // Refresh rate in Hz of the screen window is on (null: the primary
+    // screen); 0 when the host does not know.
+    virtual double RefreshRate(const HostWindow* window) const = 0;
+
+    // A dialog from resource, modal over owner (null: none), reporting to
+    // events, which must outlive it. Icons of Icon items are looked up with
+    // findIcon (null when there is no such icon).
+    virtual std::unique_ptr<HostDialog> CreateDialog(
+        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
+        const std::function<const IconResource*(unsigned)>& findIcon) = 0;
+    // Shows box modally over owner (null: none); true for OK (and Enter,
+    // unless Cancel is the default), false for Cancel. Without a running
+    // application there is nobody to ask: true at once.
+    virtual bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) = 0;
+
+    // A font for request; never null (the desktop substitutes a face).
+    virtual std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) = 0;
+
+    // The event pump: dispatches every event waiting now (paints, input,
+    // timers, posted calls) without waiting; true when it dispatched any.
+    virtual bool ProcessEvents() = 0;
+    // Gives the processor away until an event arrives or most has passed,
+    // dispatching what arrived; true when it dispatched any. A host that
+    // cannot block (a page called back once a frame) returns false at once.
+    virtual bool WaitForEvents(std::chrono::milliseconds /*most*/) { return false; }
+    // Runs deleter (once) from the event pump, at the point where the host
+    // deletes its own objects scheduled for deletion, or at
+    // DeleteScheduledObjects, whichever comes first.
+    virtual void DeleteLater(std::function<void()> deleter) = 0;
+    virtual void DeleteScheduledObjects() = 0;
+    // Sleeps until the moment (a short wait: a refresh interval).
+    virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
+
+    // Opens a local file in the desktop's browser; false when it could not.
+    virtual bool OpenFile(const std::string& path) = 0;
+    // A setting that the desktop keeps for organisation/application; empty
+    // when there is none.
+    virtual std::string ReadSetting(const std::string& organisation, const std::string& application,
+                                    const std::string& key) = 0;
+};
+
+// The host the program was built with (QUIL_HOST); it lives for the whole run.
+Host& TheHost();

@@ -1,0 +1,173 @@
+// The host's top-level window: a menu bar, a client area that shows an RGB
+// picture, a toolbar and a status line laid inside the client area, and a
+// display mode that fills the screen with one page. Events go up through
+// HostWindowEvents, which the window's owner implements; every call happens
+// on the user-interface thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/host_image.h"
+#include "platform/host/resource_records.h"
+
+// Modifier keys held with a key (bits).
+constexpr unsigned kHostShift = 1;
+constexpr unsigned kHostControl = 2;
+constexpr unsigned kHostAlt = 4;
+
+// Lock keys whose state the desktop reports (bits).
+constexpr unsigned kLockCaps = 1;
+constexpr unsigned kLockNum = 2;
+constexpr unsigned kLockScroll = 4;
+constexpr unsigned kLockKana = 8;
+
+// One key press or release. virtualKey uses the Windows virtual-key numbers
+// (letters and digits their upper-case ASCII codes, F1 0x70 onwards); 0 for
+// a key that has none.
+struct HostKeyEvent {
+    unsigned virtualKey = 0;
+    unsigned modifiers = 0;   // kHost* bits
+    unsigned lockedKeys = 0;  // kLock* bits, 0 where the desktop does not say
+};
+
+enum class HostCursor { Arrow, Blank };
+
+// What a window tells its owner. The defaults do what a window does when its
+// owner does not care.
+class HostWindowEvents {
+public:
+    virtual ~HostWindowEvents() = default;
+    // The client area is about to be painted from the client picture, which
+    // may be drawn into here. Not called for RepaintClient.
+    virtual void OnHostPaint() {}
+    // The client area has the new size; the client picture has it already.
+    virtual void OnHostResize(int /*width*/, int /*height*/) {}
+    // The window gained or lost the keyboard focus of the desktop.
+    virtual void OnHostActivation(bool /*active*/) {}
+    // A key went down (or up); true when it was used, false lets the host
+    // treat it as it treats unhandled keys.
+    virtual bool OnHostKeyDown(const HostKeyEvent&) { return false; }
+    virtual void OnHostKeyUp(const HostKeyEvent&) {}
+    // The desktop asks the window to close (close box, window menu, Close);
+    // true lets the host hide it, false keeps it (the owner decides itself).
+    virtual bool OnHostCloseRequest() { return true; }
+    // A menu item or toolbar button of command id was chosen.
+    virtual void OnHostCommand(unsigned /*id*/) {}
+    // Popup number popup of the menu bar opens, or a popup closed.
+    virtual void OnHostMenuOpening(int /*popup*/) {}
+    virtual void OnHostMenuClosed() {}
+    // The pointer rests on something with a prompt (empty: it left it); true
+    // when the owner showed the prompt itself.
+    virtual bool OnHostPrompt(const std::string& /*prompt*/) { return false; }
+};
+
+// A bar inside the client area. Destroying the object removes the bar.
+class HostBar {
+public:
+    virtual ~HostBar() = default;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    // The height the bar wants at its current contents.
+    virtual int PreferredHeight() const = 0;
+    // Position in client coordinates.
+    virtual void SetGeometry(const HostRect& area) = 0;
+    virtual HostRect Geometry() const = 0;
+};
+
+// Buttons that run commands; they take no keyboard focus and show no tips.
+class HostToolBar : public HostBar {
+public:
+    // The images of the buttons, side by side in one XPM bitmap; false when
+    // the bitmap cannot be read. Call before AddButton.
+    virtual bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) = 0;
+    // The button of command id showing image number image; it shares the
+    // command's enabled state with the menu item of the same id.
+    virtual void AddButton(unsigned id, int image) = 0;
+    virtual void AddSeparator() = 0;
+};
+
+// A status line of panes: the first takes the width the others leave; the
+// others are as wide as the text they were made for, shown or not.
+class HostStatusBar : public HostBar {
+public:
+    // Pane 0 when called first, then 1, 2, ...
+    virtual int AddPane(const std::string& text, bool stretch, const std::string& widestText) = 0;
+    // index must name an existing pane.
+    virtual void SetPaneText(int index, const std::string& text) = 0;
+    virtual std::string PaneText(int index) const = 0;
+};
+
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+
+    // Frame decorations and title bar text; icon is an XPM image (null: none).
+    virtual void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetIcon(const char* const* xpm) = 0;
+
+    // Appends a popup to the menu bar; its number for AddMenuItem.
+    virtual int AddMenuPopup(const std::string& text) = 0;
+    // Appends the item of command id (text "&Name\tKey") to popup number popup.
+    virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
+    virtual void AddMenuSeparator(int popup) = 0;
+    // A command is one action shared by its menu item and toolbar button: its
+    // status-line prompt and its enabled state. Unknown ids make the command.
+    virtual void SetCommandPrompt(unsigned id, const std::string& prompt) = 0;
+    virtual void SetCommandEnabled(unsigned id, bool enabled) = 0;
+
+    // Bars laid inside the client area by the owner; owned by the caller.
+    virtual std::unique_ptr<HostToolBar> CreateToolBar() = 0;
+    virtual std::unique_ptr<HostStatusBar> CreateStatusBar() = 0;
+
+    // Geometry in screen pixels. Geometry is the window without the desktop's
+    // decorations (menu bar included); Decorations is how far the
+    // decorations reach out on each side now (all 0 while there are none).
+    virtual HostRect Geometry() const = 0;
+    virtual HostMargins Decorations() const = 0;
+    // Whether the desktop has placed the window on the screen yet.
+    virtual bool IsPlaced() const = 0;
+    virtual void SetGeometry(const HostRect& area) = 0;
+    virtual void Resize(int width, int height) = 0;
+    virtual void Move(int x, int y) = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Asks the window to close, as its close box does (OnHostCloseRequest).
+    virtual void Close() = 0;
+
+    // The client area: its size and the picture it shows. The picture keeps
+    // the client's size (new area black). RepaintClient shows area of it now
+    // without OnHostPaint, and does nothing while a paint is under way;
+    // PaintClient paints the whole client now, calling OnHostPaint first.
+    virtual HostSize ClientSize() const = 0;
+    virtual HostImage& ClientImage() = 0;
+    virtual void RepaintClient(const HostRect& area) = 0;
+    virtual void PaintClient() = 0;
+
+    // Display mode: the window fills the screen without menu and bars and
+    // shows a page of width x height, scaled to a 4:3 picture with black
+    // borders. Leaving puts the window's state, geometry and bars back.
+    virtual void EnterDisplayMode(int width, int height) = 0;
+    // Shows page (the mode's size) now; ignored outside the display mode.
+    // The window keeps a copy; pages of one size allocate nothing.
+    virtual void ShowDisplayPage(const HostImage& page) = 0;
+    virtual void LeaveDisplayMode() = 0;
+    virtual bool InDisplayMode() const = 0;
+    // The page shown in the display mode; a null image outside it.
+    virtual const HostImage& DisplayPage() const = 0;
+    // Waits for the screen's next refresh after the page shown last; false
+    // when the window cannot see its screen's refreshes (the caller then
+    // times the wait itself).
+    virtual bool WaitForRefresh() { return false; }
+
+    virtual bool IsActive() const = 0;
+    virtual void Activate() = 0;
+    virtual void SetCursor(HostCursor cursor) = 0;
+    // Gives the window the desktop's cursor back.
+    virtual void UnsetCursor() = 0;
+    // Runs call from the event pump later, unless the window is gone by then.
+    virtual void Post(std::function<void()> call) = 0;
+};

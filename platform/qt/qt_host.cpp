@@ -1,0 +1,127 @@
+#include "platform/qt/qt_host.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <thread>
+#include <utility>
+
+#include "platform/qt/qt_host_window.h"
+
+namespace {
+
+// Runs its function when Qt deletes it: how a deferred deletion of an
+// object of ours joins Qt's own.
+class ScheduledDeletion : public QObject {
+public:
+    explicit ScheduledDeletion(std::function<void()> deleter) : m_deleter(std::move(deleter)) {}
+    ~ScheduledDeletion() override { m_deleter(); }
+
+private:
+    std::function<void()> m_deleter;
+};
+
+}  // namespace
+
+Host& TheHost() {
+    static QtHost host;
+    return host;
+}
+
+QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
+
+int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    QApplication application(argc, argv);
+    return program();
+}
+
+std::vector<std::string> QtHost::Arguments() const {
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+std::string QtHost::ProgramPath() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+std::unique_ptr<HostWindow> QtHost::CreateWindow(HostWindowEvents& events) {
+    return std::make_unique<QtHostWindow>(events);
+}
+
+HostWindowEvents* QtHost::ActiveWindow() const {
+    if (qApp == nullptr) return nullptr;
+    auto* window = dynamic_cast<QtHostWindow*>(QApplication::activeWindow());
+    return window != nullptr ? &window->Events() : nullptr;
+}
+
+HostSize QtHost::AvailableScreenSize() const {
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    return {available.width(), available.height()};
+}
+
+double QtHost::RefreshRate(const HostWindow* window) const {
+    if (qGuiApp == nullptr) return 0;
+    const auto* widget = dynamic_cast<const QtHostWindow*>(window);
+    QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->refreshRate() : 0;
+}
+
+bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
+    if (qApp == nullptr) return true;
+    QMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                        QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
+                        box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                        QtWidgetOf(owner));
+    message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    return message.exec() != QMessageBox::Cancel;
+}
+
+bool QtHost::ProcessEvents() {
+    return QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+}
+
+bool QtHost::WaitForEvents(std::chrono::milliseconds most) {
+    if (QCoreApplication::instance() == nullptr) return false;
+    if (!m_waitTimer) {
+        m_waitTimer = new QTimer(QCoreApplication::instance());
+        m_waitTimer->setSingleShot(true);
+        m_waitTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_waitTimer, &QTimer::timeout, [this] { m_waitTimedOut = true; });
+    }
+    m_waitTimedOut = false;
+    m_waitTimer->start(most);
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+    m_waitTimer->stop();
+    // The end of the time is no event of the program's.
+    return !m_waitTimedOut;
+}
+
+void QtHost::DeleteLater(std::function<void()> deleter) {
+    (new ScheduledDeletion(std::move(deleter)))->deleteLater();
+}
+
+void QtHost::DeleteScheduledObjects() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void QtHost::WaitUntil(std::chrono::steady_clock::time_point moment) {
+    std::this_thread::sleep_until(moment);
+}
+
+bool QtHost::OpenFile(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string QtHost::ReadSetting(const std::string& organisation, const std::string& application,
+                                const std::string& key) {
+    const QSettings settings(QString::fromStdString(organisation),
+                             QString::fromStdString(application));
+    return settings.value(QString::fromStdString(key)).toString().toStdString();
+}

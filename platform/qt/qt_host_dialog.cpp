@@ -1,0 +1,163 @@
+#include "platform/qt/qt_host_dialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <map>
+#include <utility>
+
+#include "platform/qt/qt_host.h"
+
+namespace {
+
+// The ids the framework gives the OK and Cancel buttons and text labels.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdStatic = -1;
+
+DialogAnswerer& Answerer() {
+    static DialogAnswerer answerer;
+    return answerer;
+}
+
+// Pixels per dialog unit: a quarter of the font's average character width
+// across and an eighth of its height down, as Windows measures them.
+struct DialogUnits {
+    explicit DialogUnits(const QFont& font) {
+        const QFontMetrics metrics(font);
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+        baseY = metrics.height();
+    }
+    int X(int units) const { return units * baseX / 4; }
+    int Y(int units) const { return units * baseY / 8; }
+    int baseX;
+    int baseY;
+};
+
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(HostDialogEvents& events, QWidget* parent) : QDialog(parent), m_events(events) {}
+
+    // Enter, the OK button, Esc, the close box and the Cancel button all go
+    // through the dialog's owner, which ends the dialog itself.
+    void accept() override { m_events.OnHostOK(); }
+    void reject() override { m_events.OnHostCancel(); }
+
+private:
+    HostDialogEvents& m_events;
+};
+
+class QtHostDialog : public HostDialog {
+public:
+    QtHostDialog(const DialogResource& resource, QWidget* owner, HostDialogEvents& events,
+                 const std::function<const IconResource*(unsigned)>& findIcon)
+        : m_window(events, owner) {
+        m_window.setWindowTitle(QString::fromUtf8(resource.caption));
+        m_window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint);
+        QFont font(QString::fromUtf8(resource.fontFace));
+        font.setPointSize(resource.pointSize);
+        m_window.setFont(font);
+        const DialogUnits units(font);
+        m_window.setFixedSize(units.X(resource.cx), units.Y(resource.cy));
+        for (std::size_t i = 0; i < resource.count; ++i)
+            AddItem(resource.items[i], units, events, findIcon);
+    }
+
+    int RunModal() override {
+        if (const auto& answer = Answerer())
+            QTimer::singleShot(0, &m_window, [this, answer] { answer(m_window); });
+        const int result = m_window.exec();
+        // As on Windows, the owner is active again once its modal dialog is gone.
+        if (QWidget* owner = m_window.parentWidget()) owner->activateWindow();
+        return result;
+    }
+
+    void End(int result) override { m_window.done(result); }
+
+    bool GetCheck(int id, bool& checked) const override {
+        QCheckBox* box = CheckBox(id);
+        if (box == nullptr) return false;
+        checked = box->isChecked();
+        return true;
+    }
+
+    bool SetCheck(int id, bool checked) override {
+        QCheckBox* box = CheckBox(id);
+        if (box == nullptr) return false;
+        box->setChecked(checked);
+        return true;
+    }
+
+private:
+    QCheckBox* CheckBox(int id) const {
+        const auto found = m_items.find(id);
+        return found != m_items.end() ? qobject_cast<QCheckBox*>(found->second) : nullptr;
+    }
+
+    void AddItem(const DialogItemResource& item, const DialogUnits& units, HostDialogEvents& events,
+                 const std::function<const IconResource*(unsigned)>& findIcon) {
+        const QString text = QString::fromUtf8(item.text);
+        QWidget* control = nullptr;
+        switch (item.kind) {
+            case DialogItemKind::DefPushButton:
+            case DialogItemKind::PushButton: {
+                auto* button = new QPushButton(text, &m_window);
+                button->setDefault(item.kind == DialogItemKind::DefPushButton);
+                button->setAutoDefault(false);
+                const int id = item.id;
+                QObject::connect(button, &QPushButton::clicked, &m_window, [&events, id] {
+                    if (id == kIdOk)
+                        events.OnHostOK();
+                    else if (id == kIdCancel)
+                        events.OnHostCancel();
+                });
+                control = button;
+                break;
+            }
+            case DialogItemKind::AutoCheckBox:
+                control = new QCheckBox(text, &m_window);
+                break;
+            case DialogItemKind::Text: {
+                auto* label = new QLabel(text, &m_window);
+                label->setTextFormat(Qt::PlainText);
+                control = label;
+                break;
+            }
+            case DialogItemKind::Icon: {
+                auto* label = new QLabel(&m_window);
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                if (const IconResource* icon = findIcon(text.toUInt()))
+                    label->setPixmap(QPixmap(icon->image));
+                label->setAlignment(Qt::AlignCenter);
+                control = label;
+                break;
+            }
+        }
+        control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(item.cy));
+        if (item.id != kIdStatic) {
+            control->setObjectName(QString::number(item.id));
+            m_items[item.id] = control;
+        }
+    }
+
+    DialogWindow m_window;
+    std::map<int, QWidget*> m_items;
+};
+
+}  // namespace
+
+void SetDialogAnswerer(DialogAnswerer answerer) { Answerer() = std::move(answerer); }
+
+std::unique_ptr<HostDialog> QtHost::CreateDialog(
+    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
+    const std::function<const IconResource*(unsigned)>& findIcon) {
+    return std::make_unique<QtHostDialog>(resource, QtWidgetOf(owner), events, findIcon);
+}

@@ -1,0 +1,14 @@
+// The Qt host's dialogs: a QDialog built from a dialog template, its
+// controls named by their ids.
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+// Lets tests and the headless renderer answer dialogs without a person:
+// while set, every modal dialog is passed to the answerer once its modal
+// loop runs; the answerer works its controls (found by their ids as object
+// names) and must end it (OK, Cancel or close).
+using DialogAnswerer = std::function<void(QDialog& dialog)>;
+void SetDialogAnswerer(DialogAnswerer answerer);

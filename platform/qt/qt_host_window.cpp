@@ -1,0 +1,473 @@
+#include "platform/qt/qt_host_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/gl_page_view.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/qt_keys.h"
+
+class QtHostWindow::ClientWidget : public QWidget {
+public:
+    explicit ClientWidget(QtHostWindow* window) : QWidget(window), m_window(window) {
+        // The client picture covers every pixel; Qt need not erase first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_window->PaintClientEvent(event); }
+    void resizeEvent(QResizeEvent* event) override { m_window->ResizeClient(event->size()); }
+
+private:
+    QtHostWindow* m_window;
+};
+
+namespace {
+
+// Whether this desktop shows OpenGL widgets; asked once.
+bool OpenGlAvailable() {
+    static const bool available = GlPageView::Available();
+    return available;
+}
+
+// Swallows the tool tips of the buttons it watches.
+class NoToolTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
+    }
+};
+
+// The widget behind a bar of either kind.
+class QtBarWidgetOwner {
+public:
+    virtual ~QtBarWidgetOwner() = default;
+    virtual QWidget* Widget() const = 0;
+};
+
+// What both bars do with their widget; the widget goes with the bar, or
+// with the window when that goes first.
+template <typename Interface, typename BarWidget>
+class QtBar : public Interface, public QtBarWidgetOwner {
+public:
+    explicit QtBar(BarWidget* widget) : m_widget(widget) {
+        // The bars lie over the client picture: they paint their own background.
+        widget->setAutoFillBackground(true);
+    }
+    ~QtBar() override { delete m_widget.data(); }
+
+    QWidget* Widget() const override { return m_widget; }
+
+    void SetVisible(bool visible) override {
+        if (m_widget) m_widget->setVisible(visible);
+    }
+    bool IsVisible() const override { return m_widget != nullptr && !m_widget->isHidden(); }
+    int PreferredHeight() const override {
+        return m_widget != nullptr ? m_widget->sizeHint().height() : 0;
+    }
+    void SetGeometry(const HostRect& area) override {
+        if (m_widget) m_widget->setGeometry(area.x, area.y, area.width, area.height);
+    }
+    HostRect Geometry() const override {
+        return m_widget != nullptr ? FromQRect(m_widget->geometry()) : HostRect{};
+    }
+
+protected:
+    QPointer<BarWidget> m_widget;
+};
+
+class QtToolBar : public QtBar<HostToolBar, QToolBar> {
+public:
+    QtToolBar(QtHostWindow& window, QToolBar* toolBar)
+        : QtBar(toolBar), m_window(window), m_noToolTips(new NoToolTips(toolBar)) {
+        toolBar->setMovable(false);
+        toolBar->setFloatable(false);
+        toolBar->setFocusPolicy(Qt::NoFocus);
+    }
+
+    bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) override {
+        m_bitmap = QPixmap(xpm);
+        if (m_bitmap.isNull() || !m_widget) return false;
+        m_buttonSize = QSize(buttonWidth, buttonHeight);
+        m_widget->setIconSize(m_buttonSize);
+        return true;
+    }
+    void AddButton(unsigned id, int image) override {
+        if (!m_widget) return;
+        QAction* action = m_window.CommandAction(id);
+        action->setIcon(QIcon(m_bitmap.copy(image * m_buttonSize.width(), 0, m_buttonSize.width(),
+                                            m_buttonSize.height())));
+        m_widget->addAction(action);
+        QWidget* button = m_widget->widgetForAction(action);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->installEventFilter(m_noToolTips);
+    }
+    void AddSeparator() override {
+        if (m_widget) m_widget->addSeparator();
+    }
+
+private:
+    QtHostWindow& m_window;
+    NoToolTips* m_noToolTips;
+    QPixmap m_bitmap;
+    QSize m_buttonSize;
+};
+
+class QtStatusBar : public QtBar<HostStatusBar, QStatusBar> {
+public:
+    explicit QtStatusBar(QStatusBar* statusBar) : QtBar(statusBar) {
+        statusBar->setSizeGripEnabled(false);
+    }
+
+    int AddPane(const std::string& text, bool stretch, const std::string& widestText) override {
+        auto* pane = new QLabel(m_widget);
+        pane->setText(QString::fromLatin1(text.c_str()));
+        if (stretch) {
+            m_widget->addWidget(pane, 1);
+        } else {
+            pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            const QString widest = QString::fromLatin1(widestText.c_str());
+            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) +
+                                  2 * pane->frameWidth() + 8);
+            pane->setAlignment(Qt::AlignCenter);
+            m_widget->addPermanentWidget(pane);
+        }
+        m_panes.push_back(pane);
+        return int(m_panes.size()) - 1;
+    }
+    void SetPaneText(int index, const std::string& text) override {
+        m_panes[index]->setText(QString::fromLatin1(text.c_str()));
+    }
+    std::string PaneText(int index) const override { return m_panes[index]->text().toStdString(); }
+
+private:
+    std::vector<QLabel*> m_panes;
+};
+
+}  // namespace
+
+QWidget* QtWidgetOfBar(HostBar* bar) {
+    auto* owner = dynamic_cast<QtBarWidgetOwner*>(bar);
+    return owner != nullptr ? owner->Widget() : nullptr;
+}
+
+QtHostWindow::QtHostWindow(HostWindowEvents& events)
+    : m_events(events), m_client(new ClientWidget(this)), m_filter(ScaleFilterFromEnvironment()) {
+    setCentralWidget(m_client);
+    m_clientImage = HostImage(m_client->width(), m_client->height());
+    if (!OpenGlAvailable()) return;
+    m_glView = new GlPageView(m_client);
+    m_glView->SetFilter(m_filter);
+    m_glView->hide();
+    connect(m_glView, &QOpenGLWidget::frameSwapped, this,
+            [this] { m_lastSwap = std::chrono::steady_clock::now(); });
+}
+
+QtHostWindow::~QtHostWindow() = default;
+
+QWidget* QtHostWindow::Client() const { return m_client; }
+
+QAction* QtHostWindow::CommandAction(unsigned id) {
+    if (const auto found = m_actions.find(id); found != m_actions.end()) return found->second;
+    auto* action = new QAction(this);
+    action->setIconVisibleInMenu(false);
+    connect(action, &QAction::triggered, this, [this, id] { m_events.OnHostCommand(id); });
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void QtHostWindow::SetFrameButtons(bool systemMenu, bool minimize, bool maximize) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximize) flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+}
+
+void QtHostWindow::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void QtHostWindow::SetIcon(const char* const* xpm) {
+    setWindowIcon(xpm != nullptr ? QIcon(QPixmap(xpm)) : QIcon());
+}
+
+int QtHostWindow::AddMenuPopup(const std::string& text) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(text.c_str()));
+    const int popup = int(m_popups.size());
+    m_popups.append(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, popup] { m_events.OnHostMenuOpening(popup); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_events.OnHostMenuClosed(); });
+    return popup;
+}
+
+void QtHostWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
+    QAction* action = CommandAction(id);
+    action->setText(QString::fromLatin1(text.c_str()));
+    m_popups[popup]->addAction(action);
+}
+
+void QtHostWindow::AddMenuSeparator(int popup) { m_popups[popup]->addSeparator(); }
+
+void QtHostWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
+    CommandAction(id)->setStatusTip(QString::fromLatin1(prompt.c_str()));
+}
+
+void QtHostWindow::SetCommandEnabled(unsigned id, bool enabled) {
+    CommandAction(id)->setEnabled(enabled);
+}
+
+std::unique_ptr<HostToolBar> QtHostWindow::CreateToolBar() {
+    return std::make_unique<QtToolBar>(*this, new QToolBar(m_client));
+}
+
+std::unique_ptr<HostStatusBar> QtHostWindow::CreateStatusBar() {
+    return std::make_unique<QtStatusBar>(new QStatusBar(m_client));
+}
+
+HostRect QtHostWindow::Geometry() const { return FromQRect(geometry()); }
+
+HostMargins QtHostWindow::Decorations() const {
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(),
+            outer.right() - client.right(), outer.bottom() - client.bottom()};
+}
+
+bool QtHostWindow::IsPlaced() const {
+    return windowHandle() != nullptr && windowHandle()->isExposed();
+}
+
+void QtHostWindow::SetGeometry(const HostRect& area) { setGeometry(ToQRect(area)); }
+
+void QtHostWindow::Resize(int width, int height) { resize(width, height); }
+
+void QtHostWindow::Move(int x, int y) { move(x, y); }
+
+bool QtHostWindow::IsMinimized() const { return isMinimized(); }
+
+void QtHostWindow::Show() { show(); }
+
+void QtHostWindow::Hide() { hide(); }
+
+void QtHostWindow::Close() { close(); }
+
+HostSize QtHostWindow::ClientSize() const { return {m_client->width(), m_client->height()}; }
+
+HostImage& QtHostWindow::ClientImage() { return m_clientImage; }
+
+void QtHostWindow::RepaintClient(const HostRect& area) {
+    if (m_painting || area.IsEmpty()) return;
+    m_repaintingClient = true;
+    m_client->repaint(ToQRect(area));
+    m_repaintingClient = false;
+}
+
+void QtHostWindow::PaintClient() { m_client->repaint(); }
+
+void QtHostWindow::PaintClientEvent(QPaintEvent* event) {
+    if (!m_repaintingClient) {
+        m_painting = true;
+        m_events.OnHostPaint();
+        m_painting = false;
+    }
+    QPainter painter(m_client);
+    if (m_inDisplayMode)
+        PaintDisplayPage(painter, event->rect());
+    else
+        painter.drawImage(event->rect(), QtImageView(m_clientImage), event->rect());
+}
+
+PageScale QtHostWindow::PictureScale() const {
+    const qreal ratio = m_client->devicePixelRatioF();
+    return ScalePage(qRound(m_client->width() * ratio), qRound(m_client->height() * ratio),
+                     m_displayPage.width, m_displayPage.height, m_filter);
+}
+
+QRect QtHostWindow::LogicalPicture(const PageScale& scale) const {
+    const qreal ratio = m_client->devicePixelRatioF();
+    return QRectF(scale.x / ratio, scale.y / ratio, scale.width / ratio, scale.height / ratio)
+        .toAlignedRect();
+}
+
+void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRect& area) {
+    const PageScale scale = PictureScale();
+    const QRect picture = LogicalPicture(scale);
+    // Black borders around the picture, painted only where the desktop asks
+    // (expose, resize, a new mode): a new page repaints the picture alone.
+    for (const QRect& border : QRegion(area).subtracted(QRegion(picture)))
+        painter.fillRect(border, Qt::black);
+    if (picture.isEmpty() || !picture.intersects(area)) return;
+    // The page enlarged once per page with nearest-neighbour pixels, as a
+    // monitor shows a low-resolution mode, and drawn unscaled.
+    const QSize size(scale.width, scale.height);
+    if (m_picture.size() != size) {
+        m_picture = QImage(size, QImage::Format_RGB32);
+        m_pictureStale = true;
+    }
+    if (m_pictureStale) {
+        m_scaler.Scale(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
+                       m_displayPage.width, reinterpret_cast<std::uint32_t*>(m_picture.bits()),
+                       scale.width, scale.height, int(m_picture.bytesPerLine() / 4));
+        m_pictureStale = false;
+    }
+    m_picture.setDevicePixelRatio(m_client->devicePixelRatioF());
+    const qreal ratio = m_client->devicePixelRatioF();
+    painter.drawImage(QPointF(scale.x / ratio, scale.y / ratio), m_picture);
+}
+
+void QtHostWindow::ResizeClient(const QSize& size) {
+    if (HostSize{size.width(), size.height()} != m_clientImage.Size()) {
+        HostImage image(size.width(), size.height());
+        const int width = std::min(image.width, m_clientImage.width);
+        for (int y = 0; y < std::min(image.height, m_clientImage.height); ++y)
+            std::copy_n(m_clientImage.Row(y), width, image.Row(y));
+        m_clientImage = std::move(image);
+    }
+    if (m_glView != nullptr) m_glView->setGeometry(m_client->rect());
+    m_events.OnHostResize(size.width(), size.height());
+}
+
+void QtHostWindow::EnterDisplayMode(int width, int height) {
+    if (!m_inDisplayMode) {
+        m_savedGeometry = geometry();
+        m_savedPositionKnown = IsPlaced();
+        m_savedState = windowState();
+        m_menuWasVisible = !menuBar()->isHidden();
+        m_hiddenBars.clear();
+        for (QWidget* bar : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isHidden()) continue;
+            m_hiddenBars.append(bar);
+            bar->hide();
+        }
+        menuBar()->hide();
+        m_inDisplayMode = true;
+    }
+    m_displayPage = HostImage(width, height);
+    m_pictureStale = true;
+    if (m_glView != nullptr) {
+        m_glView->ClearPage();
+        m_glView->setGeometry(m_client->rect());
+        m_glView->show();
+    }
+    showFullScreen();
+    m_client->update();
+}
+
+void QtHostWindow::ShowDisplayPage(const HostImage& page) {
+    if (!m_inDisplayMode) return;
+    // Assigning a page of the same size reuses the kept page's memory.
+    m_displayPage = page;
+    if (m_glView != nullptr) {
+        m_glView->ShowPage(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
+                           m_displayPage.width);
+        return;
+    }
+    m_pictureStale = true;
+    RepaintClient(FromQRect(LogicalPicture(PictureScale())));
+}
+
+void QtHostWindow::LeaveDisplayMode() {
+    if (!m_inDisplayMode) return;
+    m_inDisplayMode = false;
+    m_displayPage = HostImage();
+    if (m_glView != nullptr) m_glView->hide();
+    setWindowState(m_savedState);
+    if (m_savedState == Qt::WindowNoState) {
+        if (m_savedPositionKnown) {
+            setGeometry(m_savedGeometry);
+        } else {
+            resize(m_savedGeometry.size());
+        }
+    }
+    menuBar()->setVisible(m_menuWasVisible);
+    for (const auto& bar : std::as_const(m_hiddenBars))
+        if (bar) bar->show();
+    m_hiddenBars.clear();
+    m_client->update();
+}
+
+bool QtHostWindow::InDisplayMode() const { return m_inDisplayMode; }
+
+const HostImage& QtHostWindow::DisplayPage() const { return m_displayPage; }
+
+bool QtHostWindow::WaitForRefresh() {
+    const double hertz = screen() != nullptr ? screen()->refreshRate() : 0;
+    if (m_glView == nullptr || !m_glView->isVisible() || hertz <= 1.0 ||
+        m_lastSwap == std::chrono::steady_clock::time_point())
+        return false;
+    // The OpenGL view swaps with an interval of one refresh, so its last
+    // frame reached the screen at a refresh: the next one is a whole number
+    // of refresh intervals after it.
+    using namespace std::chrono;
+    const auto interval = duration_cast<steady_clock::duration>(duration<double>(1.0 / hertz));
+    const auto since = steady_clock::now() - m_lastSwap;
+    std::this_thread::sleep_until(m_lastSwap + (since / interval + 1) * interval);
+    return true;
+}
+
+bool QtHostWindow::IsActive() const { return isActiveWindow(); }
+
+void QtHostWindow::Activate() { activateWindow(); }
+
+void QtHostWindow::SetCursor(HostCursor cursor) {
+    setCursor(cursor == HostCursor::Arrow ? Qt::ArrowCursor : Qt::BlankCursor);
+}
+
+void QtHostWindow::UnsetCursor() { unsetCursor(); }
+
+void QtHostWindow::Post(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void QtHostWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) m_events.OnHostActivation(isActiveWindow());
+}
+
+void QtHostWindow::keyPressEvent(QKeyEvent* event) {
+    if (!m_events.OnHostKeyDown(HostKeyFromQt(*event))) QMainWindow::keyPressEvent(event);
+}
+
+void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {
+    m_events.OnHostKeyUp(HostKeyFromQt(*event));
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void QtHostWindow::closeEvent(QCloseEvent* event) {
+    if (m_events.OnHostCloseRequest())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool QtHostWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip &&
+        m_events.OnHostPrompt(static_cast<QStatusTipEvent*>(event)->tip().toLatin1().toStdString()))
+        return true;
+    return QMainWindow::event(event);
+}

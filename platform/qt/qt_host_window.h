@@ -1,0 +1,120 @@
+// The Qt host's top-level window: a QMainWindow whose central widget is the
+// client area. The client area shows the client picture; the toolbar and
+// status bar are child widgets of it, laid out by the window's owner.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <chrono>
+#include <map>
+
+#include "platform/host/host_window.h"
+#include "platform/host/present_scale.h"
+#include "platform/qt/nearest_scaler.h"
+
+class GlPageView;
+
+class QAction;
+
+// The widget of a bar this host made, or null.
+QWidget* QtWidgetOfBar(HostBar* bar);
+
+class QtHostWindow : public QMainWindow, public HostWindow {
+public:
+    explicit QtHostWindow(HostWindowEvents& events);
+    ~QtHostWindow() override;
+
+    HostWindowEvents& Events() const { return m_events; }
+    // The client area widget (the central widget).
+    QWidget* Client() const;
+    // The action of command id, made on first use.
+    QAction* CommandAction(unsigned id);
+
+    void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) override;
+    void SetTitle(const std::string& title) override;
+    void SetIcon(const char* const* xpm) override;
+    int AddMenuPopup(const std::string& text) override;
+    void AddMenuItem(int popup, unsigned id, const std::string& text) override;
+    void AddMenuSeparator(int popup) override;
+    void SetCommandPrompt(unsigned id, const std::string& prompt) override;
+    void SetCommandEnabled(unsigned id, bool enabled) override;
+    std::unique_ptr<HostToolBar> CreateToolBar() override;
+    std::unique_ptr<HostStatusBar> CreateStatusBar() override;
+    HostRect Geometry() const override;
+    HostMargins Decorations() const override;
+    bool IsPlaced() const override;
+    void SetGeometry(const HostRect& area) override;
+    void Resize(int width, int height) override;
+    void Move(int x, int y) override;
+    bool IsMinimized() const override;
+    void Show() override;
+    void Hide() override;
+    void Close() override;
+    HostSize ClientSize() const override;
+    HostImage& ClientImage() override;
+    void RepaintClient(const HostRect& area) override;
+    void PaintClient() override;
+    void EnterDisplayMode(int width, int height) override;
+    void ShowDisplayPage(const HostImage& page) override;
+    void LeaveDisplayMode() override;
+    bool InDisplayMode() const override;
+    const HostImage& DisplayPage() const override;
+    bool WaitForRefresh() override;
+    bool IsActive() const override;
+    void Activate() override;
+    void SetCursor(HostCursor cursor) override;
+    void UnsetCursor() override;
+    void Post(std::function<void()> call) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    class ClientWidget;
+    friend class ClientWidget;
+    void PaintClientEvent(QPaintEvent* event);
+    void ResizeClient(const QSize& size);
+    // Where the page is shown on the client, in device pixels.
+    PageScale PictureScale() const;
+    // The same rectangle in the client's own (logical) pixels.
+    QRect LogicalPicture(const PageScale& scale) const;
+    void PaintDisplayPage(QPainter& painter, const QRect& area);
+
+    HostWindowEvents& m_events;
+    ClientWidget* m_client;
+    HostImage m_clientImage;
+    HostImage m_displayPage;
+    // How the page is enlarged (QUIL_SCALE).
+    ScaleFilter m_filter;
+    // The page drawn by OpenGL, shown over the client in the display mode;
+    // null where the desktop has no OpenGL. Made with the window, so that
+    // the window is made for OpenGL from the start.
+    GlPageView* m_glView = nullptr;
+    // When the OpenGL view's last frame reached the screen: the phase of
+    // the screen's refreshes.
+    std::chrono::steady_clock::time_point m_lastSwap;
+    // Without OpenGL: the page enlarged to the picture, kept between pages.
+    NearestScaler m_scaler;
+    QImage m_picture;
+    bool m_pictureStale = true;
+    std::map<unsigned, QAction*> m_actions;
+    QList<class QMenu*> m_popups;
+    bool m_inDisplayMode = false;
+    bool m_painting = false;
+    bool m_repaintingClient = false;
+    // Window state kept while a display mode is shown.
+    QRect m_savedGeometry;
+    Qt::WindowStates m_savedState;
+    // Whether the desktop had placed the window when its geometry was saved;
+    // before that its position is no real place to go back to.
+    bool m_savedPositionKnown = false;
+    bool m_menuWasVisible = true;
+    QList<QPointer<QWidget>> m_hiddenBars;
+};
