@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/host/window_scale.h"
 #include "platform/qt/qt_host_window.h"
 
 namespace {
@@ -26,6 +27,29 @@ private:
     std::function<void()> m_deleter;
 };
 
+// The main window's height in desktop pixels: frame, menu, toolbar, the
+// 200 rows of the picture and the status line.
+constexpr int kWindowHeight = 300;
+
+// Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
+// screen the window opens on, unless the user set one or the desktop scales
+// already. Qt reads the factor when its application is made, so a first,
+// short-lived application measures the screen.
+void ChooseWindowScale(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
+    // The measuring application may take options out of its copy of the
+    // command line; the program's own stays whole.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    int count = argc;
+    const QGuiApplication measuring(count, arguments.data());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || screen == nullptr ||
+        screen->devicePixelRatio() != 1.0)
+        return;
+    const int scale = WindowScale(screen->availableGeometry().height(), kWindowHeight);
+    if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+}
+
 }  // namespace
 
 Host& TheHost() {
@@ -36,6 +60,7 @@ Host& TheHost() {
 QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    ChooseWindowScale(argc, argv);
     QApplication application(argc, argv);
     return program();
 }
