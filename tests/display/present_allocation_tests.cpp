@@ -3,9 +3,7 @@
 // of presents after the first must make none.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "tests/support/counted_new.h"
 #include "tests/support/display_fixtures.h"
 
 using namespace display_fixtures;
@@ -17,31 +15,11 @@ namespace {
 constexpr std::size_t kPageBytes = 64000;
 long largeAllocations = 0;
 
-void* CountedAllocation(std::size_t size) {
-    if (size >= kPageBytes) ++largeAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (void* p = CountedAllocation(size)) return p;
-    throw std::bad_alloc();
+void CountAllocation(std::size_t size) {
+    if (size >= kPageBytes) ++largeAllocations;
 }
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAllocation(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
