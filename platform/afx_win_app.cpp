@@ -2,15 +2,20 @@
 
 #include <strings.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/afx_resources.h"
+#include "platform/clock.h"
 #include "platform/host/host.h"
 #include "platform/install_folders.h"
 #include "platform/resource_strings.h"
 
 namespace {
+
+// How long a look at an empty queue gives the processor away at most.
+constexpr std::chrono::milliseconds kYield{1};
 
 CWinApp* theFrameworkApp = nullptr;
 
@@ -72,8 +77,13 @@ BOOL CWinApp::OnIdle(LONG count) {
 BOOL CWinApp::IsIdleMessage() { return TRUE; }
 
 BOOL CWinApp::PeekMessage() {
-    // The host's pump reports whether it dispatched anything.
-    if (!m_bMessageWaiting) m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents();
+    // The host's pump reports whether it dispatched anything. An empty queue
+    // gives the processor away briefly, as a polling thread gives up its
+    // time slice; events that end the wait were dispatched and count as
+    // waiting messages. A replaced clock runs as fast as it is driven.
+    if (!m_bMessageWaiting)
+        m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents() ||
+                            (!IsTimeSourceReplaced() && TheHost().WaitForEvents(kYield));
     return m_bMessageWaiting || m_bQuitPosted;
 }
 

@@ -51,6 +51,8 @@ public:
     // Whether a message is waiting. The host cannot look at its queue without
     // dispatching, so a look dispatches the events waiting then, and the
     // PumpMessage that follows reports them; a posted quit is a waiting message.
+    // When nothing is waiting, the look gives the processor away until an
+    // event arrives, for a millisecond at most (not under a replaced clock).
     BOOL PeekMessage();
     // Removes the waiting messages, dispatching them; FALSE when the quit
     // message was among them.

@@ -22,6 +22,8 @@ struct VideoAdapter {
     // Counts mode changes; surfaces of an older mode are lost.
     unsigned modeEpoch = 0;
     IDirectDrawSurface* primary = nullptr;
+    // The visible page in RGB, kept so that showing a page allocates nothing.
+    HostImage page;
 };
 
 // Never destroyed: surfaces and DirectDraw objects held by global objects
@@ -152,9 +154,11 @@ void IDirectDrawSurface::Show() {
     PALETTEENTRY system[256];
     for (int i = 0; i < 256; ++i) system[i] = SystemPaletteEntry(i);
     const ColourLookup lookup(m_palette ? m_palette->m_entries : system, 256);
-    HostImage page(m_memory.width, m_memory.height);
+    HostImage& page = adapter.page;
+    if (page.Size() != HostSize{m_memory.width, m_memory.height})
+        page = HostImage(m_memory.width, m_memory.height);
     DrawIndexed(page, page.Rect(), BitmapRows(m_memory), page.Rect(), lookup);
-    adapter.window->ShowDisplayPage(std::move(page));
+    adapter.window->ShowDisplayPage(page);
 }
 
 HRESULT IDirectDrawSurface::GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** surface) {
@@ -415,6 +419,8 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
 
 HRESULT IDirectDraw::WaitForVerticalBlank(DWORD, void*) {
     if (IsTimeSourceReplaced()) return DD_OK;
+    // A window that sees its screen's refreshes waits for the real one.
+    if (m_window && m_window->Host().WaitForRefresh()) return DD_OK;
     double hertz = 60.0;
     const double rate = TheHost().RefreshRate(m_window ? &m_window->Host() : nullptr);
     if (rate > 1.0) hertz = rate;

@@ -30,7 +30,7 @@ public:
     // Exclusive display mode of the virtual video adapter.
     void EnterDisplayMode(int width, int height) { m_host->EnterDisplayMode(width, height); }
     // Shows a page of the current display mode (width x height, RGB).
-    void ShowDisplayPage(HostImage page) { m_host->ShowDisplayPage(std::move(page)); }
+    void ShowDisplayPage(const HostImage& page) { m_host->ShowDisplayPage(page); }
     void LeaveDisplayMode() { m_host->LeaveDisplayMode(); }
     bool InDisplayMode() const { return m_host->InDisplayMode(); }
     // The page shown in the display mode.

@@ -70,6 +70,10 @@ public:
     // The event pump: dispatches every event waiting now (paints, input,
     // timers, posted calls) without waiting; true when it dispatched any.
     virtual bool ProcessEvents() = 0;
+    // Gives the processor away until an event arrives or most has passed,
+    // dispatching what arrived; true when it dispatched any. A host that
+    // cannot block (a page called back once a frame) returns false at once.
+    virtual bool WaitForEvents(std::chrono::milliseconds /*most*/) { return false; }
     // Runs deleter (once) from the event pump, at the point where the host
     // deletes its own objects scheduled for deletion, or at
     // DeleteScheduledObjects, whichever comes first.
@@ -82,8 +86,8 @@ public:
     virtual bool OpenFile(const std::string& path) = 0;
     // A setting that the desktop keeps for organisation/application; empty
     // when there is none.
-    virtual std::string ReadSetting(const std::string& organisation,
-                                    const std::string& application, const std::string& key) = 0;
+    virtual std::string ReadSetting(const std::string& organisation, const std::string& application,
+                                    const std::string& key) = 0;
 };
 
 // The host the program was built with (QUIL_HOST); it lives for the whole run.

@@ -152,11 +152,16 @@ public:
     // borders. Leaving puts the window's state, geometry and bars back.
     virtual void EnterDisplayMode(int width, int height) = 0;
     // Shows page (the mode's size) now; ignored outside the display mode.
-    virtual void ShowDisplayPage(HostImage page) = 0;
+    // The window keeps a copy; pages of one size allocate nothing.
+    virtual void ShowDisplayPage(const HostImage& page) = 0;
     virtual void LeaveDisplayMode() = 0;
     virtual bool InDisplayMode() const = 0;
     // The page shown in the display mode; a null image outside it.
     virtual const HostImage& DisplayPage() const = 0;
+    // Waits for the screen's next refresh after the page shown last; false
+    // when the window cannot see its screen's refreshes (the caller then
+    // times the wait itself).
+    virtual bool WaitForRefresh() { return false; }
 
     virtual bool IsActive() const = 0;
     virtual void Activate() = 0;

@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <thread>
 #include <utility>
 
+#include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/qt_host_window.h"
 
@@ -28,6 +30,29 @@ private:
     std::function<void()> m_deleter;
 };
 
+// The main window's height in desktop pixels: frame, menu, toolbar, the
+// 200 rows of the picture and the status line.
+constexpr int kWindowHeight = 300;
+
+// Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
+// screen the window opens on, unless the user set one or the desktop scales
+// already. Qt reads the factor when its application is made, so a first,
+// short-lived application measures the screen.
+void ChooseWindowScale(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
+    // The measuring application may take options out of its copy of the
+    // command line; the program's own stays whole.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    int count = argc;
+    const QGuiApplication measuring(count, arguments.data());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || screen == nullptr ||
+        screen->devicePixelRatio() != 1.0)
+        return;
+    const int scale = WindowScale(screen->availableGeometry().height(), kWindowHeight);
+    if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+}
+
 }  // namespace
 
 Host& TheHost() {
@@ -39,6 +64,7 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     DisplayOpening opening(argv[0]);
+    ChooseWindowScale(argc, argv);
     QApplication application(argc, argv);
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this name.
@@ -104,6 +130,22 @@ bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
 
 bool QtHost::ProcessEvents() {
     return QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+}
+
+bool QtHost::WaitForEvents(std::chrono::milliseconds most) {
+    if (QCoreApplication::instance() == nullptr) return false;
+    if (!m_waitTimer) {
+        m_waitTimer = new QTimer(QCoreApplication::instance());
+        m_waitTimer->setSingleShot(true);
+        m_waitTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_waitTimer, &QTimer::timeout, [this] { m_waitTimedOut = true; });
+    }
+    m_waitTimedOut = false;
+    m_waitTimer->start(most);
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+    m_waitTimer->stop();
+    // The end of the time is no event of the program's.
+    return !m_waitTimedOut;
 }
 
 void QtHost::DeleteLater(std::function<void()> deleter) {

@@ -3,8 +3,11 @@
 // Qt's offscreen platform.
 #pragma once
 
+#include <QPointer>
+
 #include "platform/host/host.h"
 
+class QTimer;
 class QWidget;
 
 class QtHost : public Host {
@@ -23,12 +26,19 @@ public:
     bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
     bool ProcessEvents() override;
+    bool WaitForEvents(std::chrono::milliseconds most) override;
     void DeleteLater(std::function<void()> deleter) override;
     void DeleteScheduledObjects() override;
     void WaitUntil(std::chrono::steady_clock::time_point moment) override;
     bool OpenFile(const std::string& path) override;
     std::string ReadSetting(const std::string& organisation, const std::string& application,
                             const std::string& key) override;
+
+private:
+    // Ends a wait for events; made once and owned by the application, so
+    // that waiting allocates nothing.
+    QPointer<QTimer> m_waitTimer;
+    bool m_waitTimedOut = false;
 };
 
 // The widget of a window this host made, or null.

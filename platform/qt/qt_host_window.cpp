@@ -13,14 +13,18 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/qt/gl_page_view.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
 
@@ -41,12 +45,10 @@ private:
 
 namespace {
 
-// The largest 4:3 rectangle centred in area: the picture shape of a monitor.
-QRect PictureRect(const QRect& area) {
-    QSize size(area.width(), area.width() * 3 / 4);
-    if (size.height() > area.height()) size = QSize(area.height() * 4 / 3, area.height());
-    return QRect(area.x() + (area.width() - size.width()) / 2,
-                 area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
+// Whether this desktop shows OpenGL widgets; asked once.
+bool OpenGlAvailable() {
+    static const bool available = GlPageView::Available();
+    return available;
 }
 
 // Swallows the tool tips of the buttons it watches.
@@ -174,9 +176,15 @@ QWidget* QtWidgetOfBar(HostBar* bar) {
 }
 
 QtHostWindow::QtHostWindow(HostWindowEvents& events)
-    : m_events(events), m_client(new ClientWidget(this)) {
+    : m_events(events), m_client(new ClientWidget(this)), m_filter(ScaleFilterFromEnvironment()) {
     setCentralWidget(m_client);
     m_clientImage = HostImage(m_client->width(), m_client->height());
+    if (!OpenGlAvailable()) return;
+    m_glView = new GlPageView(m_client);
+    m_glView->SetFilter(m_filter);
+    m_glView->hide();
+    connect(m_glView, &QOpenGLWidget::frameSwapped, this,
+            [this] { m_lastSwap = std::chrono::steady_clock::now(); });
 }
 
 QtHostWindow::~QtHostWindow() = default;
@@ -288,18 +296,48 @@ void QtHostWindow::PaintClientEvent(QPaintEvent* event) {
         m_painting = false;
     }
     QPainter painter(m_client);
-    if (!m_inDisplayMode) {
+    if (m_inDisplayMode)
+        PaintDisplayPage(painter, event->rect());
+    else
         painter.drawImage(event->rect(), QtImageView(m_clientImage), event->rect());
-        return;
-    }
-    const QRect picture = m_displayPage.IsNull() ? QRect() : PictureRect(m_client->rect());
-    // Black borders around the picture; the picture covers the rest.
-    for (const QRect& border : QRegion(event->rect()).subtracted(QRegion(picture)))
+}
+
+PageScale QtHostWindow::PictureScale() const {
+    const qreal ratio = m_client->devicePixelRatioF();
+    return ScalePage(qRound(m_client->width() * ratio), qRound(m_client->height() * ratio),
+                     m_displayPage.width, m_displayPage.height, m_filter);
+}
+
+QRect QtHostWindow::LogicalPicture(const PageScale& scale) const {
+    const qreal ratio = m_client->devicePixelRatioF();
+    return QRectF(scale.x / ratio, scale.y / ratio, scale.width / ratio, scale.height / ratio)
+        .toAlignedRect();
+}
+
+void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRect& area) {
+    const PageScale scale = PictureScale();
+    const QRect picture = LogicalPicture(scale);
+    // Black borders around the picture, painted only where the desktop asks
+    // (expose, resize, a new mode): a new page repaints the picture alone.
+    for (const QRect& border : QRegion(area).subtracted(QRegion(picture)))
         painter.fillRect(border, Qt::black);
-    if (picture.isEmpty()) return;
-    // Scaled while drawn, with nearest-neighbour pixels (no smoothing hint),
-    // as a monitor shows a low-resolution mode.
-    painter.drawImage(picture, QtImageView(m_displayPage));
+    if (picture.isEmpty() || !picture.intersects(area)) return;
+    // The page enlarged once per page with nearest-neighbour pixels, as a
+    // monitor shows a low-resolution mode, and drawn unscaled.
+    const QSize size(scale.width, scale.height);
+    if (m_picture.size() != size) {
+        m_picture = QImage(size, QImage::Format_RGB32);
+        m_pictureStale = true;
+    }
+    if (m_pictureStale) {
+        m_scaler.Scale(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
+                       m_displayPage.width, reinterpret_cast<std::uint32_t*>(m_picture.bits()),
+                       scale.width, scale.height, int(m_picture.bytesPerLine() / 4));
+        m_pictureStale = false;
+    }
+    m_picture.setDevicePixelRatio(m_client->devicePixelRatioF());
+    const qreal ratio = m_client->devicePixelRatioF();
+    painter.drawImage(QPointF(scale.x / ratio, scale.y / ratio), m_picture);
 }
 
 void QtHostWindow::ResizeClient(const QSize& size) {
@@ -310,6 +348,7 @@ void QtHostWindow::ResizeClient(const QSize& size) {
             std::copy_n(m_clientImage.Row(y), width, image.Row(y));
         m_clientImage = std::move(image);
     }
+    if (m_glView != nullptr) m_glView->setGeometry(m_client->rect());
     m_events.OnHostResize(size.width(), size.height());
 }
 
@@ -329,20 +368,34 @@ void QtHostWindow::EnterDisplayMode(int width, int height) {
         m_inDisplayMode = true;
     }
     m_displayPage = HostImage(width, height);
+    m_pictureStale = true;
+    if (m_glView != nullptr) {
+        m_glView->ClearPage();
+        m_glView->setGeometry(m_client->rect());
+        m_glView->show();
+    }
     showFullScreen();
     m_client->update();
 }
 
-void QtHostWindow::ShowDisplayPage(HostImage page) {
+void QtHostWindow::ShowDisplayPage(const HostImage& page) {
     if (!m_inDisplayMode) return;
-    m_displayPage = std::move(page);
-    RepaintClient({0, 0, m_client->width(), m_client->height()});
+    // Assigning a page of the same size reuses the kept page's memory.
+    m_displayPage = page;
+    if (m_glView != nullptr) {
+        m_glView->ShowPage(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
+                           m_displayPage.width);
+        return;
+    }
+    m_pictureStale = true;
+    RepaintClient(FromQRect(LogicalPicture(PictureScale())));
 }
 
 void QtHostWindow::LeaveDisplayMode() {
     if (!m_inDisplayMode) return;
     m_inDisplayMode = false;
     m_displayPage = HostImage();
+    if (m_glView != nullptr) m_glView->hide();
     setWindowState(m_savedState);
     if (m_savedState == Qt::WindowNoState) {
         if (m_savedPositionKnown) {
@@ -361,6 +414,21 @@ void QtHostWindow::LeaveDisplayMode() {
 bool QtHostWindow::InDisplayMode() const { return m_inDisplayMode; }
 
 const HostImage& QtHostWindow::DisplayPage() const { return m_displayPage; }
+
+bool QtHostWindow::WaitForRefresh() {
+    const double hertz = screen() != nullptr ? screen()->refreshRate() : 0;
+    if (m_glView == nullptr || !m_glView->isVisible() || hertz <= 1.0 ||
+        m_lastSwap == std::chrono::steady_clock::time_point())
+        return false;
+    // The OpenGL view swaps with an interval of one refresh, so its last
+    // frame reached the screen at a refresh: the next one is a whole number
+    // of refresh intervals after it.
+    using namespace std::chrono;
+    const auto interval = duration_cast<steady_clock::duration>(duration<double>(1.0 / hertz));
+    const auto since = steady_clock::now() - m_lastSwap;
+    std::this_thread::sleep_until(m_lastSwap + (since / interval + 1) * interval);
+    return true;
+}
 
 bool QtHostWindow::IsActive() const { return isActiveWindow(); }
 

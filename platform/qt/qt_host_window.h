@@ -3,13 +3,19 @@
 // status bar are child widgets of it, laid out by the window's owner.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <chrono>
 #include <map>
 
 #include "platform/host/host_window.h"
+#include "platform/host/present_scale.h"
+#include "platform/qt/nearest_scaler.h"
+
+class GlPageView;
 
 class QAction;
 
@@ -52,10 +58,11 @@ public:
     void RepaintClient(const HostRect& area) override;
     void PaintClient() override;
     void EnterDisplayMode(int width, int height) override;
-    void ShowDisplayPage(HostImage page) override;
+    void ShowDisplayPage(const HostImage& page) override;
     void LeaveDisplayMode() override;
     bool InDisplayMode() const override;
     const HostImage& DisplayPage() const override;
+    bool WaitForRefresh() override;
     bool IsActive() const override;
     void Activate() override;
     void SetCursor(HostCursor cursor) override;
@@ -74,11 +81,29 @@ private:
     friend class ClientWidget;
     void PaintClientEvent(QPaintEvent* event);
     void ResizeClient(const QSize& size);
+    // Where the page is shown on the client, in device pixels.
+    PageScale PictureScale() const;
+    // The same rectangle in the client's own (logical) pixels.
+    QRect LogicalPicture(const PageScale& scale) const;
+    void PaintDisplayPage(QPainter& painter, const QRect& area);
 
     HostWindowEvents& m_events;
     ClientWidget* m_client;
     HostImage m_clientImage;
     HostImage m_displayPage;
+    // How the page is enlarged (QUIL_SCALE).
+    ScaleFilter m_filter;
+    // The page drawn by OpenGL, shown over the client in the display mode;
+    // null where the desktop has no OpenGL. Made with the window, so that
+    // the window is made for OpenGL from the start.
+    GlPageView* m_glView = nullptr;
+    // When the OpenGL view's last frame reached the screen: the phase of
+    // the screen's refreshes.
+    std::chrono::steady_clock::time_point m_lastSwap;
+    // Without OpenGL: the page enlarged to the picture, kept between pages.
+    NearestScaler m_scaler;
+    QImage m_picture;
+    bool m_pictureStale = true;
     std::map<unsigned, QAction*> m_actions;
     QList<class QMenu*> m_popups;
     bool m_inDisplayMode = false;

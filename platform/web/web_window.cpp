@@ -186,9 +186,9 @@ void WebWindow::EnterDisplayMode(int width, int height) {
     page::ShowDisplayPage(m_displayPage);
 }
 
-void WebWindow::ShowDisplayPage(HostImage page) {
+void WebWindow::ShowDisplayPage(const HostImage& page) {
     if (!m_inDisplayMode) return;
-    m_displayPage = std::move(page);
+    m_displayPage = page;
     page::ShowDisplayPage(m_displayPage);
     TheWebHost().NoteFrameShown();
 }

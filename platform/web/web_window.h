@@ -52,7 +52,7 @@ public:
     void PaintClient() override;
 
     void EnterDisplayMode(int width, int height) override;
-    void ShowDisplayPage(HostImage page) override;
+    void ShowDisplayPage(const HostImage& page) override;
     void LeaveDisplayMode() override;
     bool InDisplayMode() const override { return m_inDisplayMode; }
     const HostImage& DisplayPage() const override { return m_displayPage; }

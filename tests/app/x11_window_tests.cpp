@@ -21,6 +21,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+
+#include "platform/host/present_scale.h"
 
 namespace {
 
@@ -56,7 +59,11 @@ constexpr char kLeakSuppressions[] =
     "leak:libX11\n"
     "leak:libxkbcommon\n"
     "leak:libEGL\n"
-    "leak:libGLX\n";
+    "leak:libGLX\n"
+    "leak:swrast_dri\n";
+
+// The driver of Mesa's software OpenGL, which draws the page under Xvfb.
+constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 
 QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
@@ -124,6 +131,19 @@ bool ShowsTitle(const QImage& shot) {
            Brightness(shot.pixel(kTitleRightEdge.left(), 0)) <
                Brightness(shot.pixel(kTitleRightEdge.left(), kScreenHeight - 1)) &&
            Count(shot, kTitleRightEdge, IsTitleGradient).colours.size() >= 16;
+}
+
+// The title screen in picture, with black all around it: the gradient at the
+// picture's corners (but the bottom left, where the tick count is), black
+// just outside all four.
+bool ShowsTitleBackgroundIn(const QImage& shot, const QRect& picture) {
+    const QRect outside = picture.adjusted(-1, -1, 1, 1);
+    for (const QPoint corner : {picture.topLeft(), picture.topRight(), picture.bottomRight()})
+        if (!IsTitleGradient(shot.pixel(corner) & RGB_MASK)) return false;
+    for (const QPoint corner :
+         {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+        if (!IsBlack(shot.pixel(corner))) return false;
+    return true;
 }
 
 // The rows of area that hold more than one colour.
@@ -249,9 +269,10 @@ protected:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
-    // Starts quil from the build folder on Qt's xcb platform; its output goes
+    // Starts quil from the build folder on Qt's xcb platform, full screen
+    // scaled with filter (QUIL_SCALE; empty: the default); its output goes
     // to quil.log, which joins the screenshots at the end.
-    void StartQuil() {
+    void StartQuil(const QString& filter = QString()) {
         const QString suppressions = m_dir.filePath("lsan.supp");
         QFile file(suppressions);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -260,7 +281,15 @@ protected:
         QProcessEnvironment environment = Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
+        // Mesa's OpenGL driver, loaded before the program, stays loaded until
+        // the leak check, so that the blocks it keeps carry its name.
+        if (QFile::exists(kMesaDriver)) {
+            environment.insert("LD_PRELOAD", kMesaDriver);
+            environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+        }
         environment.remove("QUIL_SYSTEM");
+        environment.remove("QUIL_SCALE");
+        if (!filter.isEmpty()) environment.insert("QUIL_SCALE", filter);
         m_quil.setProcessEnvironment(environment);
         m_quil.setWorkingDirectory(BinaryDir());
         m_quil.setProcessChannelMode(QProcess::MergedChannels);
@@ -424,6 +453,40 @@ TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
     ASSERT_TRUE(m_quil.waitForFinished(kExitTimeoutMs))
         << "still running " << kExitTimeoutMs << " ms after Esc";
     EXPECT_EQ(m_quil.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_quil.exitCode(), 0) << "quil.log:\n" << QuilLog().toStdString();
+}
+
+// With the integer filter every page row is the same number of screen rows:
+// along columns through the title, colours change only where a page row
+// starts, and the picture lies between black bars on all four sides.
+TEST_F(X11WindowTest, IntegerScaleGivesEveryPageRowTheSameHeight) {
+    StartQuil("integer");
+    ASSERT_FALSE(HasFatalFailure());
+    QString window;
+    ASSERT_TRUE(WhileQuilRuns([&] { return !(window = MainWindow()).isEmpty(); }, kStartTimeoutMs))
+        << "no window mapped; quil.log:\n"
+        << QuilLog().toStdString();
+    const PageScale scale = ScalePage(kScreenWidth, kScreenHeight, 320, 200, ScaleFilter::Integer);
+    const int factor = scale.height / 200;
+    ASSERT_EQ(scale.height, 200 * factor);
+    const QRect picture(scale.x, scale.y, scale.width, scale.height);
+    std::string uneven;
+    const auto evenRows = [&](const QImage& shot) {
+        if (!ShowsTitleBackgroundIn(shot, picture)) return false;
+        for (int x = picture.left() + 8; x < picture.right(); x += picture.width() / 7) {
+            for (int y = picture.top() + 1; y <= picture.bottom(); ++y) {
+                if (shot.pixel(x, y) == shot.pixel(x, y - 1) || (y - picture.top()) % factor == 0)
+                    continue;
+                uneven = "colour changes at " + std::to_string(x) + "," + std::to_string(y);
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(ScreenshotShows("fullscreen-integer", evenRows))
+        << "rows of uneven height in fullscreen-integer.png: " << uneven;
+    ASSERT_TRUE(Key(window, "Escape"));
+    ASSERT_TRUE(m_quil.waitForFinished(kExitTimeoutMs));
     EXPECT_EQ(m_quil.exitCode(), 0) << "quil.log:\n" << QuilLog().toStdString();
 }
 

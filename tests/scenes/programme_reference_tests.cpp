@@ -25,38 +25,15 @@
 #include "platform/message_box.h"
 #include "scenes/demo_scene.h"
 #include "tests/scenes/scene_files.h"
+#include "tests/support/counted_new.h"
 
 // Every allocation of the test program is counted, so that a tick or a frame
 // that allocates is caught.
 namespace {
 long allocationCount = 0;
-
-void* CountedAllocation(std::size_t size) {
-    ++allocationCount;
-    return std::malloc(size == 0 ? 1 : size);
-}
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (void* p = CountedAllocation(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = CountedAllocation(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocation(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void CountAllocation(std::size_t) { ++allocationCount; }
 
 namespace {
 
