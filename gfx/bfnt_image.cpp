@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "gfx/little_endian.h"
 #include "platform/file.h"
@@ -68,7 +69,8 @@ int BfntImage::Load(CFile& file) {
 
     const std::size_t extraSize = ReadLe16(header + kExtraSize);
     if (extraSize != 0) {
-        extra = std::make_unique<std::uint8_t[]>(extraSize);
+        extra.reset(new (std::nothrow) std::uint8_t[extraSize]());
+        if (!extra) return kNoMemoryForImage;
         file.Read(extra.get(), UINT(extraSize));
     }
 
@@ -84,7 +86,8 @@ int BfntImage::Load(CFile& file) {
         }
     }
 
-    pixels = std::make_unique<std::uint8_t[]>(std::size_t(size));
+    pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(size)]());
+    if (!pixels) return kNoMemoryForImage;
     file.Read(pixels.get(), UINT(size));
 
     ShiftColours(int(size));

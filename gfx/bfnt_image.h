@@ -23,7 +23,8 @@ public:
     // a short file still loads. 0 on success, 256 not "BFNT", 257 depth code
     // not 7; refused before any glyph memory is allocated: 264 a glyph side
     // above 256 or glyph data above 16 MiB, 266 last code below first code or
-    // more than 32767 glyphs. The palette, when set, is filled first.
+    // more than 32767 glyphs; kNoMemoryForImage when the glyphs find no
+    // memory. The palette, when set, is filled first.
     int Load(CFile& file);
     // Hands the glyphs to target without copying and masks them on key. Always 0.
     int MoveTo(MaskedImage& target, std::uint8_t key);

@@ -68,7 +68,9 @@ public:
     virtual std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) = 0;
 
     // The event pump: dispatches every event waiting now (paints, input,
-    // timers, posted calls) without waiting; true when it dispatched any.
+    // timers, posted calls) without waiting; true when it dispatched any. An
+    // exception that a handler threw meanwhile is thrown from here (and from
+    // ShowMessageBox and a dialog's RunModal), never through the host.
     virtual bool ProcessEvents() = 0;
     // Runs deleter (once) from the event pump, at the point where the host
     // deletes its own objects scheduled for deletion, or at

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/qt/display_opening.h"
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_host_window.h"
 
 namespace {
@@ -39,7 +40,7 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     DisplayOpening opening(argv[0]);
-    QApplication application(argc, argv);
+    QtApplication application(argc, argv);
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
@@ -99,11 +100,16 @@ bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
                         box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                         QtWidgetOf(owner));
     message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return message.exec() != QMessageBox::Cancel;
+    const bool ok = message.exec() != QMessageBox::Cancel;
+    QtApplication::RethrowHandlerFailure();
+    return ok;
 }
 
 bool QtHost::ProcessEvents() {
-    return QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    const bool processed =
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    QtApplication::RethrowHandlerFailure();
+    return processed;
 }
 
 void QtHost::DeleteLater(std::function<void()> deleter) {

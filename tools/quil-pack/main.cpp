@@ -1,9 +1,16 @@
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "tools/quil-pack/pack_command.h"
 
 int main(int argc, char** argv) {
-    return RunPackCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    try {
+        return RunPackCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                              std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quil-pack: out of memory\n";
+        return 2;
+    }
 }
