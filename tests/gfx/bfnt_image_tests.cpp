@@ -149,19 +149,25 @@ std::vector<std::uint8_t> GoodFont() {
     return MakeBfnt(4, 2, 0, 2, Glyphs(), 4, &colours);
 }
 
+// Loads the good font with one change into font, its palette into palette.
+int LoadDamaged(const std::function<void(std::vector<std::uint8_t>&)>& damage, BfntImage& font,
+                std::uint8_t* palette) {
+    std::vector<std::uint8_t> bytes = GoodFont();
+    damage(bytes);
+    MemoryFile file(bytes);
+    font.palette = palette;
+    return font.Load(file);
+}
+
 class RefusedBfntTest : public ::testing::TestWithParam<DamagedCase> {};
 
 // Files that are no 8-bit BFNT font, or whose glyphs cannot be used safely,
 // are refused before any glyph memory is allocated.
 TEST_P(RefusedBfntTest, IsRefusedWithoutPixels) {
     const DamagedCase& c = GetParam();
-    std::vector<std::uint8_t> bytes = GoodFont();
-    c.damage(bytes);
-    MemoryFile file(bytes);
     std::uint8_t palette[768];
     BfntImage font;
-    font.palette = palette;
-    EXPECT_EQ(font.Load(file), c.code) << c.what;
+    EXPECT_EQ(LoadDamaged(c.damage, font, palette), c.code) << c.what;
     EXPECT_EQ(font.pixels, nullptr) << c.what;
 }
 
@@ -227,13 +233,9 @@ TEST(BfntImageTest, DamagedFontsLoadWhatTheFileHolds) {
     };
     const std::vector<std::uint8_t> glyphs = Glyphs();
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes = GoodFont();
-        c.damage(bytes);
-        MemoryFile file(bytes);
         std::uint8_t palette[768];
         BfntImage font;
-        font.palette = palette;
-        ASSERT_EQ(font.Load(file), 0) << c.what;
+        ASSERT_EQ(LoadDamaged(c.damage, font, palette), 0) << c.what;
         ASSERT_NE(font.pixels, nullptr) << c.what;
         const int shift = c.shifted ? 10 : 0;
         EXPECT_EQ(palette[3 * 10 + 1], c.shifted ? 0 : StaticColours()[10][1]) << c.what;
