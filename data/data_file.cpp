@@ -40,6 +40,9 @@ BOOL DataFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         m_source = kDiskFile;
         return TRUE;
     }
+    const int found = thePackArchive.FindEntry(fileName);
+    if (found < 0 || thePackArchive.EntryRecord(found).UnpackedSize() > kMaxDataFileBytes)
+        return FALSE;
     const int entry = thePackArchive.OpenEntry(fileName);
     if (entry < 0) return FALSE;
     m_entry = entry;

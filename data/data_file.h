@@ -6,6 +6,13 @@
 
 #include "platform/file.h"
 
+// The most bytes a pack entry may claim to be opened as a data file. A pack
+// entry is unpacked into memory whole when it is opened, and no reader of the
+// program uses more than the largest picture or font (16 MiB and a few KiB of
+// headers), so a larger claim, such as a small packed stream that would
+// expand to gigabytes, counts as a damaged entry.
+constexpr std::uint32_t kMaxDataFileBytes = 32 * 1024 * 1024;
+
 class DataFile : public CFile {
 public:
     DataFile() = default;
@@ -14,7 +21,8 @@ public:
     LONG GetPosition() const override;
     void SetFilePath(const char* path) override;
     // Closes what the object held, then looks on disk, in the parent
-    // directory and in the pack; 1 when found, 0 leaves the object closed.
+    // directory and in the pack (entries of at most kMaxDataFileBytes); 1
+    // when found, 0 leaves the object closed.
     BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
     // New position; -1 when closed.
     LONG Seek(LONG offset, UINT from) override;

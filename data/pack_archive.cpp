@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "data/global_order.h"
 #include "data/little_endian.h"
@@ -149,7 +150,13 @@ int PackArchive::OpenEntry(const char* name) {
     if (index < 0) return -1;
     EntryState& entry = m_entries[index];
     if (entry.open) return -1;
-    if (!LoadEntry(entry)) {
+    // An entry that memory cannot hold fails to open like a damaged one.
+    bool loaded = false;
+    try {
+        loaded = LoadEntry(entry);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!loaded) {
         entry.bytes.reset();
         return -1;
     }

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 
-#include "gfx/file_length.h"
 #include "data/little_endian.h"
 #include "platform/file.h"
 
@@ -23,6 +23,13 @@ constexpr std::uint8_t kDepthMask = 0x7F;
 constexpr std::uint8_t kDepth8Bits = 7;
 constexpr int kPaletteBytes = 768;
 
+// The largest glyph side this reader loads; the program draws 16 x 16 glyphs,
+// so a 256 x 256 glyph is already far beyond use.
+constexpr int kMaxGlyphSide = 256;
+// All glyphs together are at most as large as the largest picture the BMP
+// reader loads (16 MiB): 256 glyphs of the largest size, or 32767 of 16 x 16.
+constexpr std::int64_t kMaxGlyphBytes = 4096 * 4096;
+
 }  // namespace
 
 BfntImage::~BfntImage() = default;
@@ -36,34 +43,40 @@ int BfntImage::Width() const { return ReadLe16(header + kGlyphWidth); }
 
 int BfntImage::Height() const { return ReadLe16(header + kGlyphHeight); }
 
-int BfntImage::CellCount() const { return ReadLe16(header + kLastCode) - ReadLe16(header + kFirstCode) + 1; }
+int BfntImage::CellCount() const {
+    return ReadLe16(header + kLastCode) - ReadLe16(header + kFirstCode) + 1;
+}
 
 void BfntImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
 
 int BfntImage::Load(CFile& file) {
-    const std::int64_t length = FileLength(file);
     Clear();
 
-    // Zeroed first, so that a file that delivers nothing fails the name test.
+    // What the file does not hold of its header, extension block, palette
+    // and glyphs reads as zeros; a file that delivers nothing therefore fails
+    // the name test.
     std::memset(header, 0, sizeof header);
-    const UINT headerRead = file.Read(header, sizeof header);
+    file.Read(header, sizeof header);
     if (std::memcmp(header, "BFNT", 4) != 0) return 256;
     if ((header[kFormat] & kDepthMask) != kDepth8Bits) return 257;
-    if (headerRead < sizeof header) return 261;
-    // The glyphs become the cells of a font, whose count is a 16-bit field.
+    // The glyphs become the cells of a font, whose count is a 16-bit field;
+    // glyphs or glyph data beyond any use are refused before anything is
+    // allocated.
     const int count = CellCount();
     if (count < 1 || count > std::numeric_limits<std::int16_t>::max()) return 266;
+    const std::int64_t size = std::int64_t(count) * Height() * Width();
+    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > kMaxGlyphBytes) return 264;
 
     const std::size_t extraSize = ReadLe16(header + kExtraSize);
     if (extraSize != 0) {
-        if (std::int64_t(extraSize) > length - file.GetPosition()) return 267;
-        extra = std::make_unique<std::uint8_t[]>(extraSize);
+        extra.reset(new (std::nothrow) std::uint8_t[extraSize]());
+        if (!extra) return kNoMemoryForImage;
         file.Read(extra.get(), UINT(extraSize));
     }
 
     if (header[kFormat] & kHasPalette) {
-        std::uint8_t table[kPaletteBytes];
-        if (file.Read(table, sizeof table) < sizeof table) return 261;
+        std::uint8_t table[kPaletteBytes] = {};
+        file.Read(table, sizeof table);
         if (palette) {
             for (int i = 0; i < 256; ++i) {
                 palette[3 * i] = table[3 * i + 1];
@@ -73,9 +86,8 @@ int BfntImage::Load(CFile& file) {
         }
     }
 
-    const std::int64_t size = std::int64_t(count) * Height() * Width();
-    if (size > length - file.GetPosition()) return 268;
-    pixels = std::make_unique<std::uint8_t[]>(std::size_t(size));
+    pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(size)]());
+    if (!pixels) return kNoMemoryForImage;
     file.Read(pixels.get(), UINT(size));
 
     ShiftColours(int(size));

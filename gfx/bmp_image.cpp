@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "data/little_endian.h"
 #include "gfx/file_length.h"
@@ -82,11 +83,17 @@ int BmpImage::Load(CFile& file) {
         0, pixelCount);
 
     WriteLe32(infoHeader + kInfoWidth, std::uint32_t(stride));
-    pixels = std::make_unique<std::uint8_t[]>(std::size_t(pixelCount));
+    pixels.reset(new (std::nothrow) std::uint8_t[std::size_t(pixelCount)]());
+    if (!pixels) return kNoMemoryForImage;
     if (blockSize > 0) {
         if (file.GetPosition() != start + pixelOffset)
             file.Seek(LONG(start + pixelOffset), CFile::begin);
-        auto block = std::make_unique<std::uint8_t[]>(std::size_t(blockSize));
+        std::unique_ptr<std::uint8_t[]> block(new (std::nothrow)
+                                                  std::uint8_t[std::size_t(blockSize)]);
+        if (!block) {
+            pixels.reset();
+            return kNoMemoryForImage;
+        }
         const std::int64_t read = file.Read(block.get(), UINT(blockSize));
         // The file stores the bottom row first; the pad bytes at the end of
         // each row stay 0.

@@ -21,8 +21,9 @@ public:
     // file, a size field past the end or a height of 0 still loads. 0 on
     // success, 259 not "BM", 260 not 8 bits per pixel; refused before any
     // pixel memory is allocated: 262 negative height (rows stored top row
-    // first), 264 negative width or a side above 4096. The palette, when
-    // set, is filled first; pixels then hold stride x height bytes.
+    // first), 264 negative width or a side above 4096; kNoMemoryForImage
+    // when the pixels find no memory. The palette, when set, is filled first;
+    // pixels then hold stride x height bytes.
     int Load(CFile& file);
     // Cuts the loaded picture into cells of the given (positive) size, masked
     // on key; at most 32767 cells, the count being 16 bits. Always 0.

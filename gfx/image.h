@@ -6,6 +6,10 @@
 
 struct FrameBuffer;
 
+// What the picture and font readers return when memory cannot hold what the
+// file describes: that file's load fails like any damaged file.
+constexpr int kNoMemoryForImage = 265;
+
 class Image {
 public:
     Image() = default;

@@ -33,9 +33,11 @@ constexpr UINT ID_INDICATOR_KANA = 0xE706;
 // Control-bar window ids.
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-// Standard strings: the application name and the status line's idle text.
+// Standard strings: the application name, the status line's idle text and
+// the box shown when the program runs out of memory.
 constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
+constexpr UINT AFX_IDS_OUT_OF_MEMORY = 0xE002;
 // Dialog button ids.
 constexpr int IDC_STATIC = -1;
 

@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/afx_resources.h"
 #include "platform/clock.h"
 #include "platform/host/host.h"
 #include "platform/install_folders.h"
+#include "platform/message_box.h"
 #include "platform/resource_strings.h"
 
 namespace {
@@ -22,6 +24,14 @@ CWinApp* theFrameworkApp = nullptr;
 void CloseMainWindow(const CWinApp& app) {
     if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
         window->Host().Close();
+}
+
+// The box itself may find no memory; the program ends all the same.
+void ShowOutOfMemoryMessage() {
+    try {
+        AfxMessageBox(AFX_IDS_OUT_OF_MEMORY, MB_OK | MB_ICONEXCLAMATION);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace
@@ -171,11 +181,19 @@ void AfxPostQuitMessage(int exitCode) {
 
 int AfxWinMain(CWinApp& app) {
     int exitCode = 1;
-    if (app.InitInstance()) {
-        exitCode = app.Run();
-    } else {
+    try {
+        if (app.InitInstance()) {
+            exitCode = app.Run();
+        } else {
+            CloseMainWindow(app);
+            app.ExitInstance();
+        }
+    } catch (const std::bad_alloc&) {
+        // Running out of memory outside a load (which fails on its own) ends
+        // the program with the framework's box; the window closes as at any
+        // exit.
+        ShowOutOfMemoryMessage();
         CloseMainWindow(app);
-        app.ExitInstance();
     }
     // Windows that were destroyed delete themselves once the loop is left.
     TheHost().DeleteScheduledObjects();

@@ -120,6 +120,9 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     }
     // POSIX has no share modes: the share flags, like text and binary mode,
     // change nothing here.
+    // Opened without blocking, so that a FIFO or a device in a file's place
+    // cannot hold the program up; only regular files are kept.
+    flags |= O_NONBLOCK;
     const std::string path = ResolveWindowsPath(fileName);
     int fd = -1;
     if (!path.empty()) {
@@ -129,11 +132,14 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     }
     if (fd >= 0) {
         struct stat info;
-        // A directory opens under POSIX but is no file to read.
-        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        // A directory, a FIFO or a device opens under POSIX but is no file to
+        // read as one.
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);
             fd = -1;
             errno = EACCES;
+        } else {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         }
     } else if (path.empty()) {
         errno = ENOENT;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/emulated_system.h"
@@ -165,15 +167,19 @@ HBITMAP CreateDibBitmap(const BITMAPINFO* info) {
     const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const int stride = (header.biWidth * bpp + 31) / 32 * 4;
     if (static_cast<long long>(stride) * height > kMaxBitmapBytes) return nullptr;
-    auto bitmap = new GdiBitmap;
+    // As on Windows, a bitmap that memory cannot hold is a failed call.
+    std::unique_ptr<GdiBitmap> bitmap(new (std::nothrow) GdiBitmap);
+    if (!bitmap) return nullptr;
+    bitmap->bits.reset(new (std::nothrow)
+                           std::uint8_t[static_cast<std::size_t>(stride) * height]());
+    if (!bitmap->bits) return nullptr;
     bitmap->width = header.biWidth;
     bitmap->height = height;
     bitmap->bitsPerPixel = bpp;
     bitmap->stride = stride;
     bitmap->topDown = header.biHeight < 0;
-    bitmap->bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(stride) * height);
     std::copy_n(info->bmiColors, ColourCount(header), bitmap->colours);
-    return bitmap;
+    return bitmap.release();
 }
 
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,

@@ -9,6 +9,7 @@ const StringResource kStringTable[] = {
     {32775, "Change options."},
     {57344, "Quil"},
     {57345, "Hit F4 Key to fullscreen, ESC to quit."},
+    {57346, "Out of memory. Quil has to close."},
     {57666, "What's this. How to use."},
     {59137, "CAP"},
     {59138, "NUM"},

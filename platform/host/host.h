@@ -68,7 +68,9 @@ public:
     virtual std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) = 0;
 
     // The event pump: dispatches every event waiting now (paints, input,
-    // timers, posted calls) without waiting; true when it dispatched any.
+    // timers, posted calls) without waiting; true when it dispatched any. An
+    // exception that a handler threw meanwhile is thrown from here (and from
+    // ShowMessageBox and a dialog's RunModal), never through the host.
     virtual bool ProcessEvents() = 0;
     // Gives the processor away until an event arrives or most has passed,
     // dispatching what arrived; true when it dispatched any. A host that

@@ -15,6 +15,7 @@
 
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_host_window.h"
 
 namespace {
@@ -65,7 +66,7 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
-    QApplication application(argc, argv);
+    QtApplication application(argc, argv);
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
@@ -125,11 +126,16 @@ bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
                         box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                         QtWidgetOf(owner));
     message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return message.exec() != QMessageBox::Cancel;
+    const bool ok = message.exec() != QMessageBox::Cancel;
+    QtApplication::RethrowHandlerFailure();
+    return ok;
 }
 
 bool QtHost::ProcessEvents() {
-    return QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    const bool processed =
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+    QtApplication::RethrowHandlerFailure();
+    return processed;
 }
 
 bool QtHost::WaitForEvents(std::chrono::milliseconds most) {
@@ -144,6 +150,7 @@ bool QtHost::WaitForEvents(std::chrono::milliseconds most) {
     m_waitTimer->start(most);
     QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
     m_waitTimer->stop();
+    QtApplication::RethrowHandlerFailure();
     // The end of the time is no event of the program's.
     return !m_waitTimedOut;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/qt/qt_application.h"
 #include "platform/qt/qt_host.h"
 
 namespace {
@@ -77,6 +78,7 @@ public:
         const int result = m_window.exec();
         // As on Windows, the owner is active again once its modal dialog is gone.
         if (QWidget* owner = m_window.parentWidget()) owner->activateWindow();
+        QtApplication::RethrowHandlerFailure();
         return result;
     }
 

@@ -93,6 +93,29 @@ TEST_F(DataFileTest, ReadsSeeksAndReportsAPackEntry) {
     EXPECT_STREQ(status.m_szFullName, "DAT\\NELSCRN.MAP");
 }
 
+// An entry that claims more than any reader uses is not unpacked at all; one
+// of the largest size allowed opens and reads whole.
+TEST_F(DataFileTest, AnEntryClaimingMoreThanADataFileUsesIsNotFound) {
+    OpenPack({{"DAT\\BIG.BMP", RepeatStream('b', kMaxDataFileBytes), PackEntry::kPacked,
+               kMaxDataFileBytes},
+              {"DAT\\HUGE.MAP", RepeatStream('h', kMaxDataFileBytes + 1), PackEntry::kPacked,
+               kMaxDataFileBytes + 1}});
+    DataFile file;
+    EXPECT_FALSE(file.Open("DAT\\HUGE.MAP", kReadFlags));
+    EXPECT_EQ(file.m_source, 0);
+    ASSERT_TRUE(file.Open("DAT\\BIG.BMP", kReadFlags));
+    EXPECT_EQ(file.Seek(-1, CFile::end), LONG(kMaxDataFileBytes - 1));
+    char last[2] = {};
+    EXPECT_EQ(file.Read(last, 2), 1u);
+    EXPECT_EQ(last[0], 'b');
+    // The pack itself holds the larger entry intact.
+    const int huge = thePackArchive.OpenEntry("DAT\\HUGE.MAP");
+    ASSERT_GE(huge, 0);
+    EXPECT_EQ(thePackArchive.SeekEntry(huge, -1, CFile::end), LONG(kMaxDataFileBytes));
+    EXPECT_EQ(thePackArchive.ReadEntry(huge, last, 2), 1u);
+    EXPECT_EQ(last[0], 'h');
+}
+
 TEST_F(DataFileTest, AClosedFileDeliversNothing) {
     OpenPack({{"DAT\\A", ToBytes("pack")}});
     WriteFile(Root() / "run" / "disk.txt", ToBytes("disk"));

@@ -1,5 +1,3 @@
-#include "gfx/bfnt_image.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/bfnt_image.h"
 #include "gfx/image.h"
 #include "tests/support/image_files.h"
 #include "tests/support/memory_file.h"
@@ -109,10 +108,10 @@ TEST(BfntImageTest, MoveToWithoutFlipMovesTheBufferItself) {
     EXPECT_EQ(target.pixels.get(), loaded);
 }
 
-// A 32-byte file can name 32767 glyphs of 0 x 65535 pixels; it loads, and
+// A 32-byte file can name 32767 glyphs of 0 x 256 pixels; it loads, and
 // flipping them must not take a step for each empty row.
 TEST(BfntImageTest, ZeroWidthGlyphsOfManyRowsFlipWithoutAStepPerRow) {
-    MemoryFile file(MakeBfnt(0, 0xFFFF, 0, 0x7FFE, {}));
+    MemoryFile file(MakeBfnt(0, 256, 0, 0x7FFE, {}));
     BfntImage font;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(font.Load(file), 0);
@@ -122,8 +121,19 @@ TEST(BfntImageTest, ZeroWidthGlyphsOfManyRowsFlipWithoutAStepPerRow) {
     target.SetFlipped(1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(target.CellCount(), 0x7FFF);
-    EXPECT_EQ(target.Height(), 0xFFFF);
+    EXPECT_EQ(target.Height(), 256);
     EXPECT_EQ(target.flipped, 1);
+}
+
+// The largest font allowed is refused by nothing but the file's length: its
+// header alone gives 256 glyphs of 256 x 256 zero pixels (16 MiB).
+TEST(BfntImageTest, ALargestFontHeaderAloneLoadsAsZeros) {
+    MemoryFile file(MakeBfnt(256, 256, 0, 255, {}));
+    BfntImage font;
+    ASSERT_EQ(font.Load(file), 0);
+    EXPECT_EQ(font.CellCount(), 256);
+    EXPECT_EQ(font.pixels[0], 0);
+    EXPECT_EQ(font.pixels[256 * 256 * 256 - 1], 0);
 }
 
 struct DamagedCase {
@@ -132,41 +142,109 @@ struct DamagedCase {
     int code;
 };
 
-class DamagedBfntTest : public ::testing::TestWithParam<DamagedCase> {};
-
-TEST_P(DamagedBfntTest, IsRefusedWithoutPixels) {
-    const DamagedCase& c = GetParam();
+// A good font of three 4 x 2 glyphs with a 4-byte extension block and a
+// palette that begins with the static colours.
+std::vector<std::uint8_t> GoodFont() {
     const Colours colours = StaticColours();
-    std::vector<std::uint8_t> bytes = MakeBfnt(4, 2, 0, 2, Glyphs(), 4, &colours);
-    c.damage(bytes);
+    return MakeBfnt(4, 2, 0, 2, Glyphs(), 4, &colours);
+}
+
+// Loads the good font with one change into font, its palette into palette.
+int LoadDamaged(const std::function<void(std::vector<std::uint8_t>&)>& damage, BfntImage& font,
+                std::uint8_t* palette) {
+    std::vector<std::uint8_t> bytes = GoodFont();
+    damage(bytes);
     MemoryFile file(bytes);
+    font.palette = palette;
+    return font.Load(file);
+}
+
+class RefusedBfntTest : public ::testing::TestWithParam<DamagedCase> {};
+
+// Files that are no 8-bit BFNT font, or whose glyphs cannot be used safely,
+// are refused before any glyph memory is allocated.
+TEST_P(RefusedBfntTest, IsRefusedWithoutPixels) {
+    const DamagedCase& c = GetParam();
     std::uint8_t palette[768];
     BfntImage font;
-    font.palette = palette;
-    EXPECT_EQ(font.Load(file), c.code) << c.what;
+    EXPECT_EQ(LoadDamaged(c.damage, font, palette), c.code) << c.what;
     EXPECT_EQ(font.pixels, nullptr) << c.what;
 }
 
-const DamagedCase kDamagedCases[] = {
+const DamagedCase kRefusedCases[] = {
     {"empty file", [](auto& b) { b.clear(); }, 256},
     {"not BFNT", [](auto& b) { b[3] = 'X'; }, 256},
     {"depth code 6", [](auto& b) { b[kBfntFormat] = 0x06; }, 257},
     {"depth code 7 plus other bits", [](auto& b) { b[kBfntFormat] = 0x8F; }, 257},
-    {"ends inside the header", [](auto& b) { b.resize(20); }, 261},
+    {"ends before the depth code", [](auto& b) { b.resize(5); }, 257},
     {"last code below first code", [](auto& b) { PutLe16(b, kBfntFirstCode, 3); }, 266},
-    {"more glyphs than a cell count holds", [](auto& b) { PutLe16(b, kBfntLastCode, 0x8000); }, 266},
-    {"extension block beyond the file", [](auto& b) { PutLe16(b, kBfntExtraSize, 0xFFFF); }, 267},
-    {"ends inside the palette", [](auto& b) { b.resize(32 + 4 + 700); }, 261},
-    {"glyph data beyond the file", [](auto& b) { b.pop_back(); }, 268},
-    {"glyph size beyond the file", [](auto& b) { PutLe16(b, 8, 0xFFFF); PutLe16(b, 10, 0xFFFF); }, 268},
+    {"more glyphs than a cell count holds", [](auto& b) { PutLe16(b, kBfntLastCode, 0x8000); },
+     266},
+    {"glyph wider than 256", [](auto& b) { PutLe16(b, 8, 257); }, 264},
+    {"glyph taller than 256", [](auto& b) { PutLe16(b, 10, 257); }, 264},
+    {"glyph of 65535 x 65535",
+     [](auto& b) {
+         PutLe16(b, 8, 0xFFFF);
+         PutLe16(b, 10, 0xFFFF);
+     },
+     264},
+    {"257 glyphs of the largest size",
+     [](auto& b) {
+         PutLe16(b, 8, 256);
+         PutLe16(b, 10, 256);
+         PutLe16(b, kBfntLastCode, 256);
+     },
+     264},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedBfntTest, ::testing::ValuesIn(kDamagedCases),
+INSTANTIATE_TEST_SUITE_P(Files, RefusedBfntTest, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// Short files and blocks that run past the end load what the file holds; the
+// rest reads as 0. A palette the file does not hold is all black, which is not
+// the static colours, so the glyphs are then shifted by 10.
+TEST(BfntImageTest, DamagedFontsLoadWhatTheFileHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        int kept;      // glyph bytes of the good font found at the start
+        bool shifted;  // palette rotated, glyph bytes raised by 10
+    };
+    const Case cases[] = {
+        {"ends inside the header", [](auto& b) { b.resize(20); }, 0, true},
+        {"ends inside the extension block", [](auto& b) { b.resize(34); }, 0, true},
+        {"extension block beyond the file", [](auto& b) { PutLe16(b, kBfntExtraSize, 0xFFFF); }, 0,
+         true},
+        {"ends inside the palette", [](auto& b) { b.resize(32 + 4 + 700); }, 0, false},
+        {"ends one byte inside the glyphs", [](auto& b) { b.pop_back(); }, 23, false},
+        {"more glyphs than the file holds", [](auto& b) { PutLe16(b, kBfntLastCode, 9); }, 24,
+         false},
+        {"glyph size beyond the file",
+         [](auto& b) {
+             PutLe16(b, 8, 256);
+             PutLe16(b, 10, 256);
+         },
+         24, false},
+    };
+    const std::vector<std::uint8_t> glyphs = Glyphs();
+    for (const Case& c : cases) {
+        std::uint8_t palette[768];
+        BfntImage font;
+        ASSERT_EQ(LoadDamaged(c.damage, font, palette), 0) << c.what;
+        ASSERT_NE(font.pixels, nullptr) << c.what;
+        const int shift = c.shifted ? 10 : 0;
+        EXPECT_EQ(palette[3 * 10 + 1], c.shifted ? 0 : StaticColours()[10][1]) << c.what;
+        const std::size_t size = std::size_t(font.CellCount()) * font.Width() * font.Height();
+        for (std::size_t i = 0; i < size; ++i) {
+            const int expected = (int(i) < c.kept ? glyphs[i] : 0) + shift;
+            ASSERT_EQ(font.pixels[i], expected) << c.what << ": byte " << i;
+        }
+    }
+}
 
 }  // namespace

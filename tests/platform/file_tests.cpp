@@ -119,6 +119,19 @@ TEST_F(FileTest, FailsToOpenWhatIsMissingOrNoFile) {
     EXPECT_FALSE(file.IsOpen());
 }
 
+// A FIFO in a file's place is refused at once, for reading and for writing,
+// rather than waiting for a writer or reader that never comes.
+TEST_F(FileTest, AFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo((Root() + "/fifo").c_str(), 0600), 0);
+    for (const UINT flags : {UINT(CFile::modeRead), UINT(CFile::modeWrite),
+                             UINT(CFile::modeReadWrite | CFile::modeCreate)}) {
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open((Root() + "\\FIFO").c_str(), flags, &error)) << flags;
+        EXPECT_FALSE(file.IsOpen()) << flags;
+    }
+}
+
 TEST_F(FileTest, AClosedFileReadsNothing) {
     Write("a.bin", "12345");
     CFile file;

@@ -2,6 +2,7 @@
 // writer tool, so the reader is checked against the file layout itself.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,23 @@ inline Bytes LiteralStream(const Bytes& bytes) {
         PutDoubleWord(out, 0, std::uint32_t((n - 16510) << 2 | 3));
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+// A method-2 stream that unpacks to n (at least 5) copies of one byte: a
+// literal run of one, then back-references of up to 131 at distance 1, each
+// after an empty literal run.
+inline Bytes RepeatStream(std::uint8_t byte, std::size_t n) {
+    Bytes out = {2, byte};
+    for (std::size_t left = n - 1; left > 0;) {
+        // The last back-reference must keep at least 4 bytes for itself.
+        std::size_t length = std::min<std::size_t>(left, 131);
+        if (left > 131 && left - 131 < 4) length = 127;
+        const std::uint32_t word = std::uint32_t((length - 4) << 9 | 1);
+        out.insert(out.end(), {std::uint8_t(word), std::uint8_t(word >> 8)});
+        left -= length;
+        if (left > 0) out.push_back(0);
+    }
     return out;
 }
 

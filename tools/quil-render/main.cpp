@@ -8,9 +8,11 @@
 #include <QTemporaryFile>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_application.h"
 #include "tools/quil-render/render_command.h"
 
 namespace {
@@ -53,7 +55,12 @@ int main(int argc, char** argv) {
     // The framework reads the Qt command line as the program's own, which
     // takes no arguments; the renderer's stay out of it.
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                            isatty(STDERR_FILENO) != 0);
+    try {
+        QtApplication application(qtArgc, argv);
+        return RunRenderCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                std::cerr, isatty(STDERR_FILENO) != 0);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quil-render: out of memory\n";
+        return 2;
+    }
 }
