@@ -21,6 +21,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
     }
     Host().SetFrameButtons((cs.style & WS_SYSMENU) != 0, (cs.style & WS_MINIMIZEBOX) != 0,
                            (cs.style & WS_MAXIMIZEBOX) != 0);
+    Host().SetSizingBorder((cs.style & WS_THICKFRAME) != 0);
     // No document is ever open, so the title is the name alone.
     Host().SetTitle(cs.lpszName);
 
@@ -254,7 +255,17 @@ void CFrameWnd::OnClientResize(int width, int height) {
 bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
     m_lockedKeys = key.lockedKeys;
     MSG msg = MakeKeyMessage(this, key);
-    if (PreTranslateMessage(&msg)) return true;
+    // While the menu bar has the keyboard, Esc belongs to the menu and ends
+    // its keyboard mode; every other key is translated as usual, and a key
+    // that the accelerators use ends the mode too.
+    if (Host().MenuHasKeyboard() && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        Host().EndMenuMode();
+        return true;
+    }
+    if (PreTranslateMessage(&msg)) {
+        Host().EndMenuMode();
+        return true;
+    }
     // What the system does with a system key nobody translated: Alt+F4 closes
     // the window, as the window manager would.
     if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {

@@ -14,7 +14,7 @@ packages=(
 
 for argument in "$@"; do
   case "$argument" in
-    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils) ;;
+    --tests) packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl) ;;
     *)
       echo "usage: $0 [--tests]" >&2
       exit 2

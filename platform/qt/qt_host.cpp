@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -25,6 +26,18 @@ private:
     std::function<void()> m_deleter;
 };
 
+// Set while the application runs the program.
+bool theProgramRunning = false;
+
+// Qt's connection to the X server ends the process with exit() when the
+// display goes away (logging out, a dropped remote session): its message is
+// printed, but the program and its windows still stand. The global objects'
+// destructors would then shut the display down through a connection that is
+// gone, so the process ends here, before them, with the failure status.
+void EndWithoutTheWindowSystem() {
+    if (theProgramRunning) std::_Exit(1);
+}
+
 }  // namespace
 
 Host& TheHost() {
@@ -36,7 +49,11 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     QApplication application(argc, argv);
-    return program();
+    std::atexit(EndWithoutTheWindowSystem);
+    theProgramRunning = true;
+    const int exitCode = program();
+    theProgramRunning = false;
+    return exitCode;
 }
 
 std::vector<std::string> QtHost::Arguments() const {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_host_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
@@ -177,6 +178,10 @@ QtHostWindow::QtHostWindow(HostWindowEvents& events)
     : m_events(events), m_client(new ClientWidget(this)) {
     setCentralWidget(m_client);
     m_clientImage = HostImage(m_client->width(), m_client->height());
+    // The client area holds the keyboard whenever no other part does.
+    m_client->setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the owner before any widget of the window sees them.
+    qApp->installEventFilter(this);
 }
 
 QtHostWindow::~QtHostWindow() = default;
@@ -198,6 +203,20 @@ void QtHostWindow::SetFrameButtons(bool systemMenu, bool minimize, bool maximize
     if (minimize) flags |= Qt::WindowMinimizeButtonHint;
     if (maximize) flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
+}
+
+void QtHostWindow::SetSizingBorder(bool sizingBorder) {
+    m_sizingBorder = sizingBorder;
+    HoldSize(m_inDisplayMode ? QSize() : size());
+}
+
+void QtHostWindow::HoldSize(const QSize& size) {
+    if (!m_sizingBorder && !size.isEmpty()) {
+        setFixedSize(size);
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void QtHostWindow::SetTitle(const std::string& title) {
@@ -224,6 +243,13 @@ void QtHostWindow::AddMenuItem(int popup, unsigned id, const std::string& text) 
 }
 
 void QtHostWindow::AddMenuSeparator(int popup) { m_popups[popup]->addSeparator(); }
+
+bool QtHostWindow::MenuHasKeyboard() const { return menuBar()->hasFocus(); }
+
+void QtHostWindow::EndMenuMode() {
+    // The menu bar leaves its keyboard mode when it loses the focus.
+    if (MenuHasKeyboard()) m_client->setFocus(Qt::OtherFocusReason);
+}
 
 void QtHostWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
     CommandAction(id)->setStatusTip(QString::fromLatin1(prompt.c_str()));
@@ -254,9 +280,17 @@ bool QtHostWindow::IsPlaced() const {
     return windowHandle() != nullptr && windowHandle()->isExposed();
 }
 
-void QtHostWindow::SetGeometry(const HostRect& area) { setGeometry(ToQRect(area)); }
+void QtHostWindow::SetGeometry(const HostRect& area) {
+    HoldSize(QSize());
+    setGeometry(ToQRect(area));
+    HoldSize(m_inDisplayMode ? QSize() : QSize(area.width, area.height));
+}
 
-void QtHostWindow::Resize(int width, int height) { resize(width, height); }
+void QtHostWindow::Resize(int width, int height) {
+    HoldSize(QSize());
+    resize(width, height);
+    HoldSize(m_inDisplayMode ? QSize() : QSize(width, height));
+}
 
 void QtHostWindow::Move(int x, int y) { move(x, y); }
 
@@ -315,6 +349,8 @@ void QtHostWindow::ResizeClient(const QSize& size) {
 
 void QtHostWindow::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
+        // Some window managers refuse full screen to a window of fixed size.
+        HoldSize(QSize());
         m_savedGeometry = geometry();
         m_savedPositionKnown = IsPlaced();
         m_savedState = windowState();
@@ -340,15 +376,16 @@ void QtHostWindow::ShowDisplayPage(HostImage page) {
 }
 
 void QtHostWindow::LeaveDisplayMode() {
-    if (!m_inDisplayMode) return;
+    // Once the application has gone, the window system is no longer there.
+    if (!m_inDisplayMode || qApp == nullptr) return;
     m_inDisplayMode = false;
     m_displayPage = HostImage();
     setWindowState(m_savedState);
     if (m_savedState == Qt::WindowNoState) {
         if (m_savedPositionKnown) {
-            setGeometry(m_savedGeometry);
+            SetGeometry(FromQRect(m_savedGeometry));
         } else {
-            resize(m_savedGeometry.size());
+            Resize(m_savedGeometry.width(), m_savedGeometry.height());
         }
     }
     menuBar()->setVisible(m_menuWasVisible);
@@ -378,11 +415,39 @@ void QtHostWindow::Post(std::function<void()> call) {
 
 void QtHostWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) m_events.OnHostActivation(isActiveWindow());
+    if (event->type() != QEvent::ActivationChange) return;
+    if (m_inDisplayMode) GiveWayOrReturn(isActiveWindow());
+    m_events.OnHostActivation(isActiveWindow());
+}
+
+void QtHostWindow::GiveWayOrReturn(bool active) {
+    // An exclusive full-screen program gives the screen back when another
+    // program is activated (its own boxes and dialogs do not count), and
+    // takes it again when it is activated itself.
+    if (!active && QApplication::activeWindow() == nullptr) {
+        showMinimized();
+    } else if (active && isMinimized()) {
+        showFullScreen();
+    }
+}
+
+bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || m_passingKeyOn || watched == this ||
+        !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    // A key of one of the window's widgets goes to the owner first; the
+    // widget gets what the owner leaves, and its parents do not offer it
+    // to the owner again.
+    if (m_events.OnHostKeyDown(HostKeyFromQt(*static_cast<QKeyEvent*>(event)))) return true;
+    m_passingKeyOn = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_passingKeyOn = false;
+    return true;
 }
 
 void QtHostWindow::keyPressEvent(QKeyEvent* event) {
-    if (!m_events.OnHostKeyDown(HostKeyFromQt(*event))) QMainWindow::keyPressEvent(event);
+    if (m_passingKeyOn || !m_events.OnHostKeyDown(HostKeyFromQt(*event)))
+        QMainWindow::keyPressEvent(event);
 }
 
 void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -269,6 +269,55 @@ TEST_F(MainFrameTest, EveryWayOutEndsTheLoopWithExitStatusZeroAndTheCursorBack) 
     }
 }
 
+TEST_F(MainFrameTest, AfterTheMenuBarHadTheKeyboardEscStillEndsTheProgramAndEachKeyRunsOnce) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool fullScreen;  // where the keys leave the program
+        int scene;        // the sequencer's scene afterwards
+    };
+    // Each sequence starts in the window on the title screen. A bare Alt puts
+    // the menu bar in its keyboard mode; Esc leaves it, and so does a command.
+    const Case cases[] = {
+        {"Alt, Esc", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}, false, 0},
+        {"Alt+H, Esc, Esc",
+         {{Qt::Key_H, Qt::AltModifier},
+          {Qt::Key_Escape, Qt::NoModifier},
+          {Qt::Key_Escape, Qt::NoModifier}},
+         false,
+         0},
+        {"Alt+F, Esc, Space",
+         {{Qt::Key_F, Qt::AltModifier},
+          {Qt::Key_Escape, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         false,
+         1},
+        {"Alt, F4", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_F4, Qt::NoModifier}}, true, 0},
+        {"Alt, Space", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        Type(Qt::Key_P);
+        Type(Qt::Key_F4);
+        ASSERT_FALSE(theScreenManager.IsFullScreen());
+        for (const Key& key : c.keys) Type(key.key, key.modifiers);
+        ASSERT_NE(theApp.m_pMainWnd, nullptr) << "the program ended before the last Esc";
+        EXPECT_EQ(theScreenManager.IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(Frame()->m_nScene, c.scene);
+        Type(Qt::Key_Escape);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "Esc did not end the program";
+        EXPECT_FALSE(theScreenManager.IsFullScreen());
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+    }
+}
+
 TEST_F(MainFrameTest, OptionsOkWithoutChangesKeepsEverySettingAndSendsThePaletteAgain) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
