@@ -110,8 +110,10 @@ private:
             case DialogItemKind::DefPushButton:
             case DialogItemKind::PushButton: {
                 auto* button = new QPushButton(text, &m_window);
+                // As in a Windows dialog, Enter presses the push button with the
+                // focus, and the default button while the focus is elsewhere.
                 button->setDefault(item.kind == DialogItemKind::DefPushButton);
-                button->setAutoDefault(false);
+                button->setAutoDefault(true);
                 const int id = item.id;
                 QObject::connect(button, &QPushButton::clicked, &m_window, [&events, id] {
                     if (id == kIdOk)

@@ -383,6 +383,38 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
     }
 }
 
+TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
+    struct Case {
+        const char* name;
+        int focus;  // the control with the focus when Enter is pressed
+        int loop;   // m_bLoop afterwards
+    };
+    const Case cases[] = {
+        {"Cancel focused", IDCANCEL, 0},
+        {"OK focused", IDOK, 1},
+        {"a check box focused", IDC_NEC98, 1},
+    };
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    CMainFrame& frame = *Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        SetDialogAnswerer([&c, &ended](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QString::number(IDC_LOOP))->click();
+            QWidget* focus = dialog.findChild<QWidget*>(QString::number(c.focus));
+            focus->setFocus();
+            TypeKeyInto(focus, Qt::Key_Return);
+            ended = !dialog.isVisible();
+            if (!ended) dialog.reject();
+        });
+        frame.m_bLoop = 0;
+        frame.OnOptions();
+        EXPECT_TRUE(ended) << "Enter did not end the dialog";
+        EXPECT_EQ(frame.m_bLoop, c.loop);
+    }
+}
+
 TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();

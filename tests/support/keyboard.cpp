@@ -9,3 +9,5 @@ void TypeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
     QWindow* focus = QGuiApplication::focusWindow();
     QTest::keyClick(focus != nullptr ? focus : window->windowHandle(), Qt::Key(key), modifiers);
 }
+
+void TypeKeyInto(QWidget* widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
