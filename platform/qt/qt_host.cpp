@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
 
 namespace {
@@ -37,6 +38,18 @@ bool theProgramRunning = false;
 void EndWithoutTheWindowSystem() {
     if (theProgramRunning) std::_Exit(1);
 }
+
+// A message box without minimise and maximise buttons, placed over its owner.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        PlaceOverOwner(*this);
+    }
+};
 
 }  // namespace
 
@@ -91,10 +104,12 @@ double QtHost::RefreshRate(const HostWindow* window) const {
 
 bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
     if (qApp == nullptr) return true;
-    QMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
-                        box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                        QtWidgetOf(owner));
+    PlacedMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                             QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
+                             box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                             QtWidgetOf(owner));
+    message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     return message.exec() != QMessageBox::Cancel;
 }

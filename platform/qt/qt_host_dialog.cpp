@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host.h"
 
 namespace {
@@ -49,6 +50,12 @@ public:
     // through the dialog's owner, which ends the dialog itself.
     void accept() override { m_events.OnHostOK(); }
     void reject() override { m_events.OnHostCancel(); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        PlaceOverOwner(*this);
+    }
 
 private:
     HostDialogEvents& m_events;

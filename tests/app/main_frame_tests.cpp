@@ -415,6 +415,17 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
     }
 }
 
+TEST_F(MainFrameTest, F1WithoutTheHelpFileShowsABoxNamingTheFile) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    const std::string missing = (m_binaryDir / "no-such-help.html").string();
+    theApp.m_pszHelpFilePath = missing;
+    Type(Qt::Key_F1);
+    theApp.m_pszHelpFilePath.clear();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find(missing), std::string::npos) << m_boxes[0];
+}
+
 TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
