@@ -253,7 +253,10 @@ void CFrameWnd::OnClientResize(int width, int height) {
 }
 
 bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
-    m_lockedKeys = key.lockedKeys;
+    TakeLockedKeys(key);
+    // The desktop does not report Scroll Lock; as the keyboard's toggle
+    // state, it changes with each press.
+    if (key.virtualKey == VK_SCROLL) m_lockedKeys ^= kLockScroll;
     MSG msg = MakeKeyMessage(this, key);
     // While the menu bar has the keyboard, Esc belongs to the menu and ends
     // its keyboard mode; every other key is translated as usual, and a key
@@ -275,7 +278,11 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
     return false;
 }
 
-void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { m_lockedKeys = key.lockedKeys; }
+void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { TakeLockedKeys(key); }
+
+void CFrameWnd::TakeLockedKeys(const HostKeyEvent& key) {
+    m_lockedKeys = (key.lockedKeys & ~kLockScroll) | (m_lockedKeys & kLockScroll);
+}
 
 bool CFrameWnd::OnHostCloseRequest() {
     // The window goes through OnClose, which decides; the host only asks.

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -136,6 +138,10 @@ private:
     QSize m_buttonSize;
 };
 
+// Pixels around an indicator's text, and between two panes.
+constexpr int kPanePadding = 2;
+constexpr int kPaneSpacing = 2;
+
 class QtStatusBar : public QtBar<HostStatusBar, QStatusBar> {
 public:
     explicit QtStatusBar(QStatusBar* statusBar) : QtBar(statusBar) {
@@ -150,11 +156,16 @@ public:
         } else {
             pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             const QString widest = QString::fromLatin1(widestText.c_str());
-            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) +
-                                  2 * pane->frameWidth() + 8);
+            pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widest) +
+                                2 * pane->frameWidth() + kPanePadding);
             pane->setAlignment(Qt::AlignCenter);
             m_widget->addPermanentWidget(pane);
         }
+        // Panes stand as close as a Windows status line has them, so that
+        // the message pane keeps room for the whole idle text and every
+        // prompt in the fitted window.
+        for (QHBoxLayout* row : m_widget->findChildren<QHBoxLayout*>())
+            if (row->indexOf(pane) >= 0) row->setSpacing(kPaneSpacing);
         m_panes.push_back(pane);
         return int(m_panes.size()) - 1;
     }
@@ -178,6 +189,14 @@ QtHostWindow::QtHostWindow(HostWindowEvents& events)
     : m_events(events), m_client(new ClientWidget(this)) {
     setCentralWidget(m_client);
     m_clientImage = HostImage(m_client->width(), m_client->height());
+    // The system font of menus, bars and boxes was an 8-point sans-serif of
+    // about five pixels a letter; the menus and message boxes, windows of
+    // their own, take it from here too.
+    QFont systemFont(QStringLiteral("Liberation Sans"));
+    systemFont.setStyleHint(QFont::SansSerif);
+    systemFont.setPointSize(8);
+    setFont(systemFont);
+    setAttribute(Qt::WA_WindowPropagation);
     // The client area holds the keyboard whenever no other part does.
     m_client->setFocusPolicy(Qt::StrongFocus);
     // Keys reach the owner before any widget of the window sees them.
@@ -442,6 +461,8 @@ bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
     m_passingKeyOn = true;
     QCoreApplication::sendEvent(watched, event);
     m_passingKeyOn = false;
+    // Used up here, whatever the widget did: Qt offers no parent the key again.
+    event->accept();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // command, load failures, painting while the demo stands still.
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -10,8 +11,10 @@
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
 #include "core/scene.h"
+#include "platform/afx_resources.h"
 #include "platform/afx_win_app.h"
 #include "platform/qt/qt_host_access.h"
+#include "platform/resource_strings.h"
 #include "platform/user.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
@@ -424,6 +427,40 @@ TEST_F(MainFrameTest, F1WithoutTheHelpFileShowsABoxNamingTheFile) {
     theApp.m_pszHelpFilePath.clear();
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].find(missing), std::string::npos) << m_boxes[0];
+}
+
+TEST_F(MainFrameTest, TheIdleTextAndEveryPromptFitTheStatusLineOfTheFittedWindow) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    ASSERT_FALSE(theScreenManager.IsFullScreen());
+    QWidget* statusBar = QtBarWidget(Frame()->m_wndStatusBar);
+    ASSERT_NE(statusBar, nullptr);
+    const QList<QLabel*> panes = statusBar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    QLabel* message = panes.first();
+    for (const UINT id : {AFX_IDS_IDLEMESSAGE, ID_FILE_START, ID_FILE_OPTIONS, ID_APP_EXIT,
+                          ID_VIEW_FULLSCREEN, ID_VIEW_BRIGHTEN, ID_APP_ABOUT}) {
+        const QString text = QString::fromLatin1(LoadResourceString(id).c_str());
+        EXPECT_LE(message->fontMetrics().horizontalAdvance(text), message->contentsRect().width())
+            << text.toStdString() << " in a pane of " << message->contentsRect().width();
+    }
+    // Every indicator pane lies wholly inside the status line.
+    for (const QLabel* pane : panes)
+        EXPECT_LE(pane->geometry().right(), statusBar->width() - 1)
+            << pane->geometry().right() << " in " << statusBar->width();
+}
+
+TEST_F(MainFrameTest, ScrollLockLightsItsIndicatorAndEachPressTogglesIt) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    QWidget* statusBar = QtBarWidget(Frame()->m_wndStatusBar);
+    ASSERT_NE(statusBar, nullptr);
+    const QLabel* scrollPane = statusBar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    for (const char* shown : {"SCRL", "", "SCRL"}) {
+        Type(Qt::Key_ScrollLock);
+        Frame()->OnIdleUpdateCmdUI();
+        EXPECT_EQ(scrollPane->text().toStdString(), shown);
+    }
 }
 
 TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
