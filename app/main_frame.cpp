@@ -98,7 +98,8 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
     if (cx <= 0 || cy <= 0) return;
     if (theScreenManager.IsFullScreen()) return;
     if (FitPicture(cx, cy, 1) == 0) return;
-    ResizeCurrentScene();
+    // Without a windowed display the fitted window has no picture of its own.
+    if (theScreenManager.m_current != nullptr) ResizeCurrentScene();
     // The first fit switches the program to full screen.
     if (m_bFitted == 0) {
         m_bFitted = 1;
@@ -129,9 +130,10 @@ int CMainFrame::FitPicture(int cx, int cy, int scale) {
 
 int CMainFrame::SizeDisplay(int width, int height, int scale) {
     if ((width == kPictureWidth && height == kPictureHeight) || theScreenManager.IsFullScreen()) {
-        // Without a windowed display there is nothing to give the mode to.
+        // Without a windowed display there is nothing to give the mode to:
+        // the area fits, and the window shows no picture.
         Display* display = theScreenManager.m_current;
-        if (display == nullptr) return 0;
+        if (display == nullptr) return 1;
         return display->SetMode(this, width, height, kBitsPerPixel, scale) == 0 ? 1 : 0;
     }
     // Correct the window by the difference; the size message this causes fits.
@@ -182,7 +184,7 @@ void CMainFrame::OnFullScreen() {
             }
         }
         if (!opened) {
-            AfxMessageBox(IDS_FULL_SCREEN_FAILED, MB_OK, UINT(-1));
+            ReportFullScreenFailure();
             return;
         }
         // A mode the display refuses leaves full screen again, with the same
@@ -192,7 +194,7 @@ void CMainFrame::OnFullScreen() {
             modeFailed = true;
             // Without a windowed display there is no frame to resize the scene to.
             if (theScreenManager.m_windowed == nullptr) {
-                AfxMessageBox(IDS_FULL_SCREEN_FAILED, MB_OK, UINT(-1));
+                ReportFullScreenFailure();
                 return;
             }
         } else {
@@ -201,13 +203,28 @@ void CMainFrame::OnFullScreen() {
     }
     ResizeCurrentScene();
     theCurrentScene->RestoreScreen();
-    if (modeFailed) AfxMessageBox(IDS_FULL_SCREEN_FAILED, MB_OK, UINT(-1));
+    if (modeFailed) ReportFullScreenFailure();
+}
+
+void CMainFrame::ReportFullScreenFailure() {
+    AfxMessageBox(IDS_FULL_SCREEN_FAILED, MB_OK, UINT(-1));
+    // Without a windowed display nothing else can show the picture.
+    if (theScreenManager.m_windowed == nullptr) EndProgram();
 }
 
 void CMainFrame::LeaveFullScreen() {
     theScreenManager.m_directDrawDisplay.CloseDirectDraw();
     theScreenManager.m_current = theScreenManager.m_windowed;
-    if (Display* windowed = theScreenManager.m_windowed) windowed->AttachFrameBuffer();
+    if (Display* windowed = theScreenManager.m_windowed) {
+        windowed->AttachFrameBuffer();
+    } else {
+        // Without a windowed display the frame buffer points nowhere: the
+        // full-screen surface is gone.
+        FrameBuffer& frame = theScreenManager.m_frameBuffer;
+        frame.pixels = nullptr;
+        frame.pitch = 0;
+        frame.height = 0;
+    }
     theScreenManager.SendPalette(theScreenManager.m_palette, 0, 256);
     theScreenManager.RestoreCursor();
     // The size message this causes fits the picture area again.
@@ -274,7 +291,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
                     break;
                 case VK_F4:
                     // With the capture released the table runs Full Screen.
-                    if (theLeaveLatch) theScreenManager.RestoreCursor();
+                    // Without a windowed display there is no window to go back
+                    // to: the capture stays, and the key runs nothing.
+                    if (theLeaveLatch && theScreenManager.m_windowed != nullptr)
+                        theScreenManager.RestoreCursor();
                     break;
                 default:
                     theLeaveLatch = 0;

@@ -51,4 +51,6 @@ protected:
 
 private:
     static void EnableCommand(CCmdUI* update) { update->Enable(TRUE); }
+    // Message 61401; without a windowed display the program then ends.
+    void ReportFullScreenFailure();
 };

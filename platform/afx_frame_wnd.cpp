@@ -21,6 +21,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
     }
     Host().SetFrameButtons((cs.style & WS_SYSMENU) != 0, (cs.style & WS_MINIMIZEBOX) != 0,
                            (cs.style & WS_MAXIMIZEBOX) != 0);
+    Host().SetSizingBorder((cs.style & WS_THICKFRAME) != 0);
     // No document is ever open, so the title is the name alone.
     Host().SetTitle(cs.lpszName);
 
@@ -252,9 +253,22 @@ void CFrameWnd::OnClientResize(int width, int height) {
 }
 
 bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
-    m_lockedKeys = key.lockedKeys;
+    TakeLockedKeys(key);
+    // The desktop does not report Scroll Lock; as the keyboard's toggle
+    // state, it changes with each press.
+    if (key.virtualKey == VK_SCROLL) m_lockedKeys ^= kLockScroll;
     MSG msg = MakeKeyMessage(this, key);
-    if (PreTranslateMessage(&msg)) return true;
+    // While the menu bar has the keyboard, Esc belongs to the menu and ends
+    // its keyboard mode; every other key is translated as usual, and a key
+    // that the accelerators use ends the mode too.
+    if (Host().MenuHasKeyboard() && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        Host().EndMenuMode();
+        return true;
+    }
+    if (PreTranslateMessage(&msg)) {
+        Host().EndMenuMode();
+        return true;
+    }
     // What the system does with a system key nobody translated: Alt+F4 closes
     // the window, as the window manager would.
     if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
@@ -264,7 +278,11 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
     return false;
 }
 
-void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { m_lockedKeys = key.lockedKeys; }
+void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { TakeLockedKeys(key); }
+
+void CFrameWnd::TakeLockedKeys(const HostKeyEvent& key) {
+    m_lockedKeys = (key.lockedKeys & ~kLockScroll) | (m_lockedKeys & kLockScroll);
+}
 
 bool CFrameWnd::OnHostCloseRequest() {
     // The window goes through OnClose, which decides; the host only asks.

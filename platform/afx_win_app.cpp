@@ -155,8 +155,10 @@ void CWinApp::WinHelp(DWORD, UINT) {
         path = FindHelpFile(GetInstallFolders(), program.stem().string());
     }
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
-    TheHost().OpenFile(path.string());
+    if (std::filesystem::exists(path, error) && TheHost().OpenFile(path.string())) return;
+    // As the help engine did, a box says which file could not be opened.
+    const std::string text = "Cannot open the help file\n" + path.string();
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::OnFileNew() {

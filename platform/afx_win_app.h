@@ -68,8 +68,8 @@ public:
     // documents, so only New (which does nothing) and no request succeed.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
-    // Opens the help file (m_pszHelpFilePath) in the desktop's browser; nothing
-    // when it does not exist or cannot be opened.
+    // Opens the help file (m_pszHelpFilePath) in the desktop's browser; when it
+    // does not exist or cannot be opened, a message box names it.
     void WinHelp(DWORD data, UINT command = HELP_INDEX);
 
     // Standard commands.

@@ -12,7 +12,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev libx11-dev
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
@@ -22,7 +22,7 @@ for argument in "$@"; do
   case "$argument" in
     --tests)
       # Mesa's software OpenGL draws the OpenGL page view under Xvfb.
-      packages+=(xvfb openbox xdotool imagemagick x11-utils libgl1-mesa-dri)
+      packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
       # The install test's validators, and what building and checking the
       # Debian package needs.
       packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db)

@@ -47,7 +47,9 @@ public:
     // The window gained or lost the keyboard focus of the desktop.
     virtual void OnHostActivation(bool /*active*/) {}
     // A key went down (or up); true when it was used, false lets the host
-    // treat it as it treats unhandled keys.
+    // treat it as it treats unhandled keys. Every key press of the window
+    // comes here first, whichever of its parts has the keyboard (the client
+    // area, the menu bar), and once.
     virtual bool OnHostKeyDown(const HostKeyEvent&) { return false; }
     virtual void OnHostKeyUp(const HostKeyEvent&) {}
     // The desktop asks the window to close (close box, window menu, Close);
@@ -105,6 +107,10 @@ public:
 
     // Frame decorations and title bar text; icon is an XPM image (null: none).
     virtual void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) = 0;
+    // Without a sizing border the desktop may neither resize nor maximise
+    // the window: its smallest and largest sizes are the size the owner
+    // gives it. The display mode lifts that while it lasts.
+    virtual void SetSizingBorder(bool sizingBorder) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetIcon(const char* const* xpm) = 0;
 
@@ -113,6 +119,11 @@ public:
     // Appends the item of command id (text "&Name\tKey") to popup number popup.
     virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
     virtual void AddMenuSeparator(int popup) = 0;
+    // Whether the menu bar has the keyboard: after a bare Alt, or once a
+    // menu opened from the keyboard was closed with Esc. EndMenuMode gives
+    // the keyboard back to the window.
+    virtual bool MenuHasKeyboard() const = 0;
+    virtual void EndMenuMode() = 0;
     // A command is one action shared by its menu item and toolbar button: its
     // status-line prompt and its enabled state. Unknown ids make the command.
     virtual void SetCommandPrompt(unsigned id, const std::string& prompt) = 0;

@@ -16,7 +16,9 @@
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
+#include "platform/qt/window_system_loss.h"
 
 namespace {
 
@@ -54,6 +56,18 @@ void ChooseWindowScale(int argc, char** argv) {
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
+// A message box without minimise and maximise buttons, placed over its owner.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        PlaceOverOwner(*this);
+    }
+};
+
 }  // namespace
 
 Host& TheHost() {
@@ -70,6 +84,7 @@ int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& progra
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
+    const WindowSystemLoss loss;
     return program();
 }
 
@@ -121,10 +136,12 @@ double QtHost::RefreshRate(const HostWindow* window) const {
 
 bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
     if (qApp == nullptr) return true;
-    QMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                        QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
-                        box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                        QtWidgetOf(owner));
+    PlacedMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                             QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
+                             box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                             QtWidgetOf(owner));
+    message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     const bool ok = message.exec() != QMessageBox::Cancel;
     QtApplication::RethrowHandlerFailure();

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host.h"
 
 namespace {
@@ -50,6 +51,12 @@ public:
     // through the dialog's owner, which ends the dialog itself.
     void accept() override { m_events.OnHostOK(); }
     void reject() override { m_events.OnHostCancel(); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        PlaceOverOwner(*this);
+    }
 
 private:
     HostDialogEvents& m_events;
@@ -112,8 +119,10 @@ private:
             case DialogItemKind::DefPushButton:
             case DialogItemKind::PushButton: {
                 auto* button = new QPushButton(text, &m_window);
+                // As in a Windows dialog, Enter presses the push button with the
+                // focus, and the default button while the focus is elsewhere.
                 button->setDefault(item.kind == DialogItemKind::DefPushButton);
-                button->setAutoDefault(false);
+                button->setAutoDefault(true);
                 const int id = item.id;
                 QObject::connect(button, &QPushButton::clicked, &m_window, [&events, id] {
                     if (id == kIdOk)

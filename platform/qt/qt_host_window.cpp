@@ -1,9 +1,12 @@
 #include "platform/qt/qt_host_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -137,6 +140,10 @@ private:
     QSize m_buttonSize;
 };
 
+// Pixels around an indicator's text, and between two panes.
+constexpr int kPanePadding = 2;
+constexpr int kPaneSpacing = 2;
+
 class QtStatusBar : public QtBar<HostStatusBar, QStatusBar> {
 public:
     explicit QtStatusBar(QStatusBar* statusBar) : QtBar(statusBar) {
@@ -151,11 +158,16 @@ public:
         } else {
             pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             const QString widest = QString::fromLatin1(widestText.c_str());
-            pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) +
-                                  2 * pane->frameWidth() + 8);
+            pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widest) +
+                                2 * pane->frameWidth() + kPanePadding);
             pane->setAlignment(Qt::AlignCenter);
             m_widget->addPermanentWidget(pane);
         }
+        // Panes stand as close as a Windows status line has them, so that
+        // the message pane keeps room for the whole idle text and every
+        // prompt in the fitted window.
+        for (QHBoxLayout* row : m_widget->findChildren<QHBoxLayout*>())
+            if (row->indexOf(pane) >= 0) row->setSpacing(kPaneSpacing);
         m_panes.push_back(pane);
         return int(m_panes.size()) - 1;
     }
@@ -179,6 +191,18 @@ QtHostWindow::QtHostWindow(HostWindowEvents& events)
     : m_events(events), m_client(new ClientWidget(this)), m_filter(ScaleFilterFromEnvironment()) {
     setCentralWidget(m_client);
     m_clientImage = HostImage(m_client->width(), m_client->height());
+    // The system font of menus, bars and boxes was an 8-point sans-serif of
+    // about five pixels a letter; the menus and message boxes, windows of
+    // their own, take it from here too.
+    QFont systemFont(QStringLiteral("Liberation Sans"));
+    systemFont.setStyleHint(QFont::SansSerif);
+    systemFont.setPointSize(8);
+    setFont(systemFont);
+    setAttribute(Qt::WA_WindowPropagation);
+    // The client area holds the keyboard whenever no other part does.
+    m_client->setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the owner before any widget of the window sees them.
+    qApp->installEventFilter(this);
     if (!OpenGlAvailable()) return;
     m_glView = new GlPageView(m_client);
     m_glView->SetFilter(m_filter);
@@ -208,6 +232,20 @@ void QtHostWindow::SetFrameButtons(bool systemMenu, bool minimize, bool maximize
     setWindowFlags(flags);
 }
 
+void QtHostWindow::SetSizingBorder(bool sizingBorder) {
+    m_sizingBorder = sizingBorder;
+    HoldSize(m_inDisplayMode ? QSize() : size());
+}
+
+void QtHostWindow::HoldSize(const QSize& size) {
+    if (!m_sizingBorder && !size.isEmpty()) {
+        setFixedSize(size);
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void QtHostWindow::SetTitle(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
 }
@@ -232,6 +270,13 @@ void QtHostWindow::AddMenuItem(int popup, unsigned id, const std::string& text) 
 }
 
 void QtHostWindow::AddMenuSeparator(int popup) { m_popups[popup]->addSeparator(); }
+
+bool QtHostWindow::MenuHasKeyboard() const { return menuBar()->hasFocus(); }
+
+void QtHostWindow::EndMenuMode() {
+    // The menu bar leaves its keyboard mode when it loses the focus.
+    if (MenuHasKeyboard()) m_client->setFocus(Qt::OtherFocusReason);
+}
 
 void QtHostWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
     CommandAction(id)->setStatusTip(QString::fromLatin1(prompt.c_str()));
@@ -262,9 +307,17 @@ bool QtHostWindow::IsPlaced() const {
     return windowHandle() != nullptr && windowHandle()->isExposed();
 }
 
-void QtHostWindow::SetGeometry(const HostRect& area) { setGeometry(ToQRect(area)); }
+void QtHostWindow::SetGeometry(const HostRect& area) {
+    HoldSize(QSize());
+    setGeometry(ToQRect(area));
+    HoldSize(m_inDisplayMode ? QSize() : QSize(area.width, area.height));
+}
 
-void QtHostWindow::Resize(int width, int height) { resize(width, height); }
+void QtHostWindow::Resize(int width, int height) {
+    HoldSize(QSize());
+    resize(width, height);
+    HoldSize(m_inDisplayMode ? QSize() : QSize(width, height));
+}
 
 void QtHostWindow::Move(int x, int y) { move(x, y); }
 
@@ -354,6 +407,8 @@ void QtHostWindow::ResizeClient(const QSize& size) {
 
 void QtHostWindow::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
+        // Some window managers refuse full screen to a window of fixed size.
+        HoldSize(QSize());
         m_savedGeometry = geometry();
         m_savedPositionKnown = IsPlaced();
         m_savedState = windowState();
@@ -392,16 +447,17 @@ void QtHostWindow::ShowDisplayPage(const HostImage& page) {
 }
 
 void QtHostWindow::LeaveDisplayMode() {
-    if (!m_inDisplayMode) return;
+    // Once the application has gone, the window system is no longer there.
+    if (!m_inDisplayMode || qApp == nullptr) return;
     m_inDisplayMode = false;
     m_displayPage = HostImage();
     if (m_glView != nullptr) m_glView->hide();
     setWindowState(m_savedState);
     if (m_savedState == Qt::WindowNoState) {
         if (m_savedPositionKnown) {
-            setGeometry(m_savedGeometry);
+            SetGeometry(FromQRect(m_savedGeometry));
         } else {
-            resize(m_savedGeometry.size());
+            Resize(m_savedGeometry.width(), m_savedGeometry.height());
         }
     }
     menuBar()->setVisible(m_menuWasVisible);
@@ -446,11 +502,41 @@ void QtHostWindow::Post(std::function<void()> call) {
 
 void QtHostWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) m_events.OnHostActivation(isActiveWindow());
+    if (event->type() != QEvent::ActivationChange) return;
+    if (m_inDisplayMode) GiveWayOrReturn(isActiveWindow());
+    m_events.OnHostActivation(isActiveWindow());
+}
+
+void QtHostWindow::GiveWayOrReturn(bool active) {
+    // An exclusive full-screen program gives the screen back when another
+    // program is activated (its own boxes and dialogs do not count), and
+    // takes it again when it is activated itself.
+    if (!active && QApplication::activeWindow() == nullptr) {
+        showMinimized();
+    } else if (active && isMinimized()) {
+        showFullScreen();
+    }
+}
+
+bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || m_passingKeyOn || watched == this ||
+        !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    // A key of one of the window's widgets goes to the owner first; the
+    // widget gets what the owner leaves, and its parents do not offer it
+    // to the owner again.
+    if (m_events.OnHostKeyDown(HostKeyFromQt(*static_cast<QKeyEvent*>(event)))) return true;
+    m_passingKeyOn = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_passingKeyOn = false;
+    // Used up here, whatever the widget did: Qt offers no parent the key again.
+    event->accept();
+    return true;
 }
 
 void QtHostWindow::keyPressEvent(QKeyEvent* event) {
-    if (!m_events.OnHostKeyDown(HostKeyFromQt(*event))) QMainWindow::keyPressEvent(event);
+    if (m_passingKeyOn || !m_events.OnHostKeyDown(HostKeyFromQt(*event)))
+        QMainWindow::keyPressEvent(event);
 }
 
 void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -34,11 +34,14 @@ public:
     QAction* CommandAction(unsigned id);
 
     void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) override;
+    void SetSizingBorder(bool sizingBorder) override;
     void SetTitle(const std::string& title) override;
     void SetIcon(const char* const* xpm) override;
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
+    bool MenuHasKeyboard() const override;
+    void EndMenuMode() override;
     void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned id, bool enabled) override;
     std::unique_ptr<HostToolBar> CreateToolBar() override;
@@ -71,6 +74,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +83,12 @@ protected:
 private:
     class ClientWidget;
     friend class ClientWidget;
+    // Without a sizing border: holds the window at size; an empty size
+    // lifts the hold.
+    void HoldSize(const QSize& size);
+    // In the display mode: minimised when the activation leaves the
+    // program, full screen again when the window is activated.
+    void GiveWayOrReturn(bool active);
     void PaintClientEvent(QPaintEvent* event);
     void ResizeClient(const QSize& size);
     // Where the page is shown on the client, in device pixels.
@@ -109,6 +119,8 @@ private:
     bool m_inDisplayMode = false;
     bool m_painting = false;
     bool m_repaintingClient = false;
+    bool m_sizingBorder = true;
+    bool m_passingKeyOn = false;  // a key the owner left goes on to its widget
     // Window state kept while a display mode is shown.
     QRect m_savedGeometry;
     Qt::WindowStates m_savedState;

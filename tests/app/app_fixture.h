@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_host_access.h"
 #include "scenes/title_scene.h"
+#include "tests/support/keyboard.h"
 
 class AppTest : public ::testing::Test {
 protected:
@@ -72,6 +73,13 @@ protected:
     static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(&QtWindowOf(Frame()), &press);
+        Settle();
+    }
+
+    // A key pressed and released on the keyboard: the window system gives it to
+    // the window with the focus, and Qt to its focus widget or open menu.
+    static void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        TypeKey(&QtWindowOf(Frame()), key, modifiers);
         Settle();
     }
 

@@ -1,9 +1,12 @@
 // Entering full screen when DirectDraw is missing, cannot be opened, or has
 // no mode for the picture: message 61401, and the window stays as it was with
 // the cursor.
+#include <QDialog>
+
 #include "platform/emulated_system.h"
 #include "platform/qt/qt_host_access.h"
 #include "platform/user.h"
+#include "scenes/demo_scene.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -75,4 +78,55 @@ TEST_F(FullScreenTest, AFailedEntryStaysInTheWindowWithTheCursorAndMessage61401)
         theScreenManager.m_directDrawDisplay.m_available = m_available;
         ResetEmulatedSystem();
     }
+}
+
+// Without a windowed display the window has no picture of its own: the
+// program goes full screen at the first fit and stays there, with the keys
+// of full screen, or ends with message 61401 when full screen fails too.
+class NoWindowedDisplayTest : public FullScreenTest {
+protected:
+    void SetUp() override {
+        FullScreenTest::SetUp();
+        m_windowed = theScreenManager.m_windowed;
+        theScreenManager.m_windowed = nullptr;
+        theScreenManager.m_current = nullptr;
+    }
+    void TearDown() override {
+        FullScreenTest::TearDown();
+        theScreenManager.m_windowed = m_windowed;
+        theScreenManager.m_current = m_windowed;
+    }
+    Display* m_windowed = nullptr;
+};
+
+TEST_F(NoWindowedDisplayTest, StartsFullScreenAndKeepsItsKeysThere) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(theScreenManager.IsFullScreen());
+    EXPECT_TRUE(m_boxes.empty());
+    // P and F4 have no window to go back to: the capture stays.
+    Key(Qt::Key_P);
+    Key(Qt::Key_F4);
+    EXPECT_TRUE(theScreenManager.IsFullScreen());
+    EXPECT_NE(GetCapture(), nullptr);
+    EXPECT_EQ(GetCursor(), nullptr);
+    // So F9 opens nothing, and one Space runs Start once.
+    int dialogs = 0;
+    SetDialogAnswerer([&dialogs](QDialog& dialog) {
+        ++dialogs;
+        dialog.reject();
+    });
+    Key(Qt::Key_F9);
+    EXPECT_EQ(dialogs, 0);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Frame()->m_nScene, 1);
+    EXPECT_EQ(theCurrentScene, &theDemoScene);
+}
+
+TEST_F(NoWindowedDisplayTest, WithoutFullScreenEitherShowsMessage61401AndEndsWithStatusOne) {
+    theScreenManager.m_directDrawDisplay.m_available = 0;
+    // The window fits, and tries full screen, once the loop runs.
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(theApp.Run(), 1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{kFullScreenFailed});
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }

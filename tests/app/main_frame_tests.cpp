@@ -3,6 +3,7 @@
 // command, load failures, painting while the demo stands still.
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -10,8 +11,10 @@
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
 #include "core/scene.h"
+#include "platform/afx_resources.h"
 #include "platform/afx_win_app.h"
 #include "platform/qt/qt_host_access.h"
+#include "platform/resource_strings.h"
 #include "platform/user.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
@@ -269,6 +272,55 @@ TEST_F(MainFrameTest, EveryWayOutEndsTheLoopWithExitStatusZeroAndTheCursorBack) 
     }
 }
 
+TEST_F(MainFrameTest, AfterTheMenuBarHadTheKeyboardEscStillEndsTheProgramAndEachKeyRunsOnce) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool fullScreen;  // where the keys leave the program
+        int scene;        // the sequencer's scene afterwards
+    };
+    // Each sequence starts in the window on the title screen. A bare Alt puts
+    // the menu bar in its keyboard mode; Esc leaves it, and so does a command.
+    const Case cases[] = {
+        {"Alt, Esc", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}, false, 0},
+        {"Alt+H, Esc, Esc",
+         {{Qt::Key_H, Qt::AltModifier},
+          {Qt::Key_Escape, Qt::NoModifier},
+          {Qt::Key_Escape, Qt::NoModifier}},
+         false,
+         0},
+        {"Alt+F, Esc, Space",
+         {{Qt::Key_F, Qt::AltModifier},
+          {Qt::Key_Escape, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         false,
+         1},
+        {"Alt, F4", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_F4, Qt::NoModifier}}, true, 0},
+        {"Alt, Space", {{Qt::Key_Alt, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        Type(Qt::Key_P);
+        Type(Qt::Key_F4);
+        ASSERT_FALSE(theScreenManager.IsFullScreen());
+        for (const Key& key : c.keys) Type(key.key, key.modifiers);
+        ASSERT_NE(theApp.m_pMainWnd, nullptr) << "the program ended before the last Esc";
+        EXPECT_EQ(theScreenManager.IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(Frame()->m_nScene, c.scene);
+        Type(Qt::Key_Escape);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "Esc did not end the program";
+        EXPECT_FALSE(theScreenManager.IsFullScreen());
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+    }
+}
+
 TEST_F(MainFrameTest, OptionsOkWithoutChangesKeepsEverySettingAndSendsThePaletteAgain) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
@@ -331,6 +383,83 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
         EXPECT_EQ(frame.m_bHighSpeed, 0);
         EXPECT_EQ(theScreenManager.m_brighten, 0);
         EXPECT_EQ(theScreenManager.m_directDrawDisplay.m_waitVSync, 0);
+    }
+}
+
+TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
+    struct Case {
+        const char* name;
+        int focus;  // the control with the focus when Enter is pressed
+        int loop;   // m_bLoop afterwards
+    };
+    const Case cases[] = {
+        {"Cancel focused", IDCANCEL, 0},
+        {"OK focused", IDOK, 1},
+        {"a check box focused", IDC_NEC98, 1},
+    };
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    CMainFrame& frame = *Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        SetDialogAnswerer([&c, &ended](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QString::number(IDC_LOOP))->click();
+            QWidget* focus = dialog.findChild<QWidget*>(QString::number(c.focus));
+            focus->setFocus();
+            TypeKeyInto(focus, Qt::Key_Return);
+            ended = !dialog.isVisible();
+            if (!ended) dialog.reject();
+        });
+        frame.m_bLoop = 0;
+        frame.OnOptions();
+        EXPECT_TRUE(ended) << "Enter did not end the dialog";
+        EXPECT_EQ(frame.m_bLoop, c.loop);
+    }
+}
+
+TEST_F(MainFrameTest, F1WithoutTheHelpFileShowsABoxNamingTheFile) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    const std::string missing = (m_binaryDir / "no-such-help.html").string();
+    theApp.m_pszHelpFilePath = missing;
+    Type(Qt::Key_F1);
+    theApp.m_pszHelpFilePath.clear();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find(missing), std::string::npos) << m_boxes[0];
+}
+
+TEST_F(MainFrameTest, TheIdleTextAndEveryPromptFitTheStatusLineOfTheFittedWindow) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    ASSERT_FALSE(theScreenManager.IsFullScreen());
+    QWidget* statusBar = QtBarWidget(Frame()->m_wndStatusBar);
+    ASSERT_NE(statusBar, nullptr);
+    const QList<QLabel*> panes = statusBar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    QLabel* message = panes.first();
+    for (const UINT id : {AFX_IDS_IDLEMESSAGE, ID_FILE_START, ID_FILE_OPTIONS, ID_APP_EXIT,
+                          ID_VIEW_FULLSCREEN, ID_VIEW_BRIGHTEN, ID_APP_ABOUT}) {
+        const QString text = QString::fromLatin1(LoadResourceString(id).c_str());
+        EXPECT_LE(message->fontMetrics().horizontalAdvance(text), message->contentsRect().width())
+            << text.toStdString() << " in a pane of " << message->contentsRect().width();
+    }
+    // Every indicator pane lies wholly inside the status line.
+    for (const QLabel* pane : panes)
+        EXPECT_LE(pane->geometry().right(), statusBar->width() - 1)
+            << pane->geometry().right() << " in " << statusBar->width();
+}
+
+TEST_F(MainFrameTest, ScrollLockLightsItsIndicatorAndEachPressTogglesIt) {
+    ASSERT_TRUE(Start());
+    Frame()->OnFullScreen();
+    QWidget* statusBar = QtBarWidget(Frame()->m_wndStatusBar);
+    ASSERT_NE(statusBar, nullptr);
+    const QLabel* scrollPane = statusBar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).last();
+    for (const char* shown : {"SCRL", "", "SCRL"}) {
+        Type(Qt::Key_ScrollLock);
+        Frame()->OnIdleUpdateCmdUI();
+        EXPECT_EQ(scrollPane->text().toStdString(), shown);
     }
 }
 

@@ -1,9 +1,11 @@
 // The real program in a real X window: Xvfb as the display, openbox as the
 // window manager (without one Qt's full screen does not resize the window),
-// quil on Qt's xcb platform, keys from xdotool and screenshots from
-// ImageMagick's import. The program goes full screen with the title picture
-// pillar-boxed at 4:3, Space starts the tunnel, P and F4 bring the window
-// back, Esc ends the program.
+// quil on Qt's xcb platform, keys from xdotool, window requests from wmctrl
+// and screenshots from ImageMagick's import. The program goes full screen
+// with the title picture pillar-boxed at 4:3, Space starts the tunnel, P and
+// F4 bring the window back, Esc ends the program; the menu bar's keyboard
+// mode, resize and maximize requests, another program's window and the loss
+// of the X server each leave it working, or ending, as a desktop program.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -94,6 +96,12 @@ bool IsLightGrey(QRgb c) {
     return low >= 200 && high - low <= 10;
 }
 bool IsDark(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 100; }
+// The grey of a status line.
+bool IsGrey(QRgb c) {
+    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+    return low >= 160 && high - low <= 10;
+}
 
 struct ColourCount {
     qsizetype pixels = 0;
@@ -184,10 +192,19 @@ bool ShowsMenuBar(const QImage& shot, const QRect& window) {
            None(shot, menuBar, IsStripeBlue);
 }
 
+// The bottom of the window is its status line: grey, with the dark letters of
+// the idle text, below the picture.
+bool ShowsStatusLine(const QImage& shot, const QRect& window) {
+    const QRect statusLine(window.x(), window.bottom() - 14, window.width(), 12);
+    return Count(shot, statusLine, IsGrey).pixels >= statusLine.width() * statusLine.height() / 2 &&
+           Count(shot, statusLine, IsDark).pixels > 0 && None(shot, statusLine, IsDiscColour);
+}
+
 class X11WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "xprop", "xwininfo"}) {
+        for (const char* tool :
+             {"Xvfb", "openbox", "xdotool", "wmctrl", "import", "xprop", "xwininfo", "xmessage"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool << " is missing; scripts/setup-debian.sh --tests installs it";
         }
@@ -201,7 +218,7 @@ protected:
 
     // Ends every process the test started, whatever state it is in.
     void TearDown() override {
-        for (QProcess* process : {&m_quil, &m_openbox, &m_xvfb}) {
+        for (QProcess* process : {&m_quil, &m_other, &m_openbox, &m_xvfb}) {
             if (process->state() == QProcess::NotRunning) continue;
             process->kill();
             process->waitForFinished(kToolTimeoutMs);
@@ -251,6 +268,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", m_display);
         environment.remove("SESSION_MANAGER");
+        // A runtime folder of their own, so Qt has nothing to say about it.
+        environment.insert("XDG_RUNTIME_DIR", m_dir.path());
         return environment;
     }
 
@@ -297,6 +316,56 @@ protected:
         m_quil.start(BinaryDir() + "/quil", {});
         ASSERT_TRUE(m_quil.waitForStarted(kStartTimeoutMs)) << m_quil.errorString().toStdString();
     }
+
+    // Starts quil and waits until its window is full screen; the window, or
+    // nothing after a failure.
+    QString StartFullScreen() {
+        StartQuil();
+        if (HasFatalFailure()) return {};
+        QString window;
+        if (!WhileQuilRuns([&] { return !(window = MainWindow()).isEmpty(); }, kStartTimeoutMs)) {
+            ADD_FAILURE() << "no window mapped; quil.log:\n" << QuilLog().toStdString();
+            return {};
+        }
+        if (!WhileQuilRuns([&] { return CoversTheScreen(window); }, kChangeTimeoutMs)) {
+            ADD_FAILURE() << "not full screen at start";
+            return {};
+        }
+        return window;
+    }
+
+    // P and F4 from full screen; the window's geometry once it is back.
+    std::optional<QRect> BackToTheWindow(const QString& window) {
+        if (!Key(window, "p") || !Key(window, "F4")) return std::nullopt;
+        QRect windowed;
+        if (!WhileQuilRuns(
+                [&] {
+                    windowed = Geometry(window);
+                    return !FullScreenState(window) && windowed.width() >= 320 &&
+                           windowed.width() < 400 && windowed.height() > 200 &&
+                           windowed.height() < kScreenHeight - 100;
+                },
+                kChangeTimeoutMs))
+            return std::nullopt;
+        return windowed;
+    }
+
+    bool CoversTheScreen(const QString& window) {
+        return Geometry(window) == QRect(0, 0, kScreenWidth, kScreenHeight) &&
+               FullScreenState(window);
+    }
+
+    // Waits for quil to end after its last key; whether it ended with status 0.
+    bool EndsWithStatusZero() {
+        if (!m_quil.waitForFinished(kExitTimeoutMs)) {
+            ADD_FAILURE() << "still running " << kExitTimeoutMs << " ms after the last key";
+            return false;
+        }
+        return m_quil.exitStatus() == QProcess::NormalExit && m_quil.exitCode() == 0;
+    }
+
+    // Long enough for the program to have handled a key or a request.
+    static void Pause() { QTest::qWait(500); }
 
     QString QuilLog() const {
         QFile log(m_dir.filePath("quil.log"));
@@ -378,6 +447,7 @@ protected:
     QProcess m_xvfb;
     QProcess m_openbox;
     QProcess m_quil;
+    QProcess m_other;  // another program's window
 };
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
@@ -488,6 +558,138 @@ TEST_F(X11WindowTest, IntegerScaleGivesEveryPageRowTheSameHeight) {
     ASSERT_TRUE(Key(window, "Escape"));
     ASSERT_TRUE(m_quil.waitForFinished(kExitTimeoutMs));
     EXPECT_EQ(m_quil.exitCode(), 0) << "quil.log:\n" << QuilLog().toStdString();
+}
+
+TEST_F(X11WindowTest, AfterTheMenuBarHadTheKeyboardEscStillEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QStringList keys;  // in the window, before the last Esc
+    };
+    // A bare Alt gives the menu bar the keyboard; Esc ends that, as does a
+    // command. A menu opened with Alt and a letter closes on Esc and leaves
+    // the menu bar with the keyboard.
+    const Case cases[] = {
+        {"Alt, Esc", {"alt", "Escape"}},
+        {"Alt+H, Esc, Esc", {"alt+h", "Escape", "Escape"}},
+        {"Alt+F, Esc, Space", {"alt+f", "Escape", "space"}},
+        {"Alt, F4 into full screen", {"alt", "F4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString window = StartFullScreen();
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(BackToTheWindow(window)) << "P and F4 did not bring the window back";
+        ASSERT_TRUE(Key(window, c.keys.first()));
+        // A menu that opens takes the keyboard: the keys go on at once.
+        for (const QString& key : c.keys.mid(1)) {
+            Pause();
+            ASSERT_TRUE(Tool("xdotool", {"key", key}));
+        }
+        Pause();
+        ASSERT_TRUE(QuilRunning()) << "ended before the last Esc";
+        ASSERT_TRUE(Key(window, "Escape"));
+        EXPECT_TRUE(EndsWithStatusZero()) << "quil.log:\n" << QuilLog().toStdString();
+    }
+}
+
+TEST_F(X11WindowTest, AWindowWithoutSizingBorderKeepsItsFittedSizeAndStillGoesFullScreen) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    const std::optional<QRect> fitted = BackToTheWindow(window);
+    ASSERT_TRUE(fitted) << "P and F4 did not bring the window back";
+
+    // The window manager is told that the size is fixed, and so offers
+    // neither a resize nor a maximize.
+    const QString size = QString("%1 by %2").arg(fitted->width()).arg(fitted->height());
+    const QString hints = Tool("xprop", {"-id", window, "WM_NORMAL_HINTS"}).value_or(QString());
+    EXPECT_TRUE(hints.contains("minimum size: " + size) && hints.contains("maximum size: " + size))
+        << hints.toStdString();
+    const QString actions =
+        Tool("xprop", {"-id", window, "_NET_WM_ALLOWED_ACTIONS"}).value_or(QString());
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
+
+    struct Request {
+        const char* name;
+        QString program;
+        QStringList arguments;
+    };
+    const Request requests[] = {
+        {"a resize to 425x366", "xdotool", {"windowsize", window, "425", "366"}},
+        {"a resize to 225x186", "xdotool", {"windowsize", window, "225", "186"}},
+        {"a maximize", "wmctrl", {"-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"}},
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.name);
+        ASSERT_TRUE(Tool(request.program, request.arguments));
+        Pause();
+        const QRect now = Geometry(window);
+        EXPECT_EQ(now.size(), fitted->size())
+            << "window at size " << now.width() << "x" << now.height();
+        EXPECT_TRUE(ScreenshotShows("after-request", [&](const QImage& shot) {
+            return ShowsMenuBar(shot, now) && ShowsStatusLine(shot, now);
+        })) << "no menu bar and status line around the window in after-request.png";
+    }
+
+    ASSERT_TRUE(Key(window, "F4"));
+    EXPECT_TRUE(WhileQuilRuns([&] { return CoversTheScreen(window); }, kChangeTimeoutMs))
+        << "F4 did not go full screen";
+    EXPECT_TRUE(ScreenshotShows("fixed-fullscreen", ShowsTitle))
+        << "no pillar-boxed title screen in fixed-fullscreen.png";
+    ASSERT_TRUE(Key(window, "Escape"));
+    EXPECT_TRUE(EndsWithStatusZero());
+}
+
+TEST_F(X11WindowTest, FullScreenGivesWayToAnotherProgramAndComesBackPlaying) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(Key(window, "space"));
+    ASSERT_TRUE(ScreenshotShows("before-other", ShowsTunnel));
+
+    m_other.setProcessEnvironment(Environment());
+    m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
+    QString other;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
+                        .value_or(QString());
+            return !other.isEmpty() && !other.contains('\n');
+        },
+        kStartTimeoutMs));
+    ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", other}));
+    // The full-screen window is minimised: the desktop, the other window and
+    // the pointer over them are the desktop's again.
+    EXPECT_TRUE(WhileQuilRuns(
+        [&] {
+            return Tool("xprop", {"-id", window, "WM_STATE"})
+                .value_or(QString())
+                .contains("Iconic");
+        },
+        kChangeTimeoutMs))
+        << "the full-screen window stayed over the other program";
+    EXPECT_TRUE(ScreenshotShows("other", [](const QImage& shot) { return !ShowsTunnel(shot); }))
+        << "the tunnel is still on the screen in other.png";
+
+    ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", window}));
+    EXPECT_TRUE(WhileQuilRuns([&] { return CoversTheScreen(window); }, kChangeTimeoutMs))
+        << "not full screen again";
+    const QImage first = Screenshot("back");
+    EXPECT_TRUE(ScreenshotShows("back-again", [&](const QImage& shot) {
+        return ShowsTunnel(shot) && shot != first;
+    })) << "the tunnel does not play in back-again.png";
+    ASSERT_TRUE(Key(window, "Escape"));
+    EXPECT_TRUE(EndsWithStatusZero());
+}
+
+TEST_F(X11WindowTest, LosingTheXServerInFullScreenEndsWithStatusOneAndOneLine) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    m_xvfb.kill();
+    ASSERT_TRUE(m_quil.waitForFinished(kChangeTimeoutMs)) << "still running without its display";
+    EXPECT_EQ(m_quil.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(m_quil.exitCode(), 1);
+    const QStringList lines = QuilLog().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1) << "quil.log:\n" << QuilLog().toStdString();
 }
 
 }  // namespace

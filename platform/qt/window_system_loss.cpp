@@ -1,0 +1,63 @@
+#include "platform/qt/window_system_loss.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+// Xlib's macros clash with Qt's names, so it comes after every Qt header.
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// The program's connection to the X server, if it runs on one.
+xcb_connection_t* XConnection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Set while the program runs.
+bool theProgramRunning = false;
+QtMessageHandler thePreviousHandler = nullptr;
+
+[[noreturn]] void EndForTheBrokenConnection() {
+    std::fputs("The X11 connection broke; quil has to close.\n", stderr);
+    std::_Exit(1);
+}
+
+// Qt's xcb connection, once the X connection is broken, warns about what
+// it can no longer do before it notices the break itself, prints its own
+// line and calls exit(): the first of its messages ends the process.
+void EndOnMessageAfterTheBreak(QtMsgType type, const QMessageLogContext& context,
+                               const QString& text) {
+    if (xcb_connection_has_error(XConnection()) != 0) EndForTheBrokenConnection();
+    thePreviousHandler(type, context, text);
+}
+
+// Xlib, which OpenGL drives on X, may notice the break first; its own
+// handler would print several lines before its exit().
+int EndOnXlibIoError(Display*) { EndForTheBrokenConnection(); }
+
+// Any other exit() while the program runs comes from the window system
+// going away: the program and its windows still stand, and the global
+// objects' destructors would reach a window system that is gone.
+void EndWithoutTheWindowSystem() {
+    if (theProgramRunning) std::_Exit(1);
+}
+
+}  // namespace
+
+WindowSystemLoss::WindowSystemLoss() {
+    std::atexit(EndWithoutTheWindowSystem);
+    if (XConnection() != nullptr) {
+        XSetIOErrorHandler(EndOnXlibIoError);
+        thePreviousHandler = qInstallMessageHandler(EndOnMessageAfterTheBreak);
+    }
+    theProgramRunning = true;
+}
+
+WindowSystemLoss::~WindowSystemLoss() {
+    theProgramRunning = false;
+    if (thePreviousHandler != nullptr) qInstallMessageHandler(thePreviousHandler);
+    thePreviousHandler = nullptr;
+}
