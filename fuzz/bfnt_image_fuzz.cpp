@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
     // The glyphs, their flipped copy and their mask each take at most the
-    // file's size.
-    fuzz::WithAllocationLimit(size + kFixedBytes, [&] {
+    // glyph data the reader loads, whatever the file claims.
+    fuzz::WithAllocationLimit(std::size_t(BfntImage::kMaxGlyphBytes) + kFixedBytes, [&] {
         std::uint8_t palette[768] = {};
         LoadAndMove(bytes, nullptr, 0);
         LoadAndMove(bytes, palette, 245);

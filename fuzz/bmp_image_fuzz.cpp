@@ -55,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> alone(data, data + size);
     std::vector<std::uint8_t> inside(kLeadingBytes, 0xEE);
     inside.insert(inside.end(), data, data + size);
-    // Pixels, the block read and the cells each take at most about the
-    // file's size.
-    fuzz::WithAllocationLimit(2 * size + kFixedBytes, [&] {
+    // The pixels and the cells each take at most the largest picture the
+    // reader loads, whatever the file claims; the block read at most about
+    // the file's size.
+    constexpr std::size_t kLargestPicture = std::size_t(BmpImage::kMaxSide) * BmpImage::kMaxSide;
+    fuzz::WithAllocationLimit(kLargestPicture + 2 * size + kFixedBytes, [&] {
         std::uint8_t palette[768] = {};
         LoadAndCut(alone, 0, nullptr, 0);
         LoadAndCut(alone, 0, palette, 245);

@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The fuzzer keeps its files relative to where it was started.
     const fs::path start = fs::current_path();
     const Bytes input(data, data + size);
-    // Buffer sizes from 2: a one-byte buffer holds only the terminating zero.
-    const int bufferSize = size ? data[0] % 63 + 2 : 2;
+    // Buffer sizes from 1, where a buffer holds only the terminating zero.
+    const int bufferSize = size ? data[0] % 64 + 1 : 1;
     WriteFile(folder / "disk" / "DAT" / "ENTRY.BIN", input);
     const Reading disk = Read(folder / "disk", bufferSize);
     const Bytes packed = PackStream(input);

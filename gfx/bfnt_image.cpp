@@ -23,13 +23,6 @@ constexpr std::uint8_t kDepthMask = 0x7F;
 constexpr std::uint8_t kDepth8Bits = 7;
 constexpr int kPaletteBytes = 768;
 
-// The largest glyph side this reader loads; the program draws 16 x 16 glyphs,
-// so a 256 x 256 glyph is already far beyond use.
-constexpr int kMaxGlyphSide = 256;
-// All glyphs together are at most as large as the largest picture the BMP
-// reader loads (16 MiB): 256 glyphs of the largest size, or 32767 of 16 x 16.
-constexpr std::int64_t kMaxGlyphBytes = 4096 * 4096;
-
 }  // namespace
 
 BfntImage::~BfntImage() = default;

@@ -10,6 +10,14 @@ class CFile;
 
 class BfntImage : public Image {
 public:
+    // The largest glyph side this reader loads; the program draws 16 x 16
+    // glyphs, so a 256 x 256 glyph is already far beyond use.
+    static constexpr int kMaxGlyphSide = 256;
+    // All glyphs together are at most as large as the largest picture the
+    // BMP reader loads (16 MiB): 256 glyphs of the largest size, or 32767 of
+    // 16 x 16.
+    static constexpr std::int64_t kMaxGlyphBytes = 4096 * 4096;
+
     ~BfntImage() override;
 
     void Clear() override;

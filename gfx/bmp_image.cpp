@@ -23,10 +23,6 @@ constexpr int kInfoWidth = 4;
 constexpr int kInfoHeight = 8;
 constexpr int kInfoBitCount = 14;
 
-// The largest picture side this reader loads; the program's pictures are at
-// most 320 pixels, so a 4096 x 4096 picture (16 MiB) is already far beyond use.
-constexpr std::int32_t kMaxPictureSide = 4096;
-
 std::int32_t ReadLeSigned32(const std::uint8_t* p) { return std::int32_t(ReadLe32(p)); }
 
 }  // namespace
@@ -58,7 +54,7 @@ int BmpImage::Load(CFile& file) {
     // Rows stored top row first are not read, and no picture the program
     // uses comes near the side limit: refused before anything is allocated.
     if (height < 0) return 262;
-    if (width < 0 || width > kMaxPictureSide || height > kMaxPictureSide) return 264;
+    if (width < 0 || width > kMaxSide || height > kMaxSide) return 264;
 
     if (palette) {
         std::uint8_t table[kColourTableBytes] = {};

@@ -9,6 +9,11 @@ class CFile;
 
 class BmpImage : public Image {
 public:
+    // The largest picture side this reader loads; the program's pictures are
+    // at most 320 pixels, so a 4096 x 4096 picture (16 MiB) is already far
+    // beyond use.
+    static constexpr std::int32_t kMaxSide = 4096;
+
     ~BmpImage() override;
 
     int Width() const override;  // the row stride after a load
