@@ -21,6 +21,7 @@ constexpr char kUsage[] =
     "Environment:\n"
     "  QT_QPA_PLATFORM  Qt's display platform (xcb, wayland, offscreen, ...)\n"
     "  QUIL_SCALE       full-screen scaling: sharp (default), integer, nearest\n"
+    "  QUIL_SOFTWARE_GL 1: draw full screen with OpenGL on a software rasteriser too\n"
     "  QUIL_SYSTEM      the emulated Windows system, e.g. win95,no-ddraw\n"
     "  XDG_DATA_HOME, XDG_DATA_DIRS  where installed data is looked for\n"
     "\n"

@@ -1,6 +1,7 @@
 #include "platform/qt/gl_page_view.h"
 
 #include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <algorithm>
@@ -71,6 +72,21 @@ bool GlPageView::Available() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QOpenGLContext probe;
     return probe.create();
+}
+
+bool GlPageView::Preferred() {
+    if (!Available()) return false;
+    if (qEnvironmentVariable("QUIL_SOFTWARE_GL") == QLatin1String("1")) return true;
+    QOpenGLContext probe;
+    QOffscreenSurface surface;
+    surface.create();
+    if (!probe.create() || !probe.makeCurrent(&surface)) return false;
+    const QByteArray renderer(
+        reinterpret_cast<const char*>(probe.functions()->glGetString(GL_RENDERER)));
+    probe.doneCurrent();
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (renderer.contains(software)) return false;
+    return !renderer.isEmpty();
 }
 
 void GlPageView::SetFilter(ScaleFilter filter) {

@@ -20,6 +20,11 @@ public:
     // Whether this desktop can show OpenGL widgets (Qt's offscreen platform
     // cannot) and make a context.
     static bool Available();
+    // Whether the page is best drawn by OpenGL here: it is available and
+    // draws on a graphics processor. Mesa's software rasterisers take
+    // several cores to scale what the software path scales on a fraction of
+    // one, so they are taken only when QUIL_SOFTWARE_GL=1 asks for them.
+    static bool Preferred();
 
     void SetFilter(ScaleFilter filter);
     // Copies the page (width x height pixels 0xFFRRGGBB, rows top to

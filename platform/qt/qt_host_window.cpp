@@ -48,10 +48,10 @@ private:
 
 namespace {
 
-// Whether this desktop shows OpenGL widgets; asked once.
-bool OpenGlAvailable() {
-    static const bool available = GlPageView::Available();
-    return available;
+// Whether this desktop's pages are drawn by OpenGL; asked once.
+bool OpenGlPreferred() {
+    static const bool preferred = GlPageView::Preferred();
+    return preferred;
 }
 
 // Swallows the tool tips of the buttons it watches.
@@ -203,7 +203,7 @@ QtHostWindow::QtHostWindow(HostWindowEvents& events)
     m_client->setFocusPolicy(Qt::StrongFocus);
     // Keys reach the owner before any widget of the window sees them.
     qApp->installEventFilter(this);
-    if (!OpenGlAvailable()) return;
+    if (!OpenGlPreferred()) return;
     m_glView = new GlPageView(m_client);
     m_glView->SetFilter(m_filter);
     m_glView->hide();

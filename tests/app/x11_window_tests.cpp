@@ -306,6 +306,9 @@ protected:
             environment.insert("LD_PRELOAD", kMesaDriver);
             environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
         }
+        // Mesa's software rasteriser is Xvfb's only OpenGL: the pages go
+        // through it all the same, as they go through a graphics processor's.
+        environment.insert("QUIL_SOFTWARE_GL", "1");
         environment.remove("QUIL_SYSTEM");
         environment.remove("QUIL_SCALE");
         if (!filter.isEmpty()) environment.insert("QUIL_SCALE", filter);
