@@ -13,12 +13,12 @@ public:
     void U16(std::uint16_t value) {
         std::uint8_t bytes[2];
         WriteLe16(bytes, value);
-        Bytes(bytes, sizeof bytes);
+        for (const std::uint8_t byte : bytes) U8(byte);
     }
     void U32(std::uint32_t value) {
         std::uint8_t bytes[4];
         WriteLe32(bytes, value);
-        Bytes(bytes, sizeof bytes);
+        for (const std::uint8_t byte : bytes) U8(byte);
     }
     void Bytes(const void* data, std::size_t count) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
