@@ -1,0 +1,77 @@
+// Where message boxes and dialogs open: over the window that owns them while
+// it is shown, otherwise on its screen, never narrower than their caption,
+// and without minimise or maximise buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/host/host.h"
+#include "platform/qt/qt_box_placement.h"
+
+namespace {
+
+QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+TEST(BoxPlacementTest, CentredOverAShownOwnerOtherwiseOnItsScreen) {
+    struct Case {
+        const char* name;
+        bool hasOwner;
+        bool ownerShown;
+    };
+    for (const Case& c : {Case{"shown owner", true, true}, Case{"hidden owner", true, false},
+                          Case{"no owner", false, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setGeometry(40, 30, 320, 270);
+        if (c.ownerShown) {
+            owner.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        }
+        QDialog box(c.hasOwner ? &owner : nullptr);
+        box.setWindowTitle("Quil");
+        box.resize(200, 100);
+        PlaceOverOwner(box);
+        const QPoint expected = c.ownerShown ? owner.frameGeometry().center() : ScreenCentre();
+        EXPECT_LE((box.geometry().center() - expected).manhattanLength(), 2)
+            << box.geometry().center().x() << "," << box.geometry().center().y();
+    }
+}
+
+TEST(BoxPlacementTest, ABoxIsAtLeastAsWideAsItsCaption) {
+    QDialog box;
+    box.setWindowTitle("A caption far longer than the box that carries it");
+    box.resize(60, 40);
+    PlaceOverOwner(box);
+    EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()));
+}
+
+// The box the host shows is checked while it is open, then closed.
+TEST(BoxPlacementTest, AMessageBoxHasNoMinimiseOrMaximiseButton) {
+    Qt::WindowFlags flags;
+    int width = 0;
+    int captionWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        flags = box->windowFlags();
+        width = box->width();
+        captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->close();
+    });
+    HostMessageBox message;
+    message.caption = "Quil";
+    message.text = "x";
+    TheHost().ShowMessageBox(message, nullptr);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_GT(width, captionWidth);
+}
+
+}  // namespace
