@@ -4,7 +4,8 @@
 // the browser its turn now and then), presses the keys asked for through the
 // page's own event queue, answers every box and dialog, and hands the bytes
 // of every frame the frame clock presents to the page, which keeps their
-// digests. Clock, key, option and ending rules are the renderer's.
+// digests. Clock, key, option and ending rules are the virtual-clock run's,
+// which the renderer runs too.
 #pragma once
 
 #include <cstdint>
