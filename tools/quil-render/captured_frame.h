@@ -1,20 +1,12 @@
-// One presented frame as the renderer records it: the 320 x 200 picture as
-// palette indices, top row first, and the colours the display showed them in.
+// A captured frame as Qt colours and pictures, for the files the renderer
+// writes.
 #pragma once
 
 #include <QImage>
 #include <QRgb>
 #include <array>
-#include <cstdint>
 
-constexpr int kFrameWidth = 320;
-constexpr int kFrameHeight = 200;
-constexpr int kFramePixels = kFrameWidth * kFrameHeight;
-
-struct CapturedFrame {
-    std::array<std::uint8_t, kFramePixels> indices;  // row y at y * kFrameWidth
-    std::array<std::uint8_t, 3 * 256> palette;       // red, green, blue per index
-};
+#include "tools/headless-run/captured_frame.h"
 
 // The frame's palette as opaque Qt colours.
 std::array<QRgb, 256> RgbColours(const CapturedFrame& frame);

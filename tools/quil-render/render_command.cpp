@@ -32,7 +32,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     int status = 0;
     int frames = 0;
     if (run.StartUp()) {
-        while (options->frames == 0 || frames < options->frames) {
+        while (!run.Done(frames)) {
             const HeadlessRun::FrameResult result = run.NextFrame();
             if (result == HeadlessRun::FrameResult::Ended) break;
             if (result == HeadlessRun::FrameResult::NoPicture) {
@@ -51,7 +51,6 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             }
             ++frames;
             progress.Update(frames);
-            if (options->frames == 0 && run.PlayedThrough()) break;
         }
     } else {
         status = 1;

@@ -3,14 +3,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <limits>
-#include <numeric>
 #include <utility>
 
-#include "app/resources/resource_ids.h"
 #include "tools/quil-render/video_quality.h"
 
 const char* const kRenderUsage =
@@ -27,19 +22,8 @@ constexpr long long kMaxFourThreeScale = 10;
 // H.264 and VP9 halve the colour resolution: unless asked otherwise, every
 // pixel becomes 2 x 2 so that it keeps its own colour.
 constexpr int kSubsampledVideoScale = 2;
-// Frame rates from 1 to 1000 frames a second, with up to six decimals.
-constexpr std::int64_t kMaxFps = 1000;
-constexpr int kMaxFpsDecimals = 6;
-// Key times up to a day of virtual time.
-constexpr long long kMaxKeyMs = 24LL * 60 * 60 * 1000;
 // A padded frame number wider than this is no file name anybody wants.
 constexpr int kMaxNumberWidth = 10;
-
-const std::pair<const char*, RenderKey> kKeyNames[] = {
-    {"space", RenderKey::Space}, {"f2", RenderKey::F2},        {"f4", RenderKey::F4},
-    {"f9", RenderKey::F9},       {"f11", RenderKey::F11},      {"esc", RenderKey::Esc},
-    {"p", RenderKey::P},         {"alt+f4", RenderKey::AltF4},
-};
 
 const std::pair<const char*, FrameFormat> kSuffixes[] = {
     {".raw", FrameFormat::Raw}, {".y4m", FrameFormat::Y4m},   {".mkv", FrameFormat::Mkv},
@@ -55,61 +39,6 @@ const std::pair<const char*, RenderAspect> kAspects[] = {
     {"square", RenderAspect::Square},
     {"4:3", RenderAspect::FourThree},
 };
-
-const std::pair<const char*, int> kOptionNames[] = {
-    {"loop", IDC_LOOP},        {"waitvsync", IDC_WAIT_VSYNC},
-    {"bright", IDC_BRIGHT_UP}, {"highspeed", IDC_HIGH_SPEED},
-    {"nec98", IDC_NEC98},
-};
-
-// The value named in table; key and option names are taken in any case:
-// F4, Esc, LOOP.
-template <typename Value, std::size_t N>
-std::optional<Value> FindByName(const std::pair<const char*, Value> (&table)[N], std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (const auto& [entryName, value] : table)
-        if (name == entryName) return value;
-    return std::nullopt;
-}
-
-std::optional<long long> ParseNumber(const std::string& text, long long low, long long high) {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, result] = std::from_chars(text.data(), end, value);
-    if (text.empty() || result != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-// "62.5" as 125/2: digits, optionally a point and more digits.
-std::optional<FrameRate> ParseFrameRate(const std::string& text) {
-    const std::size_t point = text.find('.');
-    const std::string whole = text.substr(0, point);
-    const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
-    if (whole.empty() || decimals.size() > std::size_t(kMaxFpsDecimals) ||
-        (point != std::string::npos && decimals.empty()))
-        return std::nullopt;
-    const auto wholePart = ParseNumber(whole, 0, kMaxFps);
-    const auto decimalPart =
-        decimals.empty() ? std::optional<long long>(0) : ParseNumber(decimals, 0, 999999);
-    if (!wholePart || !decimalPart) return std::nullopt;
-    std::int64_t denominator = 1;
-    for (std::size_t i = 0; i < decimals.size(); ++i) denominator *= 10;
-    const std::int64_t numerator = *wholePart * denominator + *decimalPart;
-    if (numerator < denominator || numerator > kMaxFps * denominator) return std::nullopt;
-    const std::int64_t common = std::gcd(numerator, denominator);
-    return FrameRate{numerator / common, denominator / common};
-}
-
-std::optional<KeyPress> ParseKeyPress(const std::string& text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    const auto ms = ParseNumber(text.substr(0, colon), 0, kMaxKeyMs);
-    const auto key = FindByName(kKeyNames, text.substr(colon + 1));
-    if (!ms || !key) return std::nullopt;
-    return KeyPress{*ms, *key};
-}
 
 // NAME%05d.png: exactly one %d conversion, optionally with a zero flag and a
 // width; "%%" stands for a percent sign. The pattern is never handed to printf.
@@ -258,7 +187,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     }
     for (const QString& text : parser.values(set.option)) {
         const std::string value = text.toStdString();
-        const auto box = FindByName(kOptionNames, value);
+        const auto box = ParseOptionBox(value);
         if (!box)
             return fail("--option takes one of loop, waitvsync, bright, highspeed, nec98: " +
                         value);
@@ -324,9 +253,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         options.format == FrameFormat::Mp4 || options.format == FrameFormat::Webm;
     if (subsampled && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)
         options.scale = kSubsampledVideoScale;
-    // Keys given for the same time are pressed in the order given.
-    std::stable_sort(options.keys.begin(), options.keys.end(),
-                     [](const KeyPress& a, const KeyPress& b) { return a.ms < b.ms; });
+    SortKeyPresses(options.keys);
     return options;
 }
 

@@ -1,30 +1,16 @@
 // The command line of the headless renderer.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/headless-run/run_options.h"
+
 // Raw frames and Y4M are written by the renderer itself, the video files
 // through FFmpeg's libraries.
 enum class FrameFormat { Png, Y4m, Raw, Mkv, Mp4, Webm };
-
-// A key the renderer can press, by its name on the command line.
-enum class RenderKey { Space, F2, F4, F9, F11, Esc, P, AltF4 };
-
-struct KeyPress {
-    std::int64_t ms;  // pressed before the first frame whose clock is at ms or later
-    RenderKey key;
-};
-
-// The frame rate as an exact fraction: numerator / denominator frames a second.
-// The default is the demo's own: one 16 ms tick a frame.
-struct FrameRate {
-    std::int64_t numerator = 125;
-    std::int64_t denominator = 2;
-};
 
 // How the 320 x 200 picture, made for a 4:3 screen, keeps its shape: Square
 // keeps each picture pixel square in the file and says that it is shown
@@ -46,13 +32,9 @@ struct FrameNamePattern {
 // What the command line asks for: a run, or the usage or version only.
 enum class RenderRequest { Render, Help, Version };
 
-struct RenderOptions {
+// The run's own options, and what becomes of its frames.
+struct RenderOptions : RunOptions {
     RenderRequest request = RenderRequest::Render;
-    unsigned seed = 1;
-    FrameRate fps;
-    std::vector<KeyPress> keys;    // in the order they are pressed
-    std::vector<int> optionBoxes;  // Options dialog check boxes to tick, by control id
-    int frames = 0;                // 0: until the program ends or has played through
     int scale = 1;
     RenderAspect aspect = RenderAspect::Square;
     std::string out;

@@ -7,6 +7,7 @@
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_host.h"
 #include "tools/quil-web-test/test_run.h"
+#include "tools/quil-web-test/test_run_options.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int RunTestMode(const std::vector<std::string>& words) {
     int status = 0;
     int frames = 0;
     if (run.StartUp()) {
-        while (options->frames == 0 || frames < options->frames) {
+        while (!run.Done(frames)) {
             const TestRun::FrameResult result = run.NextFrame();
             if (result == TestRun::FrameResult::Ended) break;
             if (result == TestRun::FrameResult::NoPicture) {
@@ -32,7 +33,6 @@ int RunTestMode(const std::vector<std::string>& words) {
                 break;
             }
             ++frames;
-            if (options->frames == 0 && run.PlayedThrough()) break;
         }
     } else {
         status = 1;

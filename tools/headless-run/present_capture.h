@@ -4,7 +4,7 @@
 
 #include "core/frame_buffer.h"
 #include "display/display.h"
-#include "tools/quil-render/captured_frame.h"
+#include "tools/headless-run/captured_frame.h"
 
 // False when the display shows no picture of at least 320 x 200.
 bool CapturePresent(Display& display, const FrameBuffer& frame, CapturedFrame& captured);
