@@ -7,6 +7,7 @@
 #
 # usage: bench/cpu_use.sh QUIL [QUIL...]   (each a built quil beside its quil.dat)
 # SECONDS_PER_RUN (default 30) sets the length of each measurement;
+# WAIT_VSYNC=1 ticks WAIT VSYNC in Options (from the window) before the run;
 # extra environment for quil (QUIL_SCALE=integer, ...) passes through.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,6 +46,13 @@ measure() {  # quil size state
     local pid
     pid=$(pgrep -n -f "^$quil\$" || true)
     export DISPLAY=$display
+    if [ "${WAIT_VSYNC:-0}" = 1 ]; then
+        # Options opens with the focus on OK; WAIT VSYNC is the fourth control.
+        xdotool key p F4; sleep 1
+        xdotool key F9; sleep 1
+        xdotool key Tab Tab Tab space Return; sleep 1
+        xdotool key F4; sleep 1
+    fi
     xdotool key space
     if [ "$state" = window ]; then xdotool key p F4; fi
     sleep 2

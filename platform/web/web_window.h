@@ -23,12 +23,17 @@ public:
     bool DeliverEvents();
 
     void SetFrameButtons(bool, bool, bool) override {}
+    // The page lays the window out at its fitted size; nothing resizes it.
+    void SetSizingBorder(bool) override {}
     void SetTitle(const std::string& title) override;
     void SetIcon(const char* const*) override {}
 
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
+    // The page's menus open on a click only: every key goes to the program.
+    bool MenuHasKeyboard() const override { return false; }
+    void EndMenuMode() override {}
     void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned, bool) override {}
 
