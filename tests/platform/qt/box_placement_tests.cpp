@@ -64,10 +64,7 @@ TEST(BoxPlacementTest, AMessageBoxHasNoMinimiseOrMaximiseButton) {
         captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
         box->close();
     });
-    HostMessageBox message;
-    message.caption = "Quil";
-    message.text = "x";
-    TheHost().ShowMessageBox(message, nullptr);
+    TheHost().ShowMessageBox(HostMessageBox{"Quil", "x"}, nullptr);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
