@@ -19,7 +19,8 @@ ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-uptime_us() { awk '{ printf "%d", $1 * 1000000 }' /proc/uptime; }
+# %.0f: mawk's %d stops at 2^31, which the boot clock passes after 36 minutes.
+uptime_us() { awk '{ printf "%.0f", $1 * 1000000 }' /proc/uptime; }
 
 # Median, 1st and 99th percentile of the gaps between the present times in a
 # file that fall between two moments (microseconds of the boot clock), in ms.
