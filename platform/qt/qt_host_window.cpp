@@ -352,7 +352,28 @@ void QtHostWindow::PaintClientEvent(QPaintEvent* event) {
     if (m_inDisplayMode)
         PaintDisplayPage(painter, event->rect());
     else
-        painter.drawImage(event->rect(), QtImageView(m_clientImage), event->rect());
+        PaintClientImage(painter, event->rect());
+}
+
+void QtHostWindow::PaintClientImage(QPainter& painter, const QRect& area) {
+    const qreal ratio = m_client->devicePixelRatioF();
+    const int factor = qRound(ratio);
+    const QRect part = area & QRect(0, 0, m_clientImage.width, m_clientImage.height);
+    if (factor <= 1 || ratio != factor || part.isEmpty()) {
+        painter.drawImage(area, QtImageView(m_clientImage), area);
+        return;
+    }
+    const QSize size(m_clientImage.width * factor, m_clientImage.height * factor);
+    if (m_clientPicture.size() != size) m_clientPicture = QImage(size, QImage::Format_RGB32);
+    const int stride = int(m_clientPicture.bytesPerLine() / 4);
+    auto* picture = reinterpret_cast<std::uint32_t*>(m_clientPicture.bits());
+    m_clientScaler.Scale(m_clientImage.pixels.data() + part.y() * m_clientImage.width + part.x(),
+                   part.width(), part.height(), m_clientImage.width,
+                   picture + part.y() * factor * stride + part.x() * factor, part.width() * factor,
+                   part.height() * factor, stride);
+    m_clientPicture.setDevicePixelRatio(ratio);
+    const QRect devicePart(part.topLeft() * factor, part.size() * factor);
+    painter.drawImage(part.topLeft(), m_clientPicture, devicePart);
 }
 
 PageScale QtHostWindow::PictureScale() const {

@@ -96,6 +96,11 @@ private:
     // The same rectangle in the client's own (logical) pixels.
     QRect LogicalPicture(const PageScale& scale) const;
     void PaintDisplayPage(QPainter& painter, const QRect& area);
+    // The client image over area. At a whole-number pixel size above 1 the
+    // area is first enlarged by the scaler into a picture of the window's
+    // device pixels, which is then drawn unscaled: Qt's own scaled drawing
+    // cost more than the demo's rendering.
+    void PaintClientImage(QPainter& painter, const QRect& area);
 
     HostWindowEvents& m_events;
     ClientWidget* m_client;
@@ -114,6 +119,9 @@ private:
     NearestScaler m_scaler;
     QImage m_picture;
     bool m_pictureStale = true;
+    // The client image at the window's device pixel size, enlarged where painted.
+    NearestScaler m_clientScaler;
+    QImage m_clientPicture;
     std::map<unsigned, QAction*> m_actions;
     QList<class QMenu*> m_popups;
     bool m_inDisplayMode = false;
