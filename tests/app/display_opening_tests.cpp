@@ -5,7 +5,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <cstdlib>
+
+#include "tests/support/build_folder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(DisplayOpeningTest, WithoutADisplayQuilSaysSoInOneLineAndEndsWithOne) {
     const Case cases[] = {{"X11 without DISPLAY", "xcb"},
                           {"Wayland without WAYLAND_DISPLAY", "wayland"},
                           {"a platform that does not exist", "no-such-platform"}};
-    const QString quil = QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")) + "/quil";
+    const QString quil = BinaryDir() + "/quil";
     const QTemporaryDir runtime;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,13 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/host/present_scale.h"
+#include "tests/support/build_folder.h"
 
 namespace {
 
@@ -66,8 +66,6 @@ constexpr char kLeakSuppressions[] =
 
 // The driver of Mesa's software OpenGL, which draws the page under Xvfb.
 constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-
-QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
 bool IsBlack(QRgb c) { return qRed(c) == 0 && qGreen(c) == 0 && qBlue(c) == 0; }
 

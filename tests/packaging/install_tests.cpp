@@ -9,11 +9,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cstdlib>
+
+#include "tests/support/build_folder.h"
 
 namespace {
-
-QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
 constexpr int kToolTimeoutMs = 120000;
 // Long enough for the sanitized program to start and show its first frame.

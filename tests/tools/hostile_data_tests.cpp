@@ -8,19 +8,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "data/data_file.h"
 #include "data/pack_archive.h"
+#include "tests/support/build_folder.h"
 #include "tests/support/test_pack.h"
 
 namespace {
 
 using namespace test_pack;
-
-QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
 struct RenderRun {
     int status = -1;  // -1: did not end in time, or by a signal

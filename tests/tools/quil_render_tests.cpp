@@ -16,13 +16,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
+#include "tests/support/build_folder.h"
 #include "tests/tools/rendered_frames.h"
 
 namespace {
@@ -37,8 +37,6 @@ struct RenderResult {
     // The summary the renderer ends its output with.
     std::string Summary() const { return out.trimmed().section('\n', -1).toStdString(); }
 };
-
-QString BinaryDir() { return QString::fromLocal8Bit(std::getenv("QUIL_BINARY_DIR")); }
 
 // Runs quil-render in the build folder (beside quil.dat) or in workDir, on
 // the emulated system the QUIL_SYSTEM words describe.
