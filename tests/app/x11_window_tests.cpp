@@ -26,6 +26,7 @@
 
 #include "platform/host/present_scale.h"
 #include "tests/support/build_folder.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -227,22 +228,11 @@ protected:
         QFile::copy(m_dir.filePath("quil.log"), log);
     }
 
-    // Xvfb picks a free display itself and writes its number once it accepts
-    // clients, so tests running side by side never share a display.
     void StartXvfb() {
-        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                              QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten",
-                              "tcp", "-noreset"});
-        QByteArray number;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                number += m_xvfb.readAllStandardOutput();
-                return number.endsWith('\n') || m_xvfb.state() == QProcess::NotRunning;
-            },
-            kStartTimeoutMs));
-        ASSERT_TRUE(number.endsWith('\n'))
+        m_display = ::StartXvfb(
+            m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), kStartTimeoutMs);
+        ASSERT_FALSE(m_display.isEmpty())
             << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
-        m_display = ":" + QString::fromLatin1(number.trimmed());
     }
 
     // openbox announces itself on the root window once it manages windows.

@@ -15,6 +15,7 @@
 #include "platform/qt/nearest_scaler.h"
 #include "platform/host/present_scale.h"
 #include "platform/qt/gl_page_view.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -62,17 +63,10 @@ TEST(GlPageView, DrawsOnMesaUnderXvfb) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "Xvfb is missing; scripts/setup-debian.sh --tests installs it";
     QProcess xvfb;
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-    QByteArray number;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            number += xvfb.readAllStandardOutput();
-            return number.endsWith('\n') || xvfb.state() == QProcess::NotRunning;
-        },
-        60000));
-    ASSERT_TRUE(number.endsWith('\n')) << "Xvfb did not start";
+    const QString display = StartXvfb(xvfb, "640x480x24", 60000);
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("LIBGL_ALWAYS_SOFTWARE", "1");
     environment.insert(kOnDisplay, "1");
