@@ -295,6 +295,9 @@ TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
     Bytes badDirectory = Build({{"A", ToBytes("abc")}}, &layout);
     PutWord(badDirectory, layout.records[0] + 4, 0);
     WriteFile(Root() / "bad_directory.dat", badDirectory);
+    WriteFile(Root() / "good.dat", Build({{"A", ToBytes("abc")}}));
+    // A target below a link to itself: the file system cannot resolve it.
+    fs::create_symlink("loop", Root() / "loop");
     for (const char* name :
          {"..\\ESCAPE.TXT", "\\ABSOLUTE.TXT", "C:\\DRIVE.TXT", "DAT\\..\\..\\UP.TXT", "DIR\\"}) {
         WriteFile(Root() / "unsafe.dat",
@@ -329,6 +332,7 @@ TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
         {"extract", (Root() / "damaged.dat").string(), (Root() / "target").string()},
         {"extract", (Root() / "text.dat").string(), (Root() / "target").string()},
         {"extract", (Root() / "damaged.dat").string()},
+        {"extract", (Root() / "good.dat").string(), (Root() / "loop" / "sub").string()},
     };
     for (const auto& arguments : cases) {
         const std::string shown = testing::PrintToString(arguments);

@@ -90,7 +90,10 @@ int ExtractTarget::OpenRoot() {
     // The target itself may be reached through links the user chose; what
     // is made for it is removed again on failure.
     std::vector<fs::path> missing;
-    for (fs::path at = m_root; !at.empty() && !fs::exists(at); at = at.parent_path()) {
+    std::error_code error;
+    for (fs::path at = m_root; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+        // A path the file system cannot resolve (a link loop, no permission).
+        if (error) return -1;
         missing.push_back(at);
         if (at == at.parent_path()) break;
     }
