@@ -10,16 +10,8 @@
 class ByteWriter {
 public:
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
-    void U16(std::uint16_t value) {
-        std::uint8_t bytes[2];
-        WriteLe16(bytes, value);
-        for (const std::uint8_t byte : bytes) U8(byte);
-    }
-    void U32(std::uint32_t value) {
-        std::uint8_t bytes[4];
-        WriteLe32(bytes, value);
-        for (const std::uint8_t byte : bytes) U8(byte);
-    }
+    void U16(std::uint16_t value) { AppendLe16(m_bytes, value); }
+    void U32(std::uint32_t value) { AppendLe32(m_bytes, value); }
     void Bytes(const void* data, std::size_t count) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         m_bytes.insert(m_bytes.end(), bytes, bytes + count);

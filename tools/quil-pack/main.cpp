@@ -1,6 +1,5 @@
 #include <csignal>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,5 @@ int main(int argc, char** argv) {
     // A file size limit then fails the write that reaches it, which the
     // command reports and undoes, instead of killing the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    try {
-        return RunPackCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                              std::cerr);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "quil-pack: out of memory\n";
-        return 2;
-    }
+    return RunPackCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

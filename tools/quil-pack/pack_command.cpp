@@ -22,6 +22,7 @@
 #include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
 #include "tools/quil-pack/replacing_file.h"
+#include "tools/quil-pack/upper_ascii.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ constexpr char kHelp[] =
 struct CommandError {
     std::string message;
 };
-
-std::string UpperAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-    return text;
-}
 
 // Entry names are bytes from the pack: control characters (and the C1
 // controls as UTF-8 writes them) are shown as \xHH, so that a name can

@@ -18,18 +18,6 @@ bool Encodable(const Match& match) {
            (match.length >= kByteCopyMinLength && FitsOneByte(match));
 }
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint16_t word) {
-    std::uint8_t bytes[2];
-    WriteLe16(bytes, word);
-    out.insert(out.end(), bytes, bytes + 2);
-}
-
-void PutDoubleWord(std::vector<std::uint8_t>& out, std::uint32_t word) {
-    std::uint8_t bytes[4];
-    WriteLe32(bytes, word);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
 // The run header in its shortest form (one byte, a 16-bit word, a 32-bit
 // word); then the bytes.
 void PutLiteralRun(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> run) {
@@ -37,9 +25,9 @@ void PutLiteralRun(std::vector<std::uint8_t>& out, std::span<const std::uint8_t>
     if (length <= kByteRunMax)
         out.push_back(std::uint8_t(length << 1));
     else if (length <= kLongRunBase)
-        PutWord(out, std::uint16_t((length - kWordRunBase) << 2 | 1));
+        AppendLe16(out, std::uint16_t((length - kWordRunBase) << 2 | 1));
     else
-        PutDoubleWord(out, std::uint32_t((length - kLongRunBase) << 2 | 3));
+        AppendLe32(out, std::uint32_t((length - kLongRunBase) << 2 | 3));
     out.insert(out.end(), run.begin(), run.end());
 }
 
@@ -48,7 +36,7 @@ void PutMatch(std::vector<std::uint8_t>& out, const Match& match) {
         out.push_back(
             std::uint8_t((match.length - kByteCopyMinLength) << 6 | (match.distance - 1) << 1));
     else
-        PutWord(out, std::uint16_t((match.length - kWordCopyMinLength) << 9 |
+        AppendLe16(out, std::uint16_t((match.length - kWordCopyMinLength) << 9 |
                                    (match.distance - 1) << 1 | 1));
 }
 
