@@ -3,11 +3,8 @@
 // packed), and each is opened through DataFile and read as the program
 // reads its files: line by line, as a BMP picture, as a BFNT font and as the
 // screen map. Disk and pack must give the same results.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,8 +28,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr char kName[] = "DAT\\ENTRY.BIN";
 constexpr int kLinesRead = 300;
 
-// disk/DAT/ENTRY.BIN holds the input; in pack/, which has no DAT folder
-// (nor has its parent), the same name is found only in the pack.
+// disk/DAT/ENTRY.BIN holds the input; read from pack/sub, whose parent
+// pack/ holds quil.dat and which have no DAT folder, the same name is found
+// only in the pack.
 fs::path folder;
 
 void RemoveFolder() { fs::remove_all(folder); }

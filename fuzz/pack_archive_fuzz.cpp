@@ -63,7 +63,6 @@ void ExerciseEntry(PackArchive& pack, int index) {
         std::vector<std::uint8_t> whole(streamed.size() + 1);
         whole.resize(pack.ReadEntry(opened, whole.data(), UINT(whole.size())));
         if (whole != streamed) std::abort();
-        pack.SeekEntry(opened, 0, CFile::begin);
     }
     pack.SeekEntry(opened, 0, CFile::begin);
     if (pack.OpenEntry(name.c_str()) != -1) std::abort();

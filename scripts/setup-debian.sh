@@ -18,6 +18,7 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 )
 
+tests=0
 for argument in "$@"; do
   case "$argument" in
     --tests)
@@ -32,6 +33,7 @@ for argument in "$@"; do
       packages+=(ffmpeg bsdutils)
       # The browser build and its page test in headless Chromium.
       packages+=(emscripten nodejs chromium)
+      tests=1
       ;;
     --web) packages+=(emscripten nodejs) ;;
     *)
@@ -44,9 +46,7 @@ done
 missing=()
 # The browser test installs its driver with npm, which Debian packages apart
 # from Node.js; a Node.js from elsewhere brings its own.
-for argument in "$@"; do
-  if [ "$argument" = --tests ] && ! command -v npm >/dev/null; then missing+=(npm); fi
-done
+if [ "$tests" = 1 ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")

@@ -40,14 +40,13 @@ ExtractTarget::~ExtractTarget() {
             if (pending.file.IsCommitted() && !pending.existed)
                 ::unlinkat(pending.folder, pending.name.c_str(), 0);
         m_files.clear();
-    }
-    if (!m_bCommitted)
         for (auto made = m_madeFolders.rbegin(); made != m_madeFolders.rend(); ++made)
             ::unlinkat(made->first, made->second.c_str(), AT_REMOVEDIR);
-    for (const auto& [name, fd] : m_folders) ::close(fd);
-    if (!m_bCommitted)
+        // A folder still open may be removed: its descriptor stays valid.
         for (auto made = m_madeRoots.rbegin(); made != m_madeRoots.rend(); ++made)
             ::rmdir(made->c_str());
+    }
+    for (const auto& [name, fd] : m_folders) ::close(fd);
 }
 
 std::string ExtractTarget::Check(const std::vector<Path>& paths) const {

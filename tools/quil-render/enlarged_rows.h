@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tools/quil-render/captured_frame.h"
+#include "tools/headless-run/captured_frame.h"
 
 // Writes the frame, each pixel scaleX x scaleY, as colours[index] into the
 // rows at out, bytesPerLine apart (320 * scaleX pixels a row, 200 * scaleY rows).

@@ -50,12 +50,10 @@ public:
     bool Open(const RenderOptions& options, std::ostream& standardOutput) {
         if (options.toStandardOutput) {
             m_stream = &standardOutput;
-            m_name = "standard output";
             return bool(standardOutput);
         }
         m_file.open(options.out, std::ios::binary | std::ios::trunc);
         m_path = options.out;
-        m_name = options.out;
         return bool(m_file);
     }
 
@@ -71,7 +69,7 @@ public:
         std::filesystem::remove(m_path, ignored);
     }
 
-    std::string Written() const override { return m_name; }
+    std::string Written() const override { return m_path.empty() ? "standard output" : m_path; }
 
 protected:
     bool Put(const void* bytes, std::size_t count) {
@@ -83,7 +81,6 @@ private:
     std::ofstream m_file;
     std::ostream* m_stream = &m_file;
     std::string m_path;  // empty for standard output
-    std::string m_name;
 };
 
 class RawFrameWriter : public StreamFrameWriter {

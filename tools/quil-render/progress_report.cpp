@@ -13,11 +13,12 @@ QString MinutesAndSeconds(double seconds) {
     return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
 }
 
-}  // namespace
-
+// Seconds of video that frames last at the rate.
 double VideoSeconds(int frames, const FrameRate& fps) {
     return double(frames) * double(fps.denominator) / double(fps.numerator);
 }
+
+}  // namespace
 
 ProgressLine::ProgressLine(std::ostream& err, bool shown, const FrameRate& fps, int totalFrames)
     : m_err(err),

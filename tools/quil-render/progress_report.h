@@ -30,8 +30,5 @@ private:
     std::chrono::steady_clock::time_point m_lastDrawn;
 };
 
-// Seconds of video that frames last at the rate.
-double VideoSeconds(int frames, const FrameRate& fps);
-
 // "quil-render: wrote demo.mkv: 4553 frames, 72.848 s"
 std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps);

@@ -15,10 +15,10 @@ const char* const kRenderUsage =
 
 namespace {
 
-// Largest enlargement: a 320 x 200 frame stays below 16000 pixels wide, also
+// Largest enlargement: a 320 x 200 frame is at most 16000 pixels wide, also
 // with each pixel five times as wide for a 4:3 shape.
 constexpr long long kMaxScale = 50;
-constexpr long long kMaxFourThreeScale = 10;
+constexpr long long kMaxFourThreeScale = kMaxScale / 5;
 // H.264 and VP9 halve the colour resolution: unless asked otherwise, every
 // pixel becomes 2 x 2 so that it keeps its own colour.
 constexpr int kSubsampledVideoScale = 2;
