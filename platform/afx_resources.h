@@ -41,6 +41,35 @@ constexpr UINT AFX_IDS_OUT_OF_MEMORY = 0xE002;
 // Dialog button ids.
 constexpr int IDC_STATIC = -1;
 
+// Menus: popups of items; an item with id 0 and no text is a separator.
+struct MenuItemResource {
+    unsigned id;
+    const char* text;  // "&Name\tKey": mnemonic, then the key shown at the right
+};
+
+struct PopupResource {
+    const char* text;
+    const MenuItemResource* items;
+    std::size_t count;
+};
+
+struct MenuResource {
+    unsigned id;
+    const PopupResource* popups;
+    std::size_t count;
+};
+
+// A toolbar: its bitmap holds the button images side by side, in the order of
+// the buttons; a button id of 0 is a gap.
+struct ToolBarResource {
+    unsigned id;
+    int buttonWidth;
+    int buttonHeight;
+    const char* const* bitmap;
+    const unsigned* buttons;
+    std::size_t count;
+};
+
 // Accelerators.
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FSHIFT = 0x04;
