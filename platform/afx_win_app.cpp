@@ -152,7 +152,10 @@ void CWinApp::WinHelp(DWORD, UINT) {
     std::filesystem::path path = m_pszHelpFilePath;
     if (path.empty()) {
         const std::filesystem::path program = TheHost().ProgramPath();
-        path = FindHelpFile(GetInstallFolders(), program.stem().string());
+        const std::string name = program.stem().string();
+        path = FindHelpFile(GetInstallFolders(), name);
+        // Found nowhere: the box names the page where it belongs, beside the program.
+        if (path.empty()) path = program.parent_path() / (name + ".html");
     }
     std::error_code error;
     if (std::filesystem::exists(path, error) && TheHost().OpenFile(path.string())) return;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <filesystem>
 
 #include "core/error_message.h"
 #include "app/resources/resource_ids.h"
@@ -13,6 +14,7 @@
 #include "core/scene.h"
 #include "platform/afx_resources.h"
 #include "platform/afx_win_app.h"
+#include "platform/host/host.h"
 #include "platform/qt/qt_host_access.h"
 #include "platform/resource_strings.h"
 #include "platform/user.h"
@@ -421,12 +423,23 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
 TEST_F(MainFrameTest, F1WithoutTheHelpFileShowsABoxNamingTheFile) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
+    // Without a path of its own, the page is this program's name beside it,
+    // which no folder holds.
+    const std::filesystem::path program = TheHost().ProgramPath();
+    const std::string besideProgram =
+        (program.parent_path() / (program.stem().string() + ".html")).string();
     const std::string missing = (m_binaryDir / "no-such-help.html").string();
-    theApp.m_pszHelpFilePath = missing;
-    Type(Qt::Key_F1);
+    for (const std::string& helpPath : {missing, std::string()}) {
+        const std::string& named = helpPath.empty() ? besideProgram : helpPath;
+        SCOPED_TRACE(named);
+        m_boxes.clear();
+        theApp.m_pszHelpFilePath = helpPath;
+        Type(Qt::Key_F1);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes[0].find("Cannot open the help file\n" + named), std::string::npos)
+            << m_boxes[0];
+    }
     theApp.m_pszHelpFilePath.clear();
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_NE(m_boxes[0].find(missing), std::string::npos) << m_boxes[0];
 }
 
 TEST_F(MainFrameTest, TheIdleTextAndEveryPromptFitTheStatusLineOfTheFittedWindow) {
