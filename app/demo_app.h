@@ -19,8 +19,10 @@ public:
     // What a pass does with the main window once the messages are done.
     using FrameStep = std::function<void(CMainFrame& mainFrame)>;
     static void DoFrameOf(CMainFrame& mainFrame);
-    // One pass of the idle loop, never waiting: idle work while no message
-    // waits, every waiting message, then frameStep (DoFrame) while a main
+    // One pass of the idle loop, never waiting on its own account (each look
+    // that finds no message gives the processor away for at most a
+    // millisecond): idle work while no message waits, every waiting
+    // message, then frameStep (DoFrame) while a main
     // window exists. FALSE once the quit message came; the exit code is then
     // ExitInstance's. The desktop loop, the headless renderer (which moves
     // its virtual clock around DoFrame) and a host that calls the program
@@ -28,6 +30,11 @@ public:
     BOOL RunPass(const FrameStep& frameStep = DoFrameOf);
 
     void OnAppAbout();
+
+private:
+    // The idle loop's flag: idle work is wanted until the next message. Kept
+    // between passes, so that the loop can run one pass at a time.
+    BOOL m_bIdle = TRUE;
 };
 
 extern CDemoApp theApp;

@@ -12,5 +12,5 @@
 #define QUIL_GLOBAL_ORDER_DEMO_SCENE 1006
 #define QUIL_GLOBAL_ORDER_PACK_ARCHIVE 1007
 
-// Place before a global's name: `Type GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP) theApp;`
+// Place after a global's name: `Type theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);`
 #define GLOBAL_ORDER(n) __attribute__((init_priority(n)))

@@ -42,8 +42,9 @@ public:
     // rowOrder and orientation into the frame buffer. 0 on success; nonzero
     // leaves no usable surface. Called before anything draws or presents.
     virtual int SetMode(HWND window, int width, int height, int bitsPerPixel, int scale) = 0;
-    // Loads palette entries first..first+count-1 from 256 entries (null:
-    // m_paletteRef); they take effect with the next ApplyPalette or Present.
+    // Loads the palette from 256 entries (null: m_paletteRef); DirectDraw
+    // takes only entries first..first+count-1, the windowed displays all of
+    // them. They take effect with the next ApplyPalette or Present.
     virtual int SetPaletteEntries(const PALETTEENTRY* entries, int first, int count) = 0;
     // Copies the whole frame unscaled to the origin of dc; 0 without a surface.
     virtual int PresentAll(HDC dc) = 0;

@@ -40,7 +40,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
                 MakeCommand(item.id);
                 Host().AddMenuItem(number, item.id, item.text);
                 ids.push_back(item.id);
-                m_menuCommands.push_back(item.id);
             }
         }
     }
@@ -117,7 +116,9 @@ void CFrameWnd::MakeCommand(UINT id) {
 }
 
 bool CFrameWnd::IsMenuCommand(UINT id) const {
-    return std::find(m_menuCommands.begin(), m_menuCommands.end(), id) != m_menuCommands.end();
+    return std::any_of(m_popupCommands.begin(), m_popupCommands.end(), [id](const auto& ids) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    });
 }
 
 void CFrameWnd::OnHelpIndex() {

@@ -111,7 +111,6 @@ private:
     HostMargins Decorations() const;
 
     std::set<UINT> m_commands;
-    std::vector<UINT> m_menuCommands;
     std::vector<std::vector<UINT>> m_popupCommands;  // the items of each popup
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;

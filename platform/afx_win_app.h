@@ -87,11 +87,6 @@ public:
     std::string m_pszHelpFilePath;
     std::vector<std::string> m_recentFiles;
 
-protected:
-    // The idle loop's flag: idle work is wanted until the next message. Kept
-    // between passes, so that the loop can run one pass at a time.
-    BOOL m_bIdle = TRUE;
-
 private:
     friend void AfxPostQuitMessage(int exitCode);
     bool m_bQuitPosted = false;
