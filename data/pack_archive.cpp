@@ -17,9 +17,6 @@ namespace {
 
 using namespace pack_format;
 
-// Entries stored as is are handed on in pieces of this size.
-constexpr std::size_t kStoredPiece = 64 * 1024;
-
 LONG ClampPosition(std::int64_t position) {
     return LONG(std::clamp<std::int64_t>(position, 0, std::numeric_limits<LONG>::max()));
 }
@@ -180,8 +177,9 @@ bool PackArchive::LoadEntry(EntryState& entry) {
         entry.bytes = std::move(stored);
         return true;
     }
-    // Zeroed, so a stream that ends early leaves no stale bytes behind.
-    auto unpacked = std::make_unique<std::uint8_t[]>(unpackedSize);
+    // Uninitialised: the expansion writes every byte, zeros after a stream
+    // that ends early.
+    std::unique_ptr<std::uint8_t[]> unpacked(new std::uint8_t[unpackedSize]);
     if (!Unpack(stored.get(), storedSize, unpacked.get(), unpackedSize)) return false;
     entry.bytes = std::move(unpacked);
     return true;
@@ -207,7 +205,8 @@ bool PackArchive::StreamEntry(int index, const ByteSink& write) {
         return CFile::Read(stored.get(), storedSize) == storedSize &&
                UnpackTo(stored.get(), storedSize, entry.record.UnpackedSize(), write);
     }
-    std::vector<std::uint8_t> piece(kStoredPiece);
+    // Entries stored as is are handed on in pieces as large as unpacked ones.
+    std::vector<std::uint8_t> piece(kUnpackPiece);
     for (std::uint32_t left = entry.record.UnpackedSize(); left > 0;) {
         const UINT count = UINT(std::min<std::size_t>(left, piece.size()));
         if (CFile::Read(piece.data(), count) != count || !write(piece.data(), count)) return false;

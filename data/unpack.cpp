@@ -15,10 +15,8 @@ namespace {
 // handed on in front of the new ones, for the back-references to reach.
 class OutputWindow {
 public:
-    static constexpr std::size_t kPiece = 64 * 1024;
-
     OutputWindow(std::uint32_t size, const ByteSink& write)
-        : m_bytes(kWindow + kPiece), m_size(size), m_write(write) {}
+        : m_bytes(kWindow + kUnpackPiece), m_size(size), m_write(write) {}
 
     std::uint32_t Remaining() const { return m_size - m_total; }
 
@@ -73,8 +71,11 @@ private:
     }
 
     std::vector<std::uint8_t> m_bytes;
-    std::size_t m_fill = 0;   // bytes in the buffer
-    std::size_t m_start = 0;  // the first byte not yet handed on
+    // The first window's room stays unused, so that every piece, the first
+    // included, is at most kUnpackPiece; no reference reaches before the
+    // output's start.
+    std::size_t m_fill = kWindow;   // bytes in the buffer
+    std::size_t m_start = kWindow;  // the first byte not yet handed on
     std::uint32_t m_total = 0;
     const std::uint32_t m_size;
     const ByteSink& m_write;
