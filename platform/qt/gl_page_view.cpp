@@ -75,12 +75,13 @@ bool GlPageView::Available() {
 }
 
 bool GlPageView::Preferred() {
-    if (!Available()) return false;
-    if (qEnvironmentVariable("QUIL_SOFTWARE_GL") == QLatin1String("1")) return true;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QOpenGLContext probe;
+    if (!probe.create()) return false;
+    if (qEnvironmentVariable("QUIL_SOFTWARE_GL") == QLatin1String("1")) return true;
     QOffscreenSurface surface;
     surface.create();
-    if (!probe.create() || !probe.makeCurrent(&surface)) return false;
+    if (!probe.makeCurrent(&surface)) return false;
     const QByteArray renderer(
         reinterpret_cast<const char*>(probe.functions()->glGetString(GL_RENDERER)));
     probe.doneCurrent();
@@ -117,15 +118,16 @@ void GlPageView::initializeGL() {
     m_failed = !m_program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
                !m_program.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
                !m_program.link();
+    // A new context has no texture yet.
     m_texture = 0;
+    m_textureWidth = 0;
+    m_textureHeight = 0;
     m_pageChanged = true;
 }
 
 void GlPageView::ReleaseTexture() {
     if (m_texture != 0) glDeleteTextures(1, &m_texture);
     m_texture = 0;
-    m_textureWidth = 0;
-    m_textureHeight = 0;
 }
 
 void GlPageView::paintGL() {

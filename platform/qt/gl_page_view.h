@@ -33,7 +33,7 @@ public:
     void ShowPage(const std::uint32_t* pixels, int width, int height, int stride);
     // Forgets the page: the view is black until the next one.
     void ClearPage();
-    // True once the context or the shader failed: nothing can be drawn here.
+    // True once the shader failed to build: nothing can be drawn here.
     bool Failed() const { return m_failed; }
 
 protected:

@@ -1,5 +1,7 @@
-// Nearest-neighbour enlargement of an RGB page into a picture, for desktops
-// without OpenGL: each picture pixel shows the page pixel under its centre.
+// Nearest-neighbour enlargement of an RGB page into a picture, for the
+// display mode's page where OpenGL does not draw it and for the window's
+// picture at a whole pixel size above 1: each picture pixel shows the page
+// pixel under its centre.
 // Rows that show the same page row are copied whole. The column table is kept
 // from one call to the next, so pictures of the same size allocate nothing.
 #pragma once

@@ -22,7 +22,6 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,7 +173,9 @@ public:
     void SetPaneText(int index, const std::string& text) override {
         m_panes[index]->setText(QString::fromLatin1(text.c_str()));
     }
-    std::string PaneText(int index) const override { return m_panes[index]->text().toStdString(); }
+    std::string PaneText(int index) const override {
+        return m_panes[index]->text().toLatin1().toStdString();
+    }
 
 private:
     std::vector<QLabel*> m_panes;
@@ -234,11 +235,11 @@ void QtHostWindow::SetFrameButtons(bool systemMenu, bool minimize, bool maximize
 
 void QtHostWindow::SetSizingBorder(bool sizingBorder) {
     m_sizingBorder = sizingBorder;
-    HoldSize(m_inDisplayMode ? QSize() : size());
+    HoldSize(size());
 }
 
 void QtHostWindow::HoldSize(const QSize& size) {
-    if (!m_sizingBorder && !size.isEmpty()) {
+    if (!m_sizingBorder && !m_inDisplayMode && !size.isEmpty()) {
         setFixedSize(size);
         return;
     }
@@ -310,13 +311,13 @@ bool QtHostWindow::IsPlaced() const {
 void QtHostWindow::SetGeometry(const HostRect& area) {
     HoldSize(QSize());
     setGeometry(ToQRect(area));
-    HoldSize(m_inDisplayMode ? QSize() : QSize(area.width, area.height));
+    HoldSize(QSize(area.width, area.height));
 }
 
 void QtHostWindow::Resize(int width, int height) {
     HoldSize(QSize());
     resize(width, height);
-    HoldSize(m_inDisplayMode ? QSize() : QSize(width, height));
+    HoldSize(QSize(width, height));
 }
 
 void QtHostWindow::Move(int x, int y) { move(x, y); }

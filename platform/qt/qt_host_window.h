@@ -83,8 +83,8 @@ protected:
 private:
     class ClientWidget;
     friend class ClientWidget;
-    // Without a sizing border: holds the window at size; an empty size
-    // lifts the hold.
+    // Without a sizing border and outside the display mode: holds the window
+    // at size; otherwise, or with an empty size, lifts the hold.
     void HoldSize(const QSize& size);
     // In the display mode: minimised when the activation leaves the
     // program, full screen again when the window is activated.
@@ -106,7 +106,8 @@ private:
     ClientWidget* m_client;
     HostImage m_clientImage;
     HostImage m_displayPage;
-    // How the page is enlarged (QUIL_SCALE).
+    // How the page is enlarged (QUIL_SCALE): by OpenGL as it says; without
+    // it, nearest-neighbour into the rectangle it gives.
     ScaleFilter m_filter;
     // The page drawn by OpenGL, shown over the client in the display mode;
     // null where the desktop has no OpenGL. Made with the window, so that

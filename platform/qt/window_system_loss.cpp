@@ -18,7 +18,10 @@ xcb_connection_t* XConnection() {
 
 // Set while the program runs.
 bool theProgramRunning = false;
+// While the program runs on X: its connection, and the handlers it replaced.
+xcb_connection_t* theConnection = nullptr;
 QtMessageHandler thePreviousHandler = nullptr;
+XIOErrorHandler thePreviousIoErrorHandler = nullptr;
 
 [[noreturn]] void EndForTheBrokenConnection() {
     std::fputs("The X11 connection broke; quil has to close.\n", stderr);
@@ -30,7 +33,7 @@ QtMessageHandler thePreviousHandler = nullptr;
 // line and calls exit(): the first of its messages ends the process.
 void EndOnMessageAfterTheBreak(QtMsgType type, const QMessageLogContext& context,
                                const QString& text) {
-    if (xcb_connection_has_error(XConnection()) != 0) EndForTheBrokenConnection();
+    if (xcb_connection_has_error(theConnection) != 0) EndForTheBrokenConnection();
     thePreviousHandler(type, context, text);
 }
 
@@ -49,8 +52,9 @@ void EndWithoutTheWindowSystem() {
 
 WindowSystemLoss::WindowSystemLoss() {
     std::atexit(EndWithoutTheWindowSystem);
-    if (XConnection() != nullptr) {
-        XSetIOErrorHandler(EndOnXlibIoError);
+    theConnection = XConnection();
+    if (theConnection != nullptr) {
+        thePreviousIoErrorHandler = XSetIOErrorHandler(EndOnXlibIoError);
         thePreviousHandler = qInstallMessageHandler(EndOnMessageAfterTheBreak);
     }
     theProgramRunning = true;
@@ -58,6 +62,8 @@ WindowSystemLoss::WindowSystemLoss() {
 
 WindowSystemLoss::~WindowSystemLoss() {
     theProgramRunning = false;
-    if (thePreviousHandler != nullptr) qInstallMessageHandler(thePreviousHandler);
-    thePreviousHandler = nullptr;
+    if (theConnection == nullptr) return;
+    qInstallMessageHandler(thePreviousHandler);
+    XSetIOErrorHandler(thePreviousIoErrorHandler);
+    theConnection = nullptr;
 }
