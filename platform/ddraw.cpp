@@ -419,16 +419,17 @@ HRESULT IDirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* entries,
 
 HRESULT IDirectDraw::WaitForVerticalBlank(DWORD, void*) {
     if (IsTimeSourceReplaced()) return DD_OK;
-    // A window that sees its screen's refreshes waits for the real one.
-    if (m_window && m_window->Host().WaitForRefresh()) return DD_OK;
     double hertz = 60.0;
     const double rate = TheHost().RefreshRate(m_window ? &m_window->Host() : nullptr);
     if (rate > 1.0) hertz = rate;
-    // The next refresh: the next whole multiple of the refresh interval.
+    // The next refresh: a whole number of refresh intervals after the last
+    // one a window saw reach its screen, or else after the clock's epoch.
     using namespace std::chrono;
+    const steady_clock::time_point phase =
+        m_window ? m_window->Host().LastRefresh() : steady_clock::time_point();
     const auto interval = duration_cast<steady_clock::duration>(duration<double>(1.0 / hertz));
-    const auto now = steady_clock::now().time_since_epoch();
-    TheHost().WaitUntil(steady_clock::time_point((now / interval + 1) * interval));
+    const auto since = steady_clock::now() - phase;
+    TheHost().WaitUntil(phase + (since / interval + 1) * interval);
     return DD_OK;
 }
 

@@ -5,6 +5,7 @@
 // on the user-interface thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,10 +170,9 @@ public:
     virtual bool InDisplayMode() const = 0;
     // The page shown in the display mode; a null image outside it.
     virtual const HostImage& DisplayPage() const = 0;
-    // Waits for the screen's next refresh after the page shown last; false
-    // when the window cannot see its screen's refreshes (the caller then
-    // times the wait itself).
-    virtual bool WaitForRefresh() { return false; }
+    // When the page shown last reached the screen at one of its refreshes,
+    // the phase of the refreshes; the epoch when the window cannot see them.
+    virtual std::chrono::steady_clock::time_point LastRefresh() const { return {}; }
 
     virtual bool IsActive() const = 0;
     virtual void Activate() = 0;

@@ -22,7 +22,6 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -493,19 +492,11 @@ bool QtHostWindow::InDisplayMode() const { return m_inDisplayMode; }
 
 const HostImage& QtHostWindow::DisplayPage() const { return m_displayPage; }
 
-bool QtHostWindow::WaitForRefresh() {
-    const double hertz = screen() != nullptr ? screen()->refreshRate() : 0;
-    if (m_glView == nullptr || !m_glView->isVisible() || hertz <= 1.0 ||
-        m_lastSwap == std::chrono::steady_clock::time_point())
-        return false;
+std::chrono::steady_clock::time_point QtHostWindow::LastRefresh() const {
     // The OpenGL view swaps with an interval of one refresh, so its last
-    // frame reached the screen at a refresh: the next one is a whole number
-    // of refresh intervals after it.
-    using namespace std::chrono;
-    const auto interval = duration_cast<steady_clock::duration>(duration<double>(1.0 / hertz));
-    const auto since = steady_clock::now() - m_lastSwap;
-    std::this_thread::sleep_until(m_lastSwap + (since / interval + 1) * interval);
-    return true;
+    // frame reached the screen at a refresh.
+    if (m_glView == nullptr || !m_glView->isVisible()) return {};
+    return m_lastSwap;
 }
 
 bool QtHostWindow::IsActive() const { return isActiveWindow(); }

@@ -65,7 +65,7 @@ public:
     void LeaveDisplayMode() override;
     bool InDisplayMode() const override;
     const HostImage& DisplayPage() const override;
-    bool WaitForRefresh() override;
+    std::chrono::steady_clock::time_point LastRefresh() const override;
     bool IsActive() const override;
     void Activate() override;
     void SetCursor(HostCursor cursor) override;
