@@ -2,15 +2,16 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
-#include "platform/afx_virtual_keys.h"
+#include "platform/host/virtual_keys.h"
 
 namespace {
 
 struct KeyPair {
     int qtKey;
-    WORD virtualKey;
+    std::uint16_t virtualKey;
 };
 
 constexpr KeyPair kNamedKeys[] = {
