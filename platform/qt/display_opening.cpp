@@ -29,6 +29,11 @@ void DisplayOpening::Opened() {
     m_held.clear();
 }
 
+void DisplayOpening::ForgetEarlierApplication() {
+    m_held.clear();
+    m_platforms.clear();
+}
+
 void DisplayOpening::Release() {
     if (!m_bHolding) return;
     m_bHolding = false;

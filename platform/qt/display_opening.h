@@ -19,6 +19,9 @@ public:
     DisplayOpening& operator=(const DisplayOpening&) = delete;
 
     void Opened();
+    // Forgets what an application made before the program's own reported:
+    // the program's application reports the same again.
+    void ForgetEarlierApplication();
 
 private:
     struct HeldMessage {

@@ -80,6 +80,7 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
+    opening.ForgetEarlierApplication();
     QtApplication application(argc, argv);
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this name.
