@@ -40,8 +40,15 @@ EM_JS(void, js_show_client, (const std::uint8_t* rgba, int width, int height), {
     QuilPage.showClient(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_JS(void, js_enter_display_mode, (), { QuilPage.enterDisplayMode(); });
-EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height), {
-    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, js_screen_pixels, (int* out), {
+    const size = QuilPage.screenPixels();
+    HEAP32[out >> 2] = size.width;
+    HEAP32[(out >> 2) + 1] = size.height;
+});
+EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height, int x, int y,
+                                   int pictureWidth, int pictureHeight, int prescaleX, int prescaleY), {
+    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                             {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
 });
 EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
 EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
@@ -157,10 +164,17 @@ void ShowClient(const HostImage& image) {
 
 void EnterDisplayMode() { js_enter_display_mode(); }
 
-void ShowDisplayPage(const HostImage& image) {
+HostSize ScreenPixels() {
+    int fields[2] = {};
+    js_screen_pixels(fields);
+    return {fields[0], fields[1]};
+}
+
+void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
     if (image.IsNull()) return;
     const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_show_display_page(rgba.data(), image.width, image.height);
+    js_show_display_page(rgba.data(), image.width, image.height, scale.x, scale.y, scale.width,
+                         scale.height, scale.prescaleX, scale.prescaleY);
 }
 
 void LeaveDisplayMode() { js_leave_display_mode(); }

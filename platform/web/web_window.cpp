@@ -91,7 +91,10 @@ private:
 
 }  // namespace
 
-WebWindow::WebWindow(HostWindowEvents& events) : m_events(events) { TheWebHost().AddWindow(this); }
+WebWindow::WebWindow(HostWindowEvents& events)
+    : m_events(events), m_filter(ScaleFilterFromEnvironment()) {
+    TheWebHost().AddWindow(this);
+}
 
 WebWindow::~WebWindow() {
     *m_alive = false;
@@ -183,14 +186,20 @@ void WebWindow::EnterDisplayMode(int width, int height) {
     m_inDisplayMode = true;
     m_displayPage = HostImage(width, height);
     page::EnterDisplayMode();
-    page::ShowDisplayPage(m_displayPage);
+    PresentDisplayPage();
 }
 
 void WebWindow::ShowDisplayPage(const HostImage& page) {
     if (!m_inDisplayMode) return;
     m_displayPage = page;
-    page::ShowDisplayPage(m_displayPage);
+    PresentDisplayPage();
     TheWebHost().NoteFrameShown();
+}
+
+void WebWindow::PresentDisplayPage() {
+    const HostSize screen = page::ScreenPixels();
+    page::ShowDisplayPage(m_displayPage, ScalePage(screen.width, screen.height, m_displayPage.width,
+                                                   m_displayPage.height, m_filter));
 }
 
 void WebWindow::LeaveDisplayMode() {
@@ -231,6 +240,9 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
             if (m_active == (a != 0)) break;
             m_active = a != 0;
             m_events.OnHostActivation(m_active);
+            break;
+        case page::PageEvent::ScreenResized:
+            if (m_inDisplayMode) PresentDisplayPage();
             break;
     }
 }
