@@ -143,10 +143,7 @@ void WebWindow::SetClientSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == m_clientImage.width && height == m_clientImage.height) return;
-    HostImage resized(width, height);
-    for (int y = 0; y < std::min(height, m_clientImage.height); ++y)
-        std::copy_n(m_clientImage.Row(y), std::min(width, m_clientImage.width), resized.Row(y));
-    m_clientImage = std::move(resized);
+    m_clientImage.Resize(width, height);
     page::SetClientSize(width, height);
     m_resizePending = true;
 }
