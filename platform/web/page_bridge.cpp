@@ -102,9 +102,12 @@ namespace page {
 
 namespace {
 
-// RGBA bytes of an 0xFFRRGGBB picture, as the page's canvas takes them.
-std::vector<std::uint8_t> RgbaOf(const HostImage& image) {
-    std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
+// RGBA bytes of an 0xFFRRGGBB picture, as the page's canvas takes them. One
+// buffer serves every call, reallocated only for a larger picture: the page
+// has copied the bytes by the time its function returns.
+const std::uint8_t* RgbaOf(const HostImage& image) {
+    static std::vector<std::uint8_t> rgba;
+    rgba.resize(image.pixels.size() * 4);
     std::uint8_t* out = rgba.data();
     for (const std::uint32_t pixel : image.pixels) {
         *out++ = std::uint8_t(pixel >> 16);
@@ -112,7 +115,7 @@ std::vector<std::uint8_t> RgbaOf(const HostImage& image) {
         *out++ = std::uint8_t(pixel);
         *out++ = 0xFF;
     }
-    return rgba;
+    return rgba.data();
 }
 
 }  // namespace
@@ -136,8 +139,7 @@ void AddMenuItem(int popup, unsigned id, const std::string& text) {
 void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_add_tool_button(id, rgba.data(), image.width, image.height);
+    js_add_tool_button(id, RgbaOf(image), image.width, image.height);
 }
 
 void SetBarVisible(Bar bar, bool visible) { js_set_bar_visible(int(bar), visible); }
@@ -158,8 +160,7 @@ void SetClientSize(int width, int height) { js_set_client_size(width, height); }
 
 void ShowClient(const HostImage& image) {
     if (image.IsNull()) return;
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_show_client(rgba.data(), image.width, image.height);
+    js_show_client(RgbaOf(image), image.width, image.height);
 }
 
 void EnterDisplayMode() { js_enter_display_mode(); }
@@ -172,8 +173,7 @@ HostSize ScreenPixels() {
 
 void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
     if (image.IsNull()) return;
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_show_display_page(rgba.data(), image.width, image.height, scale.x, scale.y, scale.width,
+    js_show_display_page(RgbaOf(image), image.width, image.height, scale.x, scale.y, scale.width,
                          scale.height, scale.prescaleX, scale.prescaleY);
 }
 
@@ -185,8 +185,7 @@ void OpenDialog(const std::string& caption, int pointSize, int cx, int cy) {
 
 void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
                    const HostImage& icon) {
-    const std::vector<std::uint8_t> rgba = RgbaOf(icon);
-    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, rgba.data(), icon.width, icon.height);
+    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, RgbaOf(icon), icon.width, icon.height);
 }
 
 int WaitDialogButton() { return js_wait_dialog_button(); }
