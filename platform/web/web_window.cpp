@@ -13,8 +13,6 @@ namespace {
 constexpr int kMenuBarHeight = 22;
 constexpr int kToolBarHeight = 28;
 constexpr int kStatusBarHeight = 22;
-// The face colour of the bars, behind the buttons' transparent pixels.
-constexpr std::uint32_t kFaceColour = HostRgb(0xF0, 0xF0, 0xF0);
 
 // A bar of the page laid inside the client area: the part every bar shares.
 template <typename Interface>
