@@ -10,7 +10,8 @@ const QuilPage = (() => {
   const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
 
-  // Messages for the program: [kind, a, b].
+  // Messages for the program: [kind, a, b, c], the fields of page_bridge.h's
+  // PageEvent; one left out is 0.
   const kEventKeyDown = 1;
   const kEventKeyUp = 2;
   const kEventCommand = 3;
