@@ -4,7 +4,7 @@
 // the clock) keep the semantics of each call and reach the machine only
 // through these headers; no header here names a type of any toolkit.
 //
-// Adding a host: write a folder beside platform/qt/ (say platform/web/) whose
+// Adding a host: write a folder beside platform/qt/ and platform/web/ whose
 // library defines TheHost() and implements Host, HostWindow, HostToolBar,
 // HostStatusBar, HostDialog and HostFont; give its CMakeLists.txt the
 // library target quil_host_<name>; then configure with -DQUIL_HOST=<name>.

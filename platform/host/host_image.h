@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct HostSize {
@@ -79,6 +80,16 @@ struct HostImage {
     }
     std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
     void Fill(std::uint32_t colour) { std::fill(pixels.begin(), pixels.end(), colour); }
+    // Makes the picture width x height (a negative size counts as 0): the
+    // pixels both sizes cover keep their places, new area is black.
+    void Resize(int w, int h) {
+        HostImage resized(w, h);
+        if (resized.Size() == Size()) return;
+        const int keptWidth = std::min(width, resized.width);
+        for (int y = 0; y < std::min(height, resized.height); ++y)
+            std::copy_n(Row(y), keptWidth, resized.Row(y));
+        *this = std::move(resized);
+    }
     // Paints area (clipped to the picture) with colour; the part painted.
     HostRect FillRect(const HostRect& area, std::uint32_t colour) {
         const HostRect clipped = area.Intersected(Rect());

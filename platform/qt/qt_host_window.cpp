@@ -415,13 +415,7 @@ void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRect& area) {
 }
 
 void QtHostWindow::ResizeClient(const QSize& size) {
-    if (HostSize{size.width(), size.height()} != m_clientImage.Size()) {
-        HostImage image(size.width(), size.height());
-        const int width = std::min(image.width, m_clientImage.width);
-        for (int y = 0; y < std::min(image.height, m_clientImage.height); ++y)
-            std::copy_n(m_clientImage.Row(y), width, image.Row(y));
-        m_clientImage = std::move(image);
-    }
+    m_clientImage.Resize(size.width(), size.height());
     if (m_glView != nullptr) m_glView->setGeometry(m_client->rect());
     m_events.OnHostResize(size.width(), size.height());
 }

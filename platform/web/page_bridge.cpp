@@ -40,8 +40,15 @@ EM_JS(void, js_show_client, (const std::uint8_t* rgba, int width, int height), {
     QuilPage.showClient(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_JS(void, js_enter_display_mode, (), { QuilPage.enterDisplayMode(); });
-EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height), {
-    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, js_screen_pixels, (int* out), {
+    const size = QuilPage.screenPixels();
+    HEAP32[out >> 2] = size.width;
+    HEAP32[(out >> 2) + 1] = size.height;
+});
+EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height, int x, int y,
+                                   int pictureWidth, int pictureHeight, int prescaleX, int prescaleY), {
+    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                             {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
 });
 EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
 EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
@@ -95,9 +102,12 @@ namespace page {
 
 namespace {
 
-// RGBA bytes of an 0xFFRRGGBB picture, as the page's canvas takes them.
-std::vector<std::uint8_t> RgbaOf(const HostImage& image) {
-    std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
+// RGBA bytes of an 0xFFRRGGBB picture, as the page's canvas takes them. One
+// buffer serves every call, reallocated only for a larger picture: the page
+// has copied the bytes by the time its function returns.
+const std::uint8_t* RgbaOf(const HostImage& image) {
+    static std::vector<std::uint8_t> rgba;
+    rgba.resize(image.pixels.size() * 4);
     std::uint8_t* out = rgba.data();
     for (const std::uint32_t pixel : image.pixels) {
         *out++ = std::uint8_t(pixel >> 16);
@@ -105,7 +115,7 @@ std::vector<std::uint8_t> RgbaOf(const HostImage& image) {
         *out++ = std::uint8_t(pixel);
         *out++ = 0xFF;
     }
-    return rgba;
+    return rgba.data();
 }
 
 }  // namespace
@@ -129,8 +139,7 @@ void AddMenuItem(int popup, unsigned id, const std::string& text) {
 void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_add_tool_button(id, rgba.data(), image.width, image.height);
+    js_add_tool_button(id, RgbaOf(image), image.width, image.height);
 }
 
 void SetBarVisible(Bar bar, bool visible) { js_set_bar_visible(int(bar), visible); }
@@ -151,16 +160,21 @@ void SetClientSize(int width, int height) { js_set_client_size(width, height); }
 
 void ShowClient(const HostImage& image) {
     if (image.IsNull()) return;
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_show_client(rgba.data(), image.width, image.height);
+    js_show_client(RgbaOf(image), image.width, image.height);
 }
 
 void EnterDisplayMode() { js_enter_display_mode(); }
 
-void ShowDisplayPage(const HostImage& image) {
+HostSize ScreenPixels() {
+    int fields[2] = {};
+    js_screen_pixels(fields);
+    return {fields[0], fields[1]};
+}
+
+void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
     if (image.IsNull()) return;
-    const std::vector<std::uint8_t> rgba = RgbaOf(image);
-    js_show_display_page(rgba.data(), image.width, image.height);
+    js_show_display_page(RgbaOf(image), image.width, image.height, scale.x, scale.y, scale.width,
+                         scale.height, scale.prescaleX, scale.prescaleY);
 }
 
 void LeaveDisplayMode() { js_leave_display_mode(); }
@@ -171,8 +185,7 @@ void OpenDialog(const std::string& caption, int pointSize, int cx, int cy) {
 
 void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
                    const HostImage& icon) {
-    const std::vector<std::uint8_t> rgba = RgbaOf(icon);
-    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, rgba.data(), icon.width, icon.height);
+    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, RgbaOf(icon), icon.width, icon.height);
 }
 
 int WaitDialogButton() { return js_wait_dialog_button(); }

@@ -8,12 +8,22 @@
 #include <vector>
 
 #include "platform/host/host_image.h"
+#include "platform/host/present_scale.h"
 
 namespace page {
 
 // What the viewer did, in the order it happened.
 struct PageEvent {
-    enum Kind { None = 0, KeyDown = 1, KeyUp = 2, Command = 3, Activate = 4, Prompt = 5 };
+    // ScreenResized: the full-screen layer changed size while it was shown.
+    enum Kind {
+        None = 0,
+        KeyDown = 1,
+        KeyUp = 2,
+        Command = 3,
+        Activate = 4,
+        Prompt = 5,
+        ScreenResized = 6,
+    };
     int kind = None;
     int a = 0;  // key: virtual key; command, prompt: id; activate: 1 active, 0 not
     int b = 0;  // key: modifier bits; prompt: 1 pointer on it, 0 left it
@@ -45,7 +55,11 @@ void SetClientSize(int width, int height);
 // Shows image as the client area, or as the full-screen page.
 void ShowClient(const HostImage& image);
 void EnterDisplayMode();
-void ShowDisplayPage(const HostImage& image);
+// The full-screen layer's size in device pixels.
+HostSize ScreenPixels();
+// Shows image as the full-screen page: the picture where scale puts it,
+// black around it.
+void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 
 // A modal dialog: opened with its items, run until closed. Items are laid

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kIdOk = 1;
-// The dialog's face colour behind an icon's transparent pixels.
-constexpr std::uint32_t kFaceColour = HostRgb(0xF0, 0xF0, 0xF0);
 
 bool IsCheckBox(const DialogResource& resource, int id) {
     for (std::size_t i = 0; i < resource.count; ++i)

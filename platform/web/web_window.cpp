@@ -13,8 +13,6 @@ namespace {
 constexpr int kMenuBarHeight = 22;
 constexpr int kToolBarHeight = 28;
 constexpr int kStatusBarHeight = 22;
-// The face colour of the bars, behind the buttons' transparent pixels.
-constexpr std::uint32_t kFaceColour = HostRgb(0xF0, 0xF0, 0xF0);
 
 // A bar of the page laid inside the client area: the part every bar shares.
 template <typename Interface>
@@ -91,7 +89,10 @@ private:
 
 }  // namespace
 
-WebWindow::WebWindow(HostWindowEvents& events) : m_events(events) { TheWebHost().AddWindow(this); }
+WebWindow::WebWindow(HostWindowEvents& events)
+    : m_events(events), m_filter(ScaleFilterFromEnvironment()) {
+    TheWebHost().AddWindow(this);
+}
 
 WebWindow::~WebWindow() {
     *m_alive = false;
@@ -140,10 +141,7 @@ void WebWindow::SetClientSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == m_clientImage.width && height == m_clientImage.height) return;
-    HostImage resized(width, height);
-    for (int y = 0; y < std::min(height, m_clientImage.height); ++y)
-        std::copy_n(m_clientImage.Row(y), std::min(width, m_clientImage.width), resized.Row(y));
-    m_clientImage = std::move(resized);
+    m_clientImage.Resize(width, height);
     page::SetClientSize(width, height);
     m_resizePending = true;
 }
@@ -183,14 +181,20 @@ void WebWindow::EnterDisplayMode(int width, int height) {
     m_inDisplayMode = true;
     m_displayPage = HostImage(width, height);
     page::EnterDisplayMode();
-    page::ShowDisplayPage(m_displayPage);
+    PresentDisplayPage();
 }
 
 void WebWindow::ShowDisplayPage(const HostImage& page) {
     if (!m_inDisplayMode) return;
     m_displayPage = page;
-    page::ShowDisplayPage(m_displayPage);
+    PresentDisplayPage();
     TheWebHost().NoteFrameShown();
+}
+
+void WebWindow::PresentDisplayPage() {
+    const HostSize screen = page::ScreenPixels();
+    page::ShowDisplayPage(m_displayPage, ScalePage(screen.width, screen.height, m_displayPage.width,
+                                                   m_displayPage.height, m_filter));
 }
 
 void WebWindow::LeaveDisplayMode() {
@@ -231,6 +235,9 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
             if (m_active == (a != 0)) break;
             m_active = a != 0;
             m_events.OnHostActivation(m_active);
+            break;
+        case page::PageEvent::ScreenResized:
+            if (m_inDisplayMode) PresentDisplayPage();
             break;
     }
 }

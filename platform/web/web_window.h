@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/host/host_window.h"
+#include "platform/host/present_scale.h"
 
 class WebWindow : public HostWindow {
 public:
@@ -70,11 +71,14 @@ public:
 
 private:
     void SetClientSize(int width, int height);
+    // Shows the kept page scaled to the screen's present size.
+    void PresentDisplayPage();
     void DeliverPageEvent(int kind, int a, int b, int c);
 
     HostWindowEvents& m_events;
     HostImage m_clientImage;
     HostImage m_displayPage;
+    ScaleFilter m_filter;
     int m_x = 0;
     int m_y = 0;
     bool m_shown = false;

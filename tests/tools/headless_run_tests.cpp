@@ -85,6 +85,8 @@ TEST_F(HeadlessRunTest, StartRunsTheMainSceneFor4428FramesOfOneTickThenTheEnding
     EXPECT_EQ(endingFrames, 125);
     EXPECT_EQ(run.Ticks(), frames);
     EXPECT_EQ(run.Scenes(), "title,main,ending");
+    EXPECT_EQ(run.Summary(frames), "frames " + std::to_string(frames) + " ticks " +
+                                       std::to_string(frames) + " scenes title,main,ending");
     EXPECT_FALSE(run.LoadErrorShown());
     run.ShutDown();
     EXPECT_EQ(m_err.str(), "");

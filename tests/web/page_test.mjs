@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
 // against quil-render's, the title and the tunnel on screen, the Options
-// dialog from F9 in the window, and the load-error box without quil.dat.
+// dialog from F9 in the window, the full-screen picture of ?scale= as the
+// page changes size, and the load-error box without quil.dat.
 //
 //   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
 import {execFileSync} from 'node:child_process';
@@ -154,6 +155,37 @@ async function pictureColours(page) {
   });
 }
 
+// The full-screen canvas's size and the box around its pixels that are not
+// black.
+async function pictureBounds(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('quil-screen-picture');
+    const {width, height} = canvas;
+    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    let left = width, top = height, right = 0, bottom = 0;
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const i = (y * width + x) * 4;
+        if (!(data[i] | data[i + 1] | data[i + 2])) continue;
+        left = Math.min(left, x);
+        top = Math.min(top, y);
+        right = Math.max(right, x + 1);
+        bottom = Math.max(bottom, y + 1);
+      }
+    return {width, height, left, top, right, bottom};
+  });
+}
+
+// The picture lies inside the 4:3 rectangle x, y, width, height of a screen
+// of screenWidth x screenHeight, and covers most of it.
+function checkPictureIn(bounds, screenWidth, screenHeight, x, y, width, height, what) {
+  check(bounds.width === screenWidth && bounds.height === screenHeight &&
+        bounds.left >= x && bounds.top >= y && bounds.right <= x + width &&
+        bounds.bottom <= y + height && bounds.right - bounds.left > width / 2 &&
+        bounds.bottom - bounds.top > height / 2,
+        `${what}: the picture ${JSON.stringify(bounds)} lies in ${width} x ${height} at ${x}, ${y}`);
+}
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const server = await serve();
@@ -211,6 +243,22 @@ try {
         'LOOP ticked in Options is ticked when Options opens again');
   await page.click('#quil-button-2');
   await page.close();
+
+  // The filter named in any case; the picture follows the page's size.
+  const scaled = await browser.newPage();
+  await scaled.setViewport({width: 1024, height: 768});
+  await scaled.goto(`${base}/?scale=INTEGER`);
+  await scaled.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  await sleep(1000);
+  await scaled.keyboard.press('Space');
+  await sleep(1500);
+  checkPictureIn(await pictureBounds(scaled), 1024, 768, 112, 84, 800, 600, 'integer at 1024 x 768');
+  await scaled.keyboard.press('KeyP');
+  await sleep(500);
+  await scaled.setViewport({width: 1280, height: 720});
+  await sleep(1000);
+  checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
+  await scaled.close();
 
   const missing = await browser.newPage();
   await missing.goto(`${base}/without-pack/`);

@@ -163,6 +163,11 @@ bool VirtualClockRun::PlayedThrough() const {
            m_now - *m_standingSince >= kPlayedThroughMs;
 }
 
+std::string VirtualClockRun::Summary(int frames) const {
+    return "frames " + std::to_string(frames) + " ticks " + std::to_string(m_ticks) + " scenes " +
+           m_scenes;
+}
+
 bool VirtualClockRun::Done(int frames) const {
     return m_options.frames != 0 ? frames >= m_options.frames : PlayedThrough();
 }

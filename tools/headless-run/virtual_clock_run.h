@@ -59,6 +59,9 @@ public:
     const std::string& Scenes() const { return m_scenes; }
     // Milliseconds the frames took in DoFrame, reading them back excluded.
     double FrameMs() const { return m_frameMs; }
+    // The run's one-line summary after frames frames: "frames N ticks T
+    // scenes S", which the tools print and their tests compare.
+    std::string Summary(int frames) const;
 
     // Closes the main window (if the start got that far) and leaves the loop.
     void ShutDown();

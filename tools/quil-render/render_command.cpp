@@ -65,7 +65,6 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
     if (status == 0) err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
-    summary << "frames " << frames << " ticks " << run.Ticks() << " scenes " << run.Scenes()
-            << '\n';
+    summary << run.Summary(frames) << '\n';
     return status;
 }

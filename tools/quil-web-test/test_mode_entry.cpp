@@ -39,9 +39,7 @@ int RunTestMode(const std::vector<std::string>& words) {
     }
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
-    page::FinishRun("frames " + std::to_string(frames) + " ticks " + std::to_string(run.Ticks()) +
-                        " scenes " + run.Scenes(),
-                    frames > 0 ? run.FrameMs() / frames : 0, frames);
+    page::FinishRun(run.Summary(frames), frames > 0 ? run.FrameMs() / frames : 0, frames);
     return status;
 }
 

@@ -10,12 +10,14 @@ const QuilPage = (() => {
   const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
 
-  // Messages for the program: [kind, a, b].
+  // Messages for the program: [kind, a, b, c], the fields of page_bridge.h's
+  // PageEvent; one left out is 0.
   const kEventKeyDown = 1;
   const kEventKeyUp = 2;
   const kEventCommand = 3;
   const kEventActivate = 4;
   const kEventPrompt = 5;
+  const kEventScreenResized = 6;
   const events = [];
 
   const kModifierShift = 1;
@@ -55,12 +57,6 @@ const QuilPage = (() => {
     return (event.shiftKey ? kModifierShift : 0) | (event.ctrlKey ? kModifierControl : 0) |
            (event.altKey ? kModifierAlt : 0);
   }
-
-  // The scaling filter of the full-screen picture: sharp (an integer
-  // enlargement with square pixels, then a smooth fit), integer (the largest
-  // whole enlargement, with borders), nearest (a plain fit).
-  const scaleFilter = ['sharp', 'integer', 'nearest'].includes(query.get('scale'))
-                          ? query.get('scale') : 'sharp';
 
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
@@ -256,12 +252,20 @@ const QuilPage = (() => {
     source.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
   }
 
-  // Draws the source into the full-screen canvas at a 4:3 picture shape.
-  function drawScreen() {
-    const canvas = byId('quil-screen-picture');
+  // The full-screen canvas's size in device pixels.
+  function screenPixels() {
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(window.innerWidth * ratio);
-    const height = Math.round(window.innerHeight * ratio);
+    return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio)};
+  }
+
+  // Draws the source into the full-screen canvas where the program's scale
+  // puts it ({x, y, width, height, prescaleX, prescaleY} in device pixels):
+  // black around it, and unless the prescale is 0 (nearest) a whole-number
+  // nearest enlargement first, then a bilinear fit to the picture (Chrome's
+  // low smoothing quality; its high one is bicubic).
+  function drawScreen(scale) {
+    const canvas = byId('quil-screen-picture');
+    const {width, height} = screenPixels();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -271,32 +275,28 @@ const QuilPage = (() => {
     const context = canvas.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);
-    let w = Math.min(width, Math.floor(height * 4 / 3));
-    let h = Math.min(height, Math.floor(width * 3 / 4));
-    if (scaleFilter === 'integer') {
-      const kx = Math.max(1, Math.floor(w / source.width));
-      const ky = Math.max(1, Math.floor(h / source.height));
-      w = kx * source.width;
-      h = ky * source.height;
-    }
-    const x = Math.floor((width - w) / 2);
-    const y = Math.floor((height - h) / 2);
-    if (scaleFilter === 'sharp') {
-      prescaled.width = source.width * Math.max(1, Math.ceil(w / source.width));
-      prescaled.height = source.height * Math.max(1, Math.ceil(h / source.height));
-      const pre = prescaled.getContext('2d');
-      pre.imageSmoothingEnabled = false;
-      pre.drawImage(source, 0, 0, prescaled.width, prescaled.height);
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = 'high';
-      context.drawImage(prescaled, x, y, w, h);
-    } else {
+    if (scale.prescaleX === 0) {
       context.imageSmoothingEnabled = false;
-      context.drawImage(source, x, y, w, h);
+      context.drawImage(source, scale.x, scale.y, scale.width, scale.height);
+      return;
     }
+    const prescaledWidth = source.width * scale.prescaleX;
+    const prescaledHeight = source.height * scale.prescaleY;
+    if (prescaled.width !== prescaledWidth || prescaled.height !== prescaledHeight) {
+      prescaled.width = prescaledWidth;
+      prescaled.height = prescaledHeight;
+    }
+    const pre = prescaled.getContext('2d');
+    pre.imageSmoothingEnabled = false;
+    pre.drawImage(source, 0, 0, prescaledWidth, prescaledHeight);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(prescaled, scale.x, scale.y, scale.width, scale.height);
   }
+  // The program answers by showing its page again, scaled to the new size.
   window.addEventListener('resize', () => {
-    if (inDisplayMode) drawScreen();
+    if (inDisplayMode && !events.some((event) => event[0] === kEventScreenResized))
+      events.push([kEventScreenResized, 0, 0, 0]);
   });
 
   // ---- Dialogs and message boxes ----
@@ -578,10 +578,12 @@ const QuilPage = (() => {
                         .catch(() => null);
     window.Module = {
       arguments: testArguments(),
-      // The emulated system's words, as QUIL_SYSTEM gives them on the desktop.
+      // The emulated system's words and the full-screen filter, as QUIL_SYSTEM
+      // and QUIL_SCALE give them on the desktop.
       preRun: [() => {
         if (pack) Module.FS.writeFile('/quil.dat', new Uint8Array(pack));
         if (query.has('system')) Module.ENV.QUIL_SYSTEM = query.get('system');
+        if (query.has('scale')) Module.ENV.QUIL_SCALE = query.get('scale');
       }],
     };
     const script = document.createElement('script');
@@ -625,9 +627,10 @@ const QuilPage = (() => {
       byId('quil-screen').hidden = false;
       requestRealFullscreen();
     },
-    showDisplayPage: (rgba, width, height) => {
+    screenPixels,
+    showDisplayPage: (rgba, width, height, scale) => {
       putSource(rgba, width, height);
-      drawScreen();
+      drawScreen(scale);
     },
     leaveDisplayMode: () => {
       inDisplayMode = false;
