@@ -175,7 +175,6 @@ public:
     virtual std::chrono::steady_clock::time_point LastRefresh() const { return {}; }
 
     virtual bool IsActive() const = 0;
-    virtual void Activate() = 0;
     virtual void SetCursor(HostCursor cursor) = 0;
     // Gives the window the desktop's cursor back.
     virtual void UnsetCursor() = 0;

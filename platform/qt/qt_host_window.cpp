@@ -495,8 +495,6 @@ std::chrono::steady_clock::time_point QtHostWindow::LastRefresh() const {
 
 bool QtHostWindow::IsActive() const { return isActiveWindow(); }
 
-void QtHostWindow::Activate() { activateWindow(); }
-
 void QtHostWindow::SetCursor(HostCursor cursor) {
     setCursor(cursor == HostCursor::Arrow ? Qt::ArrowCursor : Qt::BlankCursor);
 }

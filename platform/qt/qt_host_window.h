@@ -67,7 +67,6 @@ public:
     const HostImage& DisplayPage() const override;
     std::chrono::steady_clock::time_point LastRefresh() const override;
     bool IsActive() const override;
-    void Activate() override;
     void SetCursor(HostCursor cursor) override;
     void UnsetCursor() override;
     void Post(std::function<void()> call) override;

@@ -205,12 +205,6 @@ void WebWindow::LeaveDisplayMode() {
     m_resizePending = true;
 }
 
-void WebWindow::Activate() {
-    if (m_active) return;
-    m_active = true;
-    m_events.OnHostActivation(true);
-}
-
 void WebWindow::Post(std::function<void()> call) { m_posted.push_back(std::move(call)); }
 
 void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {

@@ -64,7 +64,6 @@ public:
     const HostImage& DisplayPage() const override { return m_displayPage; }
 
     bool IsActive() const override { return m_active; }
-    void Activate() override;
     void SetCursor(HostCursor) override {}
     void UnsetCursor() override {}
     void Post(std::function<void()> call) override;
