@@ -1,7 +1,7 @@
 // The About box: the program's name, version and maker.
 #pragma once
 
-#include "platform/afx_dialog.h"
+#include "platform/win/afx_dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -5,7 +5,7 @@
 #include "app/resources/resource_ids.h"
 #include "app/resources/resource_tables.h"
 #include "data/global_order.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);
 

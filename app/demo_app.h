@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/afx_win_app.h"
+#include "platform/win/afx_win_app.h"
 
 class CMainFrame;
 

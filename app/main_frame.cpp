@@ -12,9 +12,9 @@
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "gfx/fonts.h"
-#include "platform/afx_win_app.h"
-#include "platform/message_box.h"
-#include "platform/resource_strings.h"
+#include "platform/win/afx_win_app.h"
+#include "platform/win/message_box.h"
+#include "platform/win/resource_strings.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
 

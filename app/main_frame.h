@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "core/frame_clock.h"
-#include "platform/afx_control_bar.h"
-#include "platform/afx_frame_wnd.h"
+#include "platform/win/afx_control_bar.h"
+#include "platform/win/afx_frame_wnd.h"
 
 class CMainFrame : public CMDIFrameWnd, public FrameClock {
 public:

@@ -3,7 +3,7 @@
 #include "app/resources/resource_ids.h"
 #include "core/error_message.h"
 #include "data/pack_folders.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 
 void WriteMissingPackNote(std::ostream& out) {
     out << ErrorMessageText(IDS_PACK_FILE, IDS_LOAD_ERROR) << '\n'

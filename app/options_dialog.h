@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/afx_dialog.h"
+#include "platform/win/afx_dialog.h"
 
 class COptionsDlg : public CDialog {
 public:

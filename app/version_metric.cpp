@@ -1,6 +1,6 @@
 #include "app/version_metric.h"
 
-#include "platform/kernel.h"
+#include "platform/win/kernel.h"
 
 namespace {
 

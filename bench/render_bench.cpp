@@ -25,7 +25,7 @@
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "gfx/sine_table.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 #include "scenes/demo_scene.h"
 #include "scenes/screen_map.h"
 

@@ -32,7 +32,7 @@
 #include "bench/looping_main_scene.h"
 #include "bench/render_inputs.h"
 #include "data/data_file.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 #include "scenes/screen_map.h"
 #include "tools/quil-render/headless_run.h"
 

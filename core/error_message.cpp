@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/message_box.h"
-#include "platform/resource_strings.h"
+#include "platform/win/message_box.h"
+#include "platform/win/resource_strings.h"
 
 namespace {
 void (*theLeaveFullScreen)() = nullptr;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 // String firstId, a line feed and string secondId: the text of the box.
 std::string ErrorMessageText(UINT firstId, UINT secondId);

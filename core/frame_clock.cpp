@@ -5,8 +5,8 @@
 
 #include "core/scene.h"
 #include "core/screen.h"
-#include "platform/clock.h"
-#include "platform/gdi.h"
+#include "platform/win/clock.h"
+#include "platform/win/gdi.h"
 
 namespace {
 

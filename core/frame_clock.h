@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/native_window.h"
-#include "platform/win_types.h"
+#include "platform/win/native_window.h"
+#include "platform/win/win_types.h"
 
 class Display;
 class Scene;

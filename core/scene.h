@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 class Scene {
 public:

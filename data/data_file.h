@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 // The most bytes a pack entry may claim to be opened as a data file. A pack
 // entry is unpacked into memory whole when it is opened, and no reader of the

@@ -9,7 +9,7 @@
 
 #include "data/pack_format.h"
 #include "data/unpack.h"
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 // The 16-byte file header, little-endian: magic "pra" and a zero at 0, the
 // entry count (signed 16-bit) at 6 and the directory end (signed 16-bit, the

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/install_folders.h"
+#include "platform/win/install_folders.h"
 
 namespace {
 

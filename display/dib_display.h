@@ -2,7 +2,7 @@
 #pragma once
 
 #include "display/display.h"
-#include "platform/kernel.h"
+#include "platform/win/kernel.h"
 
 class DibDisplay : public Display {
 public:

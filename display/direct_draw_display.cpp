@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "display/os_version.h"
-#include "platform/kernel.h"
+#include "platform/win/kernel.h"
 
 namespace {
 

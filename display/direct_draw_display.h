@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/display.h"
-#include "platform/ddraw.h"
+#include "platform/win/ddraw.h"
 
 // A display mode as DirectDraw enumerates it.
 struct DisplayMode {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/frame_buffer.h"
-#include "platform/gdi.h"
+#include "platform/win/gdi.h"
 
 class Display {
 public:

@@ -1,6 +1,6 @@
 #include "display/os_version.h"
 
-#include "platform/kernel.h"
+#include "platform/win/kernel.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "display/direct_draw_display.h"
 #include "display/display.h"
 #include "display/wing_display.h"
-#include "platform/user.h"
+#include "platform/win/user.h"
 
 class Image;
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "display/display.h"
-#include "platform/kernel.h"
-#include "platform/wing.h"
+#include "platform/win/kernel.h"
+#include "platform/win/wing.h"
 
 class WinGDisplay : public Display {
 public:

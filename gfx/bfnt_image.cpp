@@ -6,7 +6,7 @@
 #include <new>
 
 #include "data/little_endian.h"
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 namespace {
 

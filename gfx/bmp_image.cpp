@@ -8,7 +8,7 @@
 
 #include "data/little_endian.h"
 #include "gfx/file_length.h"
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 namespace {
 

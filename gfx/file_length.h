@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 // Bytes in the file; its position is left where it was. A file that cannot
 // seek counts as ending at its position.

@@ -9,7 +9,7 @@
 #include "gfx/bfnt_image.h"
 #include "gfx/blitters.h"
 #include "gfx/bmp_image.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 
 MaskedImage Font8 GLOBAL_ORDER(QUIL_GLOBAL_ORDER_FONT8);
 MaskedImage Font16 GLOBAL_ORDER(QUIL_GLOBAL_ORDER_FONT16);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/afx_gdi.h"
-#include "platform/gdi.h"
+#include "platform/win/afx_gdi.h"
+#include "platform/win/gdi.h"
 
 void TextImage::Clear() {
     MaskedImage::Clear();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gfx/image.h"
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 struct TextSpec {
     LOGFONT font;

@@ -5,8 +5,8 @@
 #include "data/data_file.h"
 #include "display/screen_manager.h"
 #include "gfx/sine_table.h"
-#include "platform/message_box.h"
-#include "platform/resource_strings.h"
+#include "platform/win/message_box.h"
+#include "platform/win/resource_strings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "display/screen_manager.h"
 #include "gfx/disc_table.h"
 #include "gfx/sine_table.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gfx/bmp_image.h"
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 constexpr int kTextureSize = 256;  // texels a side; rows and columns wrap
 

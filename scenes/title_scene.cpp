@@ -10,7 +10,7 @@
 #include "display/screen_manager.h"
 #include "gfx/blitters.h"
 #include "gfx/fonts.h"
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 
 TitleScene theTitleScene GLOBAL_ORDER(QUIL_GLOBAL_ORDER_TITLE_SCENE);
 

@@ -10,7 +10,7 @@
 #include "core/scene.h"
 #include "gfx/bmp_image.h"
 #include "gfx/text_image.h"
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 class TitleScene : public Scene {
 public:

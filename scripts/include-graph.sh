@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Prints which of the program's folders include which (with the number of
 # include lines), and fails when the folders form a cycle or a folder
-# includes one above it. The folders are layered, lowest first:
-#   platform; core and data (beside each other); gfx; display; scenes; app.
-# A folder may include its own headers and those of any lower layer.
+# includes one it may not. The folders are layered, lowest first:
+#   platform/host; the hosts platform/qt and platform/web (beside each
+#   other); platform/win; core and data (beside each other); gfx; display;
+#   scenes; app.
+# A folder may include its own headers and those of any lower layer, with
+# two exceptions: a host includes only platform/host (and its toolkit), and
+# nothing but the host library itself includes a host.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-declare -A layer=([platform]=0 [core]=1 [data]=1 [gfx]=2 [display]=3 [scenes]=4 [app]=5)
-folders=(platform core data gfx display scenes app)
+declare -A layer=([platform/host]=0 [platform/qt]=1 [platform/web]=1 [platform/win]=2
+                  [core]=3 [data]=3 [gfx]=4 [display]=5 [scenes]=6 [app]=7)
+declare -A host=([platform/qt]=1 [platform/web]=1)
+folders=(platform/host platform/qt platform/web platform/win core data gfx display scenes app)
 
+# The folder of an include line's target: platform/<sub> for the platform
+# layer, else the first path component.
 edges=$(for from in "${folders[@]}"; do
-    # Every header and source below the folder, its host folders included.
+    # Every header and source below the folder, its own sub-folders included.
     find "$from" -name '*.h' -o -name '*.cpp' |
-        xargs -r sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' |
+        xargs -r sed -n \
+            -e 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(platform/[a-z_]*\)/.*|\1|p' \
+            -e 't' \
+            -e 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)/.*|\1|p' |
         while read -r to; do
             [[ -n ${layer[$to]+set} && $to != "$from" ]] && echo "$from $to"
         done
@@ -27,8 +38,12 @@ while read -r from to count; do
     mark=""
     if ((layer[$to] >= layer[$from])); then
         mark="  <- not below $from"
-        status=1
+    elif [[ -n ${host[$from]+set} && $to != platform/host ]]; then
+        mark="  <- a host includes only platform/host"
+    elif [[ -n ${host[$to]+set} ]]; then
+        mark="  <- only the host library includes its host"
     fi
+    [[ -n $mark ]] && status=1
     echo "  $from -> $to: $count$mark"
 done <<<"$edges"
 

@@ -3,7 +3,7 @@
 
 #include "app/resources/resource_ids.h"
 #include "app/resources/resource_tables.h"
-#include "platform/afx_virtual_keys.h"
+#include "platform/win/afx_virtual_keys.h"
 
 namespace {
 

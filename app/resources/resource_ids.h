@@ -1,7 +1,7 @@
 // Ids of the application's resources and commands.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/win/win_types.h"
 
 // Menu, accelerators, icon, title string and toolbar of the main window.
 constexpr UINT IDR_MAINFRAME = 128;

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/afx_resources.h"
+#include "platform/win/afx_resources.h"
 
 extern const StringResource kStringTable[];
 extern const std::size_t kStringTableSize;

@@ -3,9 +3,9 @@
 // the cursor.
 #include <QDialog>
 
-#include "platform/emulated_system.h"
-#include "platform/qt/qt_host_access.h"
-#include "platform/user.h"
+#include "platform/win/emulated_system.h"
+#include "tools/qt-host-access/qt_host_access.h"
+#include "platform/win/user.h"
 #include "scenes/demo_scene.h"
 #include "tests/app/app_fixture.h"
 

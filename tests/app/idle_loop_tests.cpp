@@ -2,7 +2,7 @@
 // clock reads the clock once per call, so counting reads counts frames.
 #include <QObject>
 
-#include "platform/afx_win_app.h"
+#include "platform/win/afx_win_app.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/missing_pack_note.h"
-#include "platform/install_folders.h"
+#include "platform/win/install_folders.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
-#include "platform/emulated_system.h"
-#include "platform/qt/qt_host_access.h"
+#include "platform/win/emulated_system.h"
+#include "tools/qt-host-access/qt_host_access.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

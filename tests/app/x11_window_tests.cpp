@@ -237,7 +237,11 @@ protected:
 
     // openbox announces itself on the root window once it manages windows.
     void StartOpenbox() {
-        m_openbox.setProcessEnvironment(Environment());
+        // openbox finds its theme in the system's data folders, which the
+        // test main hides from the tests.
+        QProcessEnvironment environment = Environment();
+        environment.insert("XDG_DATA_DIRS", "/usr/share");
+        m_openbox.setProcessEnvironment(environment);
         m_openbox.setStandardOutputFile(QProcess::nullDevice());
         m_openbox.setStandardErrorFile(QProcess::nullDevice());
         m_openbox.start("openbox", {});

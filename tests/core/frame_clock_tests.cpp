@@ -6,8 +6,8 @@
 #include "core/frame_clock.h"
 #include "core/scene.h"
 #include "display/screen_manager.h"
-#include "platform/clock.h"
-#include "platform/native_window.h"
+#include "platform/win/clock.h"
+#include "platform/win/native_window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/win/clock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "data/pack_archive.h"
 #include "data/pack_folders.h"
-#include "platform/install_folders.h"
+#include "platform/win/install_folders.h"
 #include "tests/support/test_pack.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/qt/qt_host_access.h"
+#include "platform/win/clock.h"
+#include "tools/qt-host-access/qt_host_access.h"
 #include "tests/support/display_fixtures.h"
 
 using namespace display_fixtures;

@@ -6,7 +6,7 @@
 
 #include "display/screen_manager.h"
 #include "gfx/image.h"
-#include "platform/emulated_system.h"
+#include "platform/win/emulated_system.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/win/message_box.h"
 #include "tests/support/image_files.h"
 
 namespace {

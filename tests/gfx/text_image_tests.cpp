@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/text_image.h"
-#include "platform/afx_gdi.h"
+#include "platform/win/afx_gdi.h"
 
 namespace {
 

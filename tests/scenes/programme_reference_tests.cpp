@@ -22,7 +22,7 @@
 
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
-#include "platform/message_box.h"
+#include "platform/win/message_box.h"
 #include "scenes/demo_scene.h"
 #include "tests/scenes/scene_files.h"
 #include "tests/support/counted_new.h"

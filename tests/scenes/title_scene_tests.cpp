@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/screen_manager.h"
-#include "platform/message_box.h"
+#include "platform/win/message_box.h"
 #include "scenes/title_scene.h"
 #include "tests/scenes/scene_files.h"
 #include "tests/support/image_files.h"

@@ -10,9 +10,9 @@
 #include "core/frame_buffer.h"
 #include "display/display.h"
 #include "display/screen_manager.h"
-#include "platform/emulated_system.h"
-#include "platform/native_window.h"
-#include "platform/qt/qt_host_access.h"
+#include "platform/win/emulated_system.h"
+#include "platform/win/native_window.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace display_fixtures {
 

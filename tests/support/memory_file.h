@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/win/file.h"
 
 class MemoryFile : public CFile {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/win/message_box.h"
 
 class MessageBoxes {
 public:

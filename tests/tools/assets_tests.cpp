@@ -15,7 +15,7 @@
 #include "display/screen_manager.h"
 #include "gfx/bfnt_image.h"
 #include "gfx/bmp_image.h"
-#include "platform/file.h"
+#include "platform/win/file.h"
 #include "scenes/screen_map.h"
 #include "tests/support/memory_file.h"
 #include "tools/quil-assets/asset_set.h"

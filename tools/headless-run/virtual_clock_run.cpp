@@ -10,10 +10,10 @@
 #include "app/resources/resource_ids.h"
 #include "core/scene.h"
 #include "display/screen_manager.h"
-#include "platform/clock.h"
+#include "platform/win/clock.h"
 #include "platform/host/host.h"
-#include "platform/message_box.h"
-#include "platform/resource_strings.h"
+#include "platform/win/message_box.h"
+#include "platform/win/resource_strings.h"
 #include "scenes/demo_scene.h"
 #include "tools/headless-run/present_capture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resource_strings.h"
+#include "platform/win/resource_strings.h"
 #include "tools/quil-assets/asset_palettes.h"
 #include "tools/quil-assets/font_assets.h"
 #include "tools/quil-assets/tunnel_map.h"

@@ -10,7 +10,7 @@
 #include "display/screen_manager.h"
 #include "gfx/bmp_image.h"
 #include "gfx/sine_table.h"
-#include "platform/file.h"
+#include "platform/win/file.h"
 #include "scenes/screen_map.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/resources/resource_ids.h"
-#include "platform/afx_resources.h"
+#include "platform/win/afx_resources.h"
 
 QImage IconDesign() {
     return QImage(FindIconResource(IDR_MAINFRAME)->image).convertToFormat(QImage::Format_ARGB32);

@@ -8,7 +8,7 @@
 
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
-#include "platform/qt/qt_host_access.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/afx_virtual_keys.h"
+#include "platform/win/afx_virtual_keys.h"
 #include "platform/host/host_window.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_dialog.h"

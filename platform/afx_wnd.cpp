@@ -1,3 +1,0 @@
-#include "platform/afx_wnd.h"
-
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }

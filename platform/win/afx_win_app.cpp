@@ -1,0 +1,210 @@
+#include "platform/win/afx_win_app.h"
+
+#include <strings.h>
+
+#include <chrono>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "platform/win/afx_resources.h"
+#include "platform/win/clock.h"
+#include "platform/host/host.h"
+#include "platform/win/install_folders.h"
+#include "platform/win/message_box.h"
+#include "platform/win/resource_strings.h"
+
+namespace {
+
+// How long a look at an empty queue gives the processor away at most.
+constexpr std::chrono::milliseconds kYield{1};
+
+CWinApp* theFrameworkApp = nullptr;
+
+void CloseMainWindow(const CWinApp& app) {
+    if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
+        window->Host().Close();
+}
+
+// The box itself may find no memory; the program ends all the same.
+void ShowOutOfMemoryMessage() {
+    try {
+        AfxMessageBox(AFX_IDS_OUT_OF_MEMORY, MB_OK | MB_ICONEXCLAMATION);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+}  // namespace
+
+void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
+    if (flag) {
+        if (strcasecmp(param, "pt") == 0) {
+            m_nShellCommand = FilePrintTo;
+        } else if (strcasecmp(param, "p") == 0) {
+            m_nShellCommand = FilePrint;
+        } else if (strcasecmp(param, "Unregister") == 0 || strcasecmp(param, "Unregserver") == 0) {
+            m_nShellCommand = AppUnregister;
+        } else if (strcasecmp(param, "dde") == 0) {
+            m_nShellCommand = FileDDE;
+        } else if (strcasecmp(param, "Embedding") == 0) {
+            m_bRunEmbedded = TRUE;
+            m_bShowSplash = FALSE;
+        } else if (strcasecmp(param, "Automation") == 0) {
+            m_bRunAutomated = TRUE;
+            m_bShowSplash = FALSE;
+        } else if (strcasecmp(param, "nologo") == 0) {
+            m_bShowSplash = FALSE;
+        }
+    } else if (m_strFileName.empty()) {
+        m_strFileName = param;
+        if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
+    } else if (m_nShellCommand == FilePrintTo) {
+        m_strPrinterName = param;
+    }
+    if (last && (m_bRunEmbedded || m_bRunAutomated) && m_nShellCommand == FileNew)
+        m_nShellCommand = FileNothing;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName != nullptr ? appName : "") {
+    theFrameworkApp = this;
+    MapCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+}
+
+CWinApp::~CWinApp() {
+    if (theFrameworkApp == this) theFrameworkApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return m_nExitCode; }
+
+BOOL CWinApp::OnIdle(LONG count) {
+    if (count > 0) return FALSE;
+    if (m_pMainWnd != nullptr) m_pMainWnd->OnIdleUpdateCmdUI();
+    return TRUE;
+}
+
+BOOL CWinApp::IsIdleMessage() { return TRUE; }
+
+BOOL CWinApp::PeekMessage() {
+    // The host's pump reports whether it dispatched anything. An empty queue
+    // gives the processor away briefly, as a polling thread gives up its
+    // time slice; events that end the wait were dispatched and count as
+    // waiting messages. A replaced clock runs as fast as it is driven.
+    if (!m_bMessageWaiting)
+        m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents() ||
+                            (!IsTimeSourceReplaced() && TheHost().WaitForEvents(kYield));
+    return m_bMessageWaiting || m_bQuitPosted;
+}
+
+BOOL CWinApp::PumpMessage() {
+    PeekMessage();
+    m_bMessageWaiting = false;
+    if (!m_bQuitPosted) return TRUE;
+    m_bQuitPosted = false;
+    return FALSE;
+}
+
+void CWinApp::SetRegistryKey(const char* key) {
+    m_pszRegistryKey = key;
+    if (m_pszAppName.empty()) m_pszAppName = LoadResourceString(AFX_IDS_APP_TITLE);
+    m_pszProfileName = m_pszAppName;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxMru) {
+    m_recentFiles.clear();
+    if (m_pszRegistryKey.empty()) return;
+    for (UINT i = 1; i <= maxMru; ++i) {
+        const std::string entry = TheHost().ReadSetting(
+            m_pszRegistryKey, m_pszProfileName, "Recent File List/File" + std::to_string(i));
+        if (!entry.empty()) m_recentFiles.push_back(entry);
+    }
+}
+
+BOOL CWinApp::Enable3dControls() {
+    // The host's controls are drawn three-dimensional already.
+    return TRUE;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    const std::vector<std::string> arguments = TheHost().Arguments();
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool flag = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+        info.ParseParam(flag ? argument.c_str() + 1 : argument.c_str(), flag,
+                        i + 1 == arguments.size());
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            OnFileNew();
+            return TRUE;
+        case CCommandLineInfo::FileNothing:
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CWinApp::WinHelp(DWORD, UINT) {
+    std::filesystem::path path = m_pszHelpFilePath;
+    if (path.empty()) {
+        const std::filesystem::path program = TheHost().ProgramPath();
+        const std::string name = program.stem().string();
+        path = FindHelpFile(GetInstallFolders(), name);
+        // Found nowhere: the box names the page where it belongs, beside the program.
+        if (path.empty()) path = program.parent_path() / (name + ".html");
+    }
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && TheHost().OpenFile(path.string())) return;
+    // As the help engine did, a box says which file could not be opened.
+    const std::string text = "Cannot open the help file\n" + path.string();
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CWinApp::OnFileNew() {
+    // No document types: a new document is nothing.
+}
+
+void CWinApp::OnFileOpen() {
+    // No document types: nothing can be opened.
+}
+
+void CWinApp::OnAppExit() { CloseMainWindow(*this); }
+
+CWinApp* AfxGetApp() { return theFrameworkApp; }
+
+CWnd* AfxGetMainWnd() { return theFrameworkApp != nullptr ? theFrameworkApp->m_pMainWnd : nullptr; }
+
+void AfxPostQuitMessage(int exitCode) {
+    if (theFrameworkApp == nullptr) return;
+    theFrameworkApp->m_bQuitPosted = true;
+    theFrameworkApp->m_nExitCode = exitCode;
+}
+
+int AfxWinMain(CWinApp& app) {
+    int exitCode = 1;
+    try {
+        if (app.InitInstance()) {
+            exitCode = app.Run();
+        } else {
+            CloseMainWindow(app);
+            app.ExitInstance();
+        }
+    } catch (const std::bad_alloc&) {
+        // Running out of memory outside a load (which fails on its own) ends
+        // the program with the framework's box; the window closes as at any
+        // exit.
+        ShowOutOfMemoryMessage();
+        CloseMainWindow(app);
+    }
+    // Windows that were destroyed delete themselves once the loop is left.
+    TheHost().DeleteScheduledObjects();
+    return exitCode;
+}
+
+int AfxRunProgram(int argc, char** argv, CWinApp& app) {
+    return TheHost().RunProgram(argc, argv, [&app] { return AfxWinMain(app); });
+}

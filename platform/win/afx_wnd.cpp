@@ -1,0 +1,3 @@
+#include "platform/win/afx_wnd.h"
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }

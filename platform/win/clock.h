@@ -1,0 +1,16 @@
+// The multimedia timer: a millisecond count that wraps at 32 bits.
+#pragma once
+
+#include <functional>
+
+#include "platform/win/win_types.h"
+
+// Milliseconds since an arbitrary start; wraps at 32 bits.
+DWORD timeGetTime();
+
+// Replaces the clock that timeGetTime reads (tests, headless rendering).
+// An empty function puts the real monotonic clock back.
+void SetTimeSource(std::function<DWORD()> source);
+// Whether a replaced clock is in use: its time does not pass while the
+// program waits, so waits for the screen return at once.
+bool IsTimeSourceReplaced();
