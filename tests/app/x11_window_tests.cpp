@@ -1,32 +1,22 @@
-// The real program in a real X window: Xvfb as the display, openbox as the
-// window manager (without one Qt's full screen does not resize the window),
-// quil on Qt's xcb platform, keys from xdotool, window requests from wmctrl
-// and screenshots from ImageMagick's import. The program goes full screen
-// with the title picture pillar-boxed at 4:3, Space starts the tunnel, P and
-// F4 bring the window back, Esc ends the program; the menu bar's keyboard
-// mode, resize and maximize requests, another program's window and the loss
-// of the X server each leave it working, or ending, as a desktop program.
+// The real program in a real X window (tests/support/x11_desktop.h): the
+// program goes full screen with the title picture pillar-boxed at 4:3, Space
+// starts the tunnel, P and F4 bring the window back, Esc ends the program;
+// resize and maximize requests, another program's window and the loss of the
+// X server each leave it working, or ending, as a desktop program. The keys
+// and menus of the window are the shell table's (tests/shell/).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/host/present_scale.h"
-#include "tests/support/build_folder.h"
-#include "tests/support/xvfb.h"
+#include "tests/support/screen_colours.h"
+#include "tests/support/x11_desktop.h"
 
 namespace {
 
@@ -41,91 +31,6 @@ constexpr QRect kRightBar(1120, 0, 160, 720);
 constexpr QRect kTitleRightEdge(160 + 305 * 3, 0, 960 - 305 * 3, 720);
 // The leftmost picture column above the tick count in the bottom-left corner.
 constexpr QRect kTitleLeftEdge(160, 0, 3, 680);
-
-// Waits are generous: the build is sanitized and the machine may be loaded.
-constexpr int kToolTimeoutMs = 30000;
-constexpr int kStartTimeoutMs = 60000;
-constexpr int kChangeTimeoutMs = 30000;
-// Esc ends the program at once, leak check at exit included.
-constexpr int kExitTimeoutMs = 2000;
-
-// The program is built with LeakSanitizer, which fails its exit status on a
-// leak. System libraries (D-Bus, fontconfig, xcb, xkbcommon, GL) keep
-// allocations until exit that the program cannot free; they never call back
-// into it, so a leak with one of them on its stack is theirs. Qt and GLib are
-// not listed: the program's own event handlers run beneath them, so their
-// leaks still fail it.
-constexpr char kLeakSuppressions[] =
-    "leak:libdbus\n"
-    "leak:libfontconfig\n"
-    "leak:libxcb\n"
-    "leak:libX11\n"
-    "leak:libxkbcommon\n"
-    "leak:libEGL\n"
-    "leak:libGLX\n"
-    "leak:swrast_dri\n";
-
-// The driver of Mesa's software OpenGL, which draws the page under Xvfb.
-constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-
-bool IsBlack(QRgb c) { return qRed(c) == 0 && qGreen(c) == 0 && qBlue(c) == 0; }
-
-// The title background runs from deep blue at the top to violet: blue is the
-// strongest channel and red at least green.
-bool IsTitleGradient(QRgb c) { return qBlue(c) > qRed(c) && qRed(c) >= qGreen(c); }
-
-// The tunnel stripes run from navy to steel blue: blue strongest, then green,
-// then red, which no colour of the title background is.
-bool IsStripeBlue(QRgb c) { return qBlue(c) > qGreen(c) && qGreen(c) > qRed(c); }
-
-// A disc colour from the hue wheel: fully saturated (one channel full, one
-// off) and between the six primary and secondary colours. Neither the title
-// screen nor the stripes have such a colour.
-bool IsDiscColour(QRgb c) {
-    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
-    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
-    const int middle = qRed(c) + qGreen(c) + qBlue(c) - low - high;
-    return low == 0 && high == 255 && middle > 0 && middle < 255;
-}
-
-// The light grey of a menu bar or toolbar, and the dark grey of its labels.
-bool IsLightGrey(QRgb c) {
-    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
-    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
-    return low >= 200 && high - low <= 10;
-}
-bool IsDark(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 100; }
-// The grey of a status line.
-bool IsGrey(QRgb c) {
-    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
-    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
-    return low >= 160 && high - low <= 10;
-}
-
-struct ColourCount {
-    qsizetype pixels = 0;
-    std::set<QRgb> colours;
-};
-
-// The pixels of area that match, and their distinct colours.
-ColourCount Count(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match) {
-    ColourCount count;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb colour = image.pixel(x, y) & RGB_MASK;
-            if (!match(colour)) continue;
-            ++count.pixels;
-            count.colours.insert(colour);
-        }
-    }
-    return count;
-}
-
-bool None(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match) {
-    return Count(image, area, match).pixels == 0;
-}
-
-int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
 // The title screen, pillar-boxed: black bars, the background gradient at both
 // edges of the picture (nothing else drawn there), darker at the top than at
@@ -153,32 +58,10 @@ bool ShowsTitleBackgroundIn(const QImage& shot, const QRect& picture) {
     return true;
 }
 
-// The rows of area that hold more than one colour.
-int MixedRows(const QImage& image, const QRect& area) {
-    int rows = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left() + 1; x <= area.right(); ++x) {
-            if (image.pixel(x, y) == image.pixel(area.left(), y)) continue;
-            ++rows;
-            break;
-        }
-    }
-    return rows;
-}
-
-// The tunnel, pillar-boxed: black bars, many stripe blues over a good part of
-// the picture (its own palette's stripes) and many disc colours (the discs in
-// the hue wheel colours of the same palette), in the rings of the tunnel
-// rather than the plain rows of the title. (The tunnel's palette arrives one
-// frame before its first picture, as on a real adapter, so for a moment the
-// title shows in the tunnel's colours.)
+// The tunnel, pillar-boxed: black bars, and the tunnel in the picture.
 bool ShowsTunnel(const QImage& shot) {
-    const ColourCount stripes = Count(shot, kPicture, IsStripeBlue);
     return None(shot, kLeftBar, std::not_fn(IsBlack)) &&
-           None(shot, kRightBar, std::not_fn(IsBlack)) && stripes.colours.size() >= 8 &&
-           stripes.pixels >= kPicture.width() * kPicture.height() / 10 &&
-           Count(shot, kPicture, IsDiscColour).colours.size() >= 8 &&
-           MixedRows(shot, kTitleRightEdge) >= kTitleRightEdge.height() / 2;
+           None(shot, kRightBar, std::not_fn(IsBlack)) && ShowsTunnelIn(shot, kPicture);
 }
 
 // The top of the window is its menu bar: light grey with dark labels, no
@@ -199,250 +82,17 @@ bool ShowsStatusLine(const QImage& shot, const QRect& window) {
            Count(shot, statusLine, IsDark).pixels > 0 && None(shot, statusLine, IsDiscColour);
 }
 
-class X11WindowTest : public ::testing::Test {
+class X11WindowTest : public X11Desktop {
 protected:
-    void SetUp() override {
-        for (const char* tool :
-             {"Xvfb", "openbox", "xdotool", "wmctrl", "import", "xprop", "xwininfo", "xmessage"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is missing; scripts/setup-debian.sh --tests installs it";
-        }
-        ASSERT_TRUE(m_dir.isValid());
-        m_artefacts = BinaryDir() + "/test-artefacts/x11-window";
-        ASSERT_TRUE(QDir().mkpath(m_artefacts));
-        StartXvfb();
-        if (HasFatalFailure()) return;
-        StartOpenbox();
+    void SetUp() override { StartDesktop("x11-window", QSize(kScreenWidth, kScreenHeight)); }
+
+    // Starts quil full screen scaled with filter (QUIL_SCALE).
+    void StartQuil(const QString& filter) {
+        QProcessEnvironment scale;
+        scale.insert("QUIL_SCALE", filter);
+        X11Desktop::StartQuil(scale);
     }
-
-    // Ends every process the test started, whatever state it is in.
-    void TearDown() override {
-        for (QProcess* process : {&m_quil, &m_other, &m_openbox, &m_xvfb}) {
-            if (process->state() == QProcess::NotRunning) continue;
-            process->kill();
-            process->waitForFinished(kToolTimeoutMs);
-        }
-        if (!QFile::exists(m_dir.filePath("quil.log"))) return;
-        const QString log = m_artefacts + "/quil.log";
-        QFile::remove(log);
-        QFile::copy(m_dir.filePath("quil.log"), log);
-    }
-
-    void StartXvfb() {
-        m_display = ::StartXvfb(
-            m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), kStartTimeoutMs);
-        ASSERT_FALSE(m_display.isEmpty())
-            << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
-    }
-
-    // openbox announces itself on the root window once it manages windows.
-    void StartOpenbox() {
-        // openbox finds its theme in the system's data folders, which the
-        // test main hides from the tests.
-        QProcessEnvironment environment = Environment();
-        environment.insert("XDG_DATA_DIRS", "/usr/share");
-        m_openbox.setProcessEnvironment(environment);
-        m_openbox.setStandardOutputFile(QProcess::nullDevice());
-        m_openbox.setStandardErrorFile(QProcess::nullDevice());
-        m_openbox.start("openbox", {});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return Tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                    .value_or(QString())
-                    .contains("window id");
-            },
-            kStartTimeoutMs))
-            << "openbox did not start on " << m_display.toStdString();
-    }
-
-    // The environment of the programs on the display.
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        environment.remove("SESSION_MANAGER");
-        // A runtime folder of their own, so Qt has nothing to say about it.
-        environment.insert("XDG_RUNTIME_DIR", m_dir.path());
-        return environment;
-    }
-
-    // Runs a tool on the display; its output, or nothing when it failed.
-    std::optional<QString> Tool(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(program, arguments);
-        if (!process.waitForFinished(kToolTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            return std::nullopt;
-        }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    }
-
-    // Starts quil from the build folder on Qt's xcb platform, full screen
-    // scaled with filter (QUIL_SCALE; empty: the default); its output goes
-    // to quil.log, which joins the screenshots at the end.
-    void StartQuil(const QString& filter = QString()) {
-        const QString suppressions = m_dir.filePath("lsan.supp");
-        QFile file(suppressions);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kLeakSuppressions);
-        file.close();
-        QProcessEnvironment environment = Environment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
-        // Mesa's OpenGL driver, loaded before the program, stays loaded until
-        // the leak check, so that the blocks it keeps carry its name.
-        if (QFile::exists(kMesaDriver)) {
-            environment.insert("LD_PRELOAD", kMesaDriver);
-            environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
-        }
-        // Mesa's software rasteriser is Xvfb's only OpenGL: the pages go
-        // through it all the same, as they go through a graphics processor's.
-        environment.insert("QUIL_SOFTWARE_GL", "1");
-        environment.remove("QUIL_SYSTEM");
-        environment.remove("QUIL_SCALE");
-        if (!filter.isEmpty()) environment.insert("QUIL_SCALE", filter);
-        m_quil.setProcessEnvironment(environment);
-        m_quil.setWorkingDirectory(BinaryDir());
-        m_quil.setProcessChannelMode(QProcess::MergedChannels);
-        m_quil.setStandardOutputFile(m_dir.filePath("quil.log"));
-        m_quil.start(BinaryDir() + "/quil", {});
-        ASSERT_TRUE(m_quil.waitForStarted(kStartTimeoutMs)) << m_quil.errorString().toStdString();
-    }
-
-    // Starts quil and waits until its window is full screen; the window, or
-    // nothing after a failure.
-    QString StartFullScreen() {
-        StartQuil();
-        if (HasFatalFailure()) return {};
-        QString window;
-        if (!WhileQuilRuns([&] { return !(window = MainWindow()).isEmpty(); }, kStartTimeoutMs)) {
-            ADD_FAILURE() << "no window mapped; quil.log:\n" << QuilLog().toStdString();
-            return {};
-        }
-        if (!WhileQuilRuns([&] { return CoversTheScreen(window); }, kChangeTimeoutMs)) {
-            ADD_FAILURE() << "not full screen at start";
-            return {};
-        }
-        return window;
-    }
-
-    // P and F4 from full screen; the window's geometry once it is back.
-    std::optional<QRect> BackToTheWindow(const QString& window) {
-        if (!Key(window, "p") || !Key(window, "F4")) return std::nullopt;
-        QRect windowed;
-        if (!WhileQuilRuns(
-                [&] {
-                    windowed = Geometry(window);
-                    return !FullScreenState(window) && windowed.width() >= 320 &&
-                           windowed.width() < 400 && windowed.height() > 200 &&
-                           windowed.height() < kScreenHeight - 100;
-                },
-                kChangeTimeoutMs))
-            return std::nullopt;
-        return windowed;
-    }
-
-    bool CoversTheScreen(const QString& window) {
-        return Geometry(window) == QRect(0, 0, kScreenWidth, kScreenHeight) &&
-               FullScreenState(window);
-    }
-
-    // Waits for quil to end after its last key; whether it ended with status 0.
-    bool EndsWithStatusZero() {
-        if (!m_quil.waitForFinished(kExitTimeoutMs)) {
-            ADD_FAILURE() << "still running " << kExitTimeoutMs << " ms after the last key";
-            return false;
-        }
-        return m_quil.exitStatus() == QProcess::NormalExit && m_quil.exitCode() == 0;
-    }
-
-    // Long enough for the program to have handled a key or a request.
-    static void Pause() { QTest::qWait(500); }
-
-    QString QuilLog() const {
-        QFile log(m_dir.filePath("quil.log"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
-    }
-
-    bool QuilRunning() const { return m_quil.state() == QProcess::Running; }
-
-    // Polls until condition holds, giving up early when quil has ended.
-    bool WhileQuilRuns(const std::function<bool()>& condition, int timeoutMs) {
-        return QTest::qWaitFor([&] { return !QuilRunning() || condition(); }, timeoutMs) &&
-               QuilRunning();
-    }
-
-    // The visible main window of quil.
-    QString MainWindow() {
-        const QString found =
-            Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid",
-                             QString::number(m_quil.processId()), "--name", "^Quil$"})
-                .value_or(QString());
-        return found.contains('\n') ? QString() : found;
-    }
-
-    // Where the window lies on the screen, without its frame. (xdotool's
-    // getwindowgeometry counts the frame of openbox twice.)
-    QRect Geometry(const QString& window) {
-        QMap<QString, int> values;
-        const QString info = Tool("xwininfo", {"-id", window}).value_or(QString());
-        for (const QString& line : info.split('\n')) {
-            const qsizetype at = line.indexOf(':');
-            if (at > 0) values[line.left(at).trimmed()] = line.mid(at + 1).toInt();
-        }
-        return QRect(values.value("Absolute upper-left X"), values.value("Absolute upper-left Y"),
-                     values.value("Width"), values.value("Height"));
-    }
-
-    // Whether the window manager shows the window full screen.
-    bool FullScreenState(const QString& window) {
-        return Tool("xprop", {"-id", window, "_NET_WM_STATE"})
-            .value_or(QString())
-            .contains("_NET_WM_STATE_FULLSCREEN");
-    }
-
-    // The whole screen, kept as name.png among the artefacts. It is taken in
-    // the test's own folder first, so that runs side by side never read each
-    // other's.
-    QImage Screenshot(const QString& name) {
-        const QString path = m_dir.filePath(name + ".png");
-        if (!Tool("import", {"-window", "root", path})) return QImage();
-        const QString artefact = m_artefacts + "/" + name + ".png";
-        QFile::remove(artefact);
-        QFile::copy(path, artefact);
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Polls screenshots until one shows what shows() wants; the last one stays.
-    bool ScreenshotShows(const QString& name, const std::function<bool(const QImage&)>& shows) {
-        return WhileQuilRuns(
-            [&] {
-                const QImage shot = Screenshot(name);
-                return shot.size() == QSize(kScreenWidth, kScreenHeight) && shows(shot);
-            },
-            kChangeTimeoutMs);
-    }
-
-    // Presses and releases a key once the window has the focus. The key goes
-    // through XTEST to the focused window, as a keyboard's would: xdotool's
-    // --window would send the release with XSendEvent, which fails once Esc
-    // has closed the window and leaves the key held down on the server.
-    bool Key(const QString& window, const QString& key) {
-        return WhileQuilRuns([&] { return Tool("xdotool", {"getwindowfocus"}) == window; },
-                             kChangeTimeoutMs) &&
-               Tool("xdotool", {"key", key}).has_value();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_artefacts;
-    QString m_display;
-    QProcess m_xvfb;
-    QProcess m_openbox;
-    QProcess m_quil;
-    QProcess m_other;  // another program's window
+    using X11Desktop::StartQuil;
 };
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
@@ -553,38 +203,6 @@ TEST_F(X11WindowTest, IntegerScaleGivesEveryPageRowTheSameHeight) {
     ASSERT_TRUE(Key(window, "Escape"));
     ASSERT_TRUE(m_quil.waitForFinished(kExitTimeoutMs));
     EXPECT_EQ(m_quil.exitCode(), 0) << "quil.log:\n" << QuilLog().toStdString();
-}
-
-TEST_F(X11WindowTest, AfterTheMenuBarHadTheKeyboardEscStillEndsTheProgram) {
-    struct Case {
-        const char* name;
-        QStringList keys;  // in the window, before the last Esc
-    };
-    // A bare Alt gives the menu bar the keyboard; Esc ends that, as does a
-    // command. A menu opened with Alt and a letter closes on Esc and leaves
-    // the menu bar with the keyboard.
-    const Case cases[] = {
-        {"Alt, Esc", {"alt", "Escape"}},
-        {"Alt+H, Esc, Esc", {"alt+h", "Escape", "Escape"}},
-        {"Alt+F, Esc, Space", {"alt+f", "Escape", "space"}},
-        {"Alt, F4 into full screen", {"alt", "F4"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString window = StartFullScreen();
-        ASSERT_FALSE(window.isEmpty());
-        ASSERT_TRUE(BackToTheWindow(window)) << "P and F4 did not bring the window back";
-        ASSERT_TRUE(Key(window, c.keys.first()));
-        // A menu that opens takes the keyboard: the keys go on at once.
-        for (const QString& key : c.keys.mid(1)) {
-            Pause();
-            ASSERT_TRUE(Tool("xdotool", {"key", key}));
-        }
-        Pause();
-        ASSERT_TRUE(QuilRunning()) << "ended before the last Esc";
-        ASSERT_TRUE(Key(window, "Escape"));
-        EXPECT_TRUE(EndsWithStatusZero()) << "quil.log:\n" << QuilLog().toStdString();
-    }
 }
 
 TEST_F(X11WindowTest, AWindowWithoutSizingBorderKeepsItsFittedSizeAndStillGoesFullScreen) {

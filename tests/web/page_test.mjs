@@ -1,46 +1,20 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
-// against quil-render's, the title and the tunnel on screen, the Options
-// dialog from F9 in the window, the full-screen picture of ?scale= as the
-// page changes size, and the load-error box without quil.dat.
+// against quil-render's, the title and the tunnel on screen, and the
+// full-screen picture of ?scale= as the page changes size. The keys, menus,
+// dialogs and boxes of the window are the shell table's (shell_cases.mjs).
 //
 //   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {mkdtempSync, mkdirSync, readFileSync, rmSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
-import {dirname, extname, join, normalize} from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {dirname, join} from 'node:path';
+import {launchBrowser, serve, sleep} from './page_driver.mjs';
 
 const [site, quilRender, artefacts] = process.argv.slice(2);
 mkdirSync(artefacts, {recursive: true});
 
 const kFrameBytes = 320 * 200 + 256 * 3;
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
-
-// The site as built, and under /without-pack/ the same site without quil.dat.
-function serve() {
-  const server = createServer((request, response) => {
-    let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const withoutPack = path.startsWith('/without-pack/');
-    if (withoutPack) path = path.slice('/without-pack'.length);
-    if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(site, path));
-    if (!file.startsWith(normalize(site)) || (withoutPack && path === '/quil.dat')) {
-      response.writeHead(404).end();
-      return;
-    }
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 let failures = 0;
 function check(condition, what) {
@@ -186,19 +160,9 @@ function checkPictureIn(bounds, screenWidth, screenHeight, x, y, width, height, 
         `${what}: the picture ${JSON.stringify(bounds)} lies in ${width} x ${height} at ${x}, ${y}`);
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-const server = await serve();
+const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), 'quil-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-         '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run', '--window-size=1024,768'],
-});
+const {browser, close} = await launchBrowser();
 
 try {
   // Frame by frame as quil-render: the whole programme, and with LOOP the
@@ -227,21 +191,6 @@ try {
   const tunnel = await pictureColours(page);
   check(tunnel.count > 2 * title.count, `Space shows the tunnel (${tunnel.count} colours)`);
 
-  // P then F4 returns to the window; F9 there opens Options.
-  await page.keyboard.press('KeyP');
-  await page.keyboard.press('F4');
-  await page.waitForFunction(() => document.getElementById('quil-screen').hidden, {timeout: 5000});
-  await page.keyboard.press('F9');
-  await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
-  await page.screenshot({path: join(artefacts, 'options.png')});
-  await page.click('#quil-check-1002');
-  await page.click('#quil-button-1');
-  await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
-  await page.keyboard.press('F9');
-  await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
-  check(await page.$eval('#quil-check-1002', (box) => box.checked),
-        'LOOP ticked in Options is ticked when Options opens again');
-  await page.click('#quil-button-2');
   await page.close();
 
   // The filter named in any case; the picture follows the page's size.
@@ -260,17 +209,9 @@ try {
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
 
-  const missing = await browser.newPage();
-  await missing.goto(`${base}/without-pack/`);
-  await missing.waitForSelector('.message-box', {timeout: 20000});
-  const text = await missing.$eval('.message-box .text', (element) => element.textContent);
-  await missing.screenshot({path: join(artefacts, 'load-error.png')});
-  check(text === 'quil.dat\nload error.', `without quil.dat the box says ${JSON.stringify(text)}`);
-  await missing.close();
 } finally {
-  await browser.close();
+  await close();
   server.close();
-  rmSync(profile, {recursive: true, force: true});
 }
 
 for (const file of ['quil.wasm', 'quil.js', 'index.html', 'quil_page.js', 'quil.css',

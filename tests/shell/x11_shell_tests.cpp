@@ -1,0 +1,504 @@
+// The shell table (shell_cases.json) on the desktop: every case runs the real
+// program on an X desktop of its own (tests/support/x11_desktop.h), presses
+// its keys with xdotool, clicks where the window shows a menu title or a
+// dialog's control, and reads what follows from outside the program: its exit
+// status, its windows (menus are override-redirect windows, dialogs and boxes
+// dialog windows) and their geometry, screenshots, and the help page handed
+// to xdg-open.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/present_scale.h"
+#include "tests/support/screen_colours.h"
+#include "tests/support/x11_desktop.h"
+
+// A case is shown by its name.
+void PrintTo(const QJsonObject& c, std::ostream* out) {
+    *out << c.value("name").toString().toStdString();
+}
+
+namespace {
+
+QJsonObject Table() {
+    QFile file(QUIL_SHELL_CASES);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+std::vector<QJsonObject> Cases() {
+    std::vector<QJsonObject> cases;
+    for (const QJsonValue& value : Table().value("cases").toArray()) cases.push_back(value.toObject());
+    return cases;
+}
+
+// A key of the table as xdotool names it: "Alt+F" is alt+f.
+QString XdotoolKey(const QString& key) {
+    static const QMap<QString, QString> names = {
+        {"Esc", "Escape"},       {"Enter", "Return"},    {"Tab", "Tab"},
+        {"Space", "space"},      {"Alt", "alt"},         {"CapsLock", "Caps_Lock"},
+        {"NumLock", "Num_Lock"},
+    };
+    QStringList parts;
+    for (const QString& part : key.split('+')) {
+        if (names.contains(part))
+            parts << names.value(part);
+        else
+            parts << (part.size() == 1 ? part.toLower() : part);
+    }
+    return parts.join('+');
+}
+
+// A column run of the menu bar that is not its grey: a title's label, or the
+// lit title's highlight.
+struct TitleRun {
+    int left;
+    int right;
+    bool lit;
+};
+
+bool IsSaturated(QRgb c) {
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
+}
+
+// Where the state read from the screen differs from the expectations.
+using Mismatches = QStringList;
+
+class X11ShellTest : public X11Desktop, public ::testing::WithParamInterface<QJsonObject> {
+protected:
+    void SetUp() override {
+        const QJsonObject& c = GetParam();
+        if (c.value("only").toString() == "browser")
+            GTEST_SKIP() << "browser only: " << c.value("why").toString().toStdString();
+        const QJsonArray screen = c.value("screen").toArray({1280, 720});
+        StartDesktop("shell/" + c.value("name").toString(),
+                     QSize(screen.at(0).toInt(), screen.at(1).toInt()));
+    }
+
+    // Starts quil as the case asks and brings it to its start state.
+    void Start() {
+        const QJsonObject& c = GetParam();
+        QProcessEnvironment extra;
+        // The help page goes to xdg-open, which here only writes it down.
+        const QString bin = m_dir.filePath("bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile opener(bin + "/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(("#!/bin/sh\necho \"$@\" >> '" + m_dir.filePath("opened") + "'\n").toLocal8Bit());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        extra.insert("PATH", bin + ":" + QProcessEnvironment::systemEnvironment().value("PATH"));
+        if (c.contains("system")) extra.insert("QUIL_SYSTEM", c.value("system").toString());
+
+        QString program, workingDir;
+        const QString data = c.value("data").toString();
+        if (data == "none") {
+            // A copy of the program in a folder of its own finds no pack
+            // beside it, nor in its working folder or the sealed XDG ones.
+            workingDir = m_dir.filePath("without-pack");
+            ASSERT_TRUE(QDir().mkpath(workingDir));
+            program = workingDir + "/quil";
+            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil", program));
+        } else if (data == "damaged-map") {
+            // The map beside the working folder replaces the pack's, and is
+            // far shorter than a map.
+            workingDir = m_dir.filePath("damaged-map");
+            ASSERT_TRUE(QDir().mkpath(workingDir + "/DAT"));
+            QFile map(workingDir + "/DAT/NELSCRN.MAP");
+            ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+            map.write(QByteArray(100, '\x01'));
+        }
+        StartQuil(extra, program, workingDir);
+        if (HasFatalFailure()) return;
+
+        const QString start = c.value("start").toString();
+        if (start == "box") {
+            ASSERT_TRUE(WhileQuilRuns([&] { return !Dialogs().isEmpty(); }, kStartTimeoutMs))
+                << "no box; quil.log:\n"
+                << QuilLog().toStdString();
+            m_window = MainWindow();
+            return;
+        }
+        m_window = WaitForFullScreen();
+        ASSERT_FALSE(m_window.isEmpty());
+        if (start == "window") {
+            ASSERT_TRUE(BackToTheWindow(m_window)) << "P and F4 did not bring the window back";
+        }
+        // The picture is up, not the black of a fresh page.
+        ASSERT_TRUE(ScreenshotShows("start", [&](const QImage& shot) {
+            return ShowsTitleIn(shot, PictureProbe());
+        })) << "no title in start.png";
+    }
+
+    // The visible dialog windows of quil: their ids and names.
+    QMap<QString, QString> Dialogs() {
+        QMap<QString, QString> dialogs;
+        for (const QString& window : QuilWindows()) {
+            if (!IsDialog(window)) continue;
+            const QString name = Tool("xdotool", {"getwindowname", window}).value_or("");
+            dialogs.insert(window, name);
+        }
+        return dialogs;
+    }
+
+    // The table's name of the open dialog ("box" for a message box), or
+    // nothing; with its window.
+    std::optional<std::pair<QString, QString>> OpenDialog() {
+        const QMap<QString, QString> dialogs = Dialogs();
+        if (dialogs.isEmpty()) return std::nullopt;
+        const QString caption = dialogs.first();
+        const QJsonObject tableDialogs = Table().value("dialogs").toObject();
+        for (const QString& name : tableDialogs.keys())
+            if (tableDialogs.value(name).toObject().value("caption").toString() == caption)
+                return std::pair(name, dialogs.firstKey());
+        return std::pair(QString("box"), dialogs.firstKey());
+    }
+
+    // The popup menus on the screen.
+    QList<QRect> Popups() {
+        QList<QRect> popups;
+        for (const QString& window : QuilWindows()) {
+            const QString info = Tool("xwininfo", {"-id", window}).value_or("");
+            if (info.contains("Override Redirect State: yes")) popups << Geometry(window);
+        }
+        return popups;
+    }
+
+    // The window's menu bar, a row of titles, in shot.
+    QList<TitleRun> MenuTitles(const QImage& shot) {
+        const QRect window = Geometry(m_window);
+        const int scale = std::max(1, window.width() / 320);
+        const QRect bar(window.x() + 1, window.y() + 3 * scale, window.width() - 2, 11 * scale);
+        QList<TitleRun> runs;
+        int gap = 0;
+        for (int x = bar.left(); x <= bar.right(); ++x) {
+            bool marked = false, lit = false;
+            for (int y = bar.top(); y <= bar.bottom(); ++y) {
+                const QRgb c = shot.pixel(x, y) & RGB_MASK;
+                marked = marked || !IsLightGrey(c);
+                lit = lit || IsSaturated(c);
+            }
+            if (!marked) {
+                ++gap;
+                continue;
+            }
+            if (runs.isEmpty() || gap > 4 * scale)
+                runs.append({x, x, lit});
+            else
+                runs.last() = {runs.last().left, x, runs.last().lit || lit};
+            gap = 0;
+        }
+        return runs;
+    }
+
+    // The centre of the menu title name, or nothing when the bar shows no
+    // such title.
+    std::optional<QPoint> TitleCentre(const QString& name) {
+        const QJsonArray menus = Table().value("menus").toArray();
+        const QList<TitleRun> runs = MenuTitles(Screenshot("menu-bar"));
+        const qsizetype index = menus.toVariantList().indexOf(name);
+        if (index < 0 || index >= runs.size()) return std::nullopt;
+        const QRect window = Geometry(m_window);
+        const int scale = std::max(1, window.width() / 320);
+        return QPoint((runs[index].left + runs[index].right) / 2, window.y() + 8 * scale);
+    }
+
+    // The control name of the open dialog, in screen pixels: the table gives
+    // it in dialog units, and the dialog's client area is the dialog's size.
+    std::optional<QRect> ControlRect(const QString& control) {
+        const auto open = OpenDialog();
+        if (!open) return std::nullopt;
+        const QJsonObject dialog = Table().value("dialogs").toObject().value(open->first).toObject();
+        const QJsonArray size = dialog.value("size").toArray();
+        const QJsonArray at = dialog.value("controls").toObject().value(control).toArray();
+        if (at.size() != 4) return std::nullopt;
+        const QRect client = Geometry(open->second);
+        const double x = client.width() / size.at(0).toDouble();
+        const double y = client.height() / size.at(1).toDouble();
+        return QRect(client.x() + qRound(at.at(0).toInt() * x), client.y() + qRound(at.at(1).toInt() * y),
+                     qRound(at.at(2).toInt() * x), qRound(at.at(3).toInt() * y));
+    }
+
+    // The picture's middle part, where neither the title's text lines at the
+    // top and bottom nor the bars reach: in the window or full screen.
+    QRect PictureProbe() {
+        if (FullScreenState(m_window)) {
+            const PageScale page =
+                ScalePage(m_screen.width(), m_screen.height(), 320, 200, ScaleFilter::Sharp);
+            return QRect(page.x, page.y + page.height * 35 / 100, page.width, page.height * 40 / 100);
+        }
+        const QRect window = Geometry(m_window);
+        return QRect(window.x(), window.y() + window.height() * 35 / 100, window.width(),
+                     window.height() * 40 / 100);
+    }
+
+    // The status line: its rows, above the window's bottom edge.
+    QRect StatusLine() {
+        const QRect window = Geometry(m_window);
+        const int scale = std::max(1, window.width() / 320);
+        return QRect(window.x(), window.bottom() - 18 * scale, window.width(), 16 * scale);
+    }
+
+    // The column right of the message text in the status line of shot: the
+    // end of the first run of dark columns whose gaps are narrower than a
+    // word space's double.
+    int MessageEnd(const QImage& shot, const QRect& line) {
+        int end = -1, gap = 0;
+        for (int x = line.left(); x <= line.right(); ++x) {
+            bool dark = false;
+            for (int y = line.top(); y <= line.bottom() && !dark; ++y) dark = IsDark(shot.pixel(x, y));
+            if (dark && (end < 0 || gap < 12)) end = x;
+            if (!dark && end >= 0 && ++gap >= 12) break;
+            if (dark) gap = 0;
+        }
+        return end;
+    }
+
+    // The first pane border right of x in the status line of shot: a column
+    // that differs from the bar's grey over nearly its whole height, as no
+    // letter does.
+    int BorderAfter(const QImage& shot, const QRect& line, int x) {
+        const QRgb grey = shot.pixel(line.right() - 1, line.top()) & RGB_MASK;
+        for (int column = x + 1; column <= line.right(); ++column) {
+            int marked = 0;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                marked += (shot.pixel(column, y) & RGB_MASK) != grey;
+            if (marked >= line.height() * 7 / 8) return column;
+        }
+        return line.right();
+    }
+
+    // The state the expectations ask about, read now; what differs.
+    Mismatches Check(const QJsonObject& expect) {
+        Mismatches wrong;
+        const auto want = [&](const char* what, const QString& expected, const QString& seen) {
+            if (expected != seen) wrong << QString("%1: expected %2, is %3").arg(what, expected, seen);
+        };
+        if (expect.contains("ended")) {
+            if (QuilRunning() && !m_quil.waitForFinished(kExitTimeoutMs)) {
+                wrong << "still running";
+                return wrong;
+            }
+            want("exit status", QString::number(expect.value("ended").toInt()),
+                 m_quil.exitStatus() == QProcess::NormalExit ? QString::number(m_quil.exitCode())
+                                                             : "a signal");
+            return wrong;
+        }
+        if (!QuilRunning()) {
+            wrong << QString("ended with status %1").arg(m_quil.exitCode());
+            return wrong;
+        }
+        if (expect.contains("main_window"))
+            want("main window", expect.value("main_window").toBool() ? "shown" : "none",
+                 MainWindow().isEmpty() ? "none" : "shown");
+        if (m_window.isEmpty()) m_window = MainWindow();
+        const QImage shot = Screenshot("now");
+        if (expect.contains("menu")) {
+            const QList<QRect> popups = Popups();
+            QString open = "none";
+            if (popups.size() > 1) open = QString("%1 popups").arg(popups.size());
+            if (popups.size() == 1) {
+                const QJsonArray menus = Table().value("menus").toArray();
+                const QList<TitleRun> runs = MenuTitles(shot);
+                qsizetype nearest = -1;
+                for (qsizetype i = 0; i < runs.size() && i < menus.size(); ++i)
+                    if (nearest < 0 || std::abs(runs[i].left - popups[0].left()) <
+                                           std::abs(runs[nearest].left - popups[0].left()))
+                        nearest = i;
+                open = nearest < 0 ? "a popup" : menus.at(nearest).toString();
+            }
+            want("open menu", expect.value("menu").toString("none"), open);
+        }
+        if (expect.contains("lit")) {
+            const QList<TitleRun> runs = MenuTitles(shot);
+            want("lit titles", QString::number(expect.value("lit").toInt()),
+                 QString::number(std::count_if(runs.begin(), runs.end(),
+                                               [](const TitleRun& run) { return run.lit; })));
+        }
+        const auto dialog = OpenDialog();
+        if (expect.contains("dialog"))
+            want("dialog", expect.value("dialog").toString("none"), dialog ? dialog->first : "none");
+        if ((expect.contains("centred") || expect.contains("behind")) && !dialog)
+            wrong << "no dialog to place";
+        if (expect.contains("centred") && dialog) {
+            const QPoint offset = Geometry(dialog->second).center() - Geometry(m_window).center();
+            if (offset.manhattanLength() > 12)
+                wrong << QString("the dialog's centre lies %1, %2 from the window's")
+                             .arg(offset.x())
+                             .arg(offset.y());
+        }
+        if (expect.contains("behind") && dialog) {
+            // The window's picture rows beside the box and its frame.
+            const QRect box = Geometry(dialog->second).adjusted(-8, -30, 8, 8);
+            const QRect window = Geometry(m_window);
+            const QRect rows(window.x(), window.y() + 60, window.width(), window.height() - 90);
+            qsizetype shown = 0, gradient = 0;
+            for (int y = rows.top(); y <= rows.bottom(); ++y)
+                for (int x = rows.left(); x <= rows.right(); ++x) {
+                    if (box.contains(x, y)) continue;
+                    ++shown;
+                    gradient += IsTitleGradient(shot.pixel(x, y) & RGB_MASK);
+                }
+            if (shown == 0 || gradient < shown / 2)
+                wrong << QString("%1 of %2 pixels beside the box show the title").arg(gradient).arg(shown);
+        }
+        if (expect.contains("full_screen")) {
+            const bool full = CoversTheScreen(m_window);
+            want("full screen", expect.value("full_screen").toBool() ? "yes" : "no",
+                 full ? "yes" : (IsWindowed(m_window, Geometry(m_window)) ? "no" : "neither"));
+        }
+        if (expect.contains("scene")) {
+            const QRect probe = PictureProbe();
+            want("scene", expect.value("scene").toString(),
+                 ShowsTunnelIn(shot, probe) ? "tunnel"
+                                            : (ShowsTitleIn(shot, probe) ? "title" : "neither"));
+        }
+        if (expect.contains("brighter")) {
+            const double now = MeanBrightness(shot, PictureProbe());
+            const bool brighter = now > m_markBrightness * 1.1 + 10;
+            const bool same = std::abs(now - m_markBrightness) <= m_markBrightness * 0.05 + 2;
+            const QString expected = expect.value("brighter").toBool() ? "brighter" : "same";
+            const QString seen = brighter ? "brighter" : (same ? "same" : "changed");
+            if (seen != expected)
+                wrong << QString("brightness: expected %1 than at the mark, is %2 (%3 against %4)")
+                             .arg(expected, seen)
+                             .arg(now)
+                             .arg(m_markBrightness);
+        }
+        const QJsonObject ticked = expect.value("ticked").toObject();
+        for (const QString& control : ticked.keys()) {
+            const std::optional<QRect> rect = ControlRect(control);
+            if (!rect) {
+                wrong << "no control " + control;
+                continue;
+            }
+            // The check box's square at the control's left: a tick is dark
+            // inside it.
+            const int side = rect->height();
+            const qsizetype marks =
+                Count(shot, QRect(rect->x() + 3, rect->y() + 3, side - 6, side - 6), IsDark).pixels;
+            want(qPrintable(control + " ticked"), ticked.value(control).toBool() ? "yes" : "no",
+                 marks > 3 ? "yes" : "no");
+        }
+        const QRect line = StatusLine();
+        if (expect.contains("status_fits")) {
+            const int end = MessageEnd(shot, line);
+            const int border = BorderAfter(shot, line, end);
+            if (end < 0 || end + 3 >= border)
+                wrong << QString("the idle text ends at %1, its pane at %2").arg(end).arg(border);
+        }
+        if (expect.contains("status")) {
+            const QString status = expect.value("status").toString();
+            int changed = 0, leftmost = line.right() + 1;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = line.left(); x <= line.right(); ++x)
+                    if (shot.pixel(x, y) != m_markShot.pixel(x, y)) {
+                        ++changed;
+                        leftmost = std::min(leftmost, x);
+                    }
+            const int end = MessageEnd(m_markShot, line);
+            if (status == "idle" && changed > 0)
+                wrong << QString("%1 status line pixels differ from the mark, from column %2")
+                             .arg(changed)
+                             .arg(leftmost - line.left());
+            if (status == "lit" && (changed < 10 || leftmost <= end + 2))
+                wrong << QString("%1 status line pixels differ from the mark, from column %2; the "
+                                 "message ends at %3")
+                             .arg(changed)
+                             .arg(leftmost - line.left())
+                             .arg(end - line.left());
+        }
+        if (expect.contains("window_scale"))
+            want("window width", QString::number(320 * expect.value("window_scale").toInt()),
+                 QString::number(Geometry(m_window).width()));
+        if (expect.contains("help")) {
+            QFile opened(m_dir.filePath("opened"));
+            const QString urls = opened.open(QIODevice::ReadOnly) ? opened.readAll() : "";
+            if (!urls.contains(expect.value("help").toString()))
+                wrong << "xdg-open was given \"" + urls.trimmed() + "\"";
+        }
+        return wrong;
+    }
+
+    // Presses a key once a window of quil has the focus.
+    bool Press(const QString& key) {
+        const bool focused = WhileQuilRuns(
+            [&] { return QuilWindows().contains(Tool("xdotool", {"getwindowfocus"}).value_or("")); },
+            kChangeTimeoutMs);
+        return focused && Tool("xdotool", {"key", XdotoolKey(key)}).has_value();
+    }
+
+    bool Pointer(const QPoint& at, bool click) {
+        QStringList arguments = {"mousemove", QString::number(at.x()), QString::number(at.y())};
+        if (click) arguments << "click" << "1";
+        return Tool("xdotool", arguments).has_value();
+    }
+
+    void Run(const QJsonObject& step) {
+        if (step.contains("key")) {
+            ASSERT_TRUE(Press(step.value("key").toString())) << "quil has no focus";
+        } else if (step.contains("click") || step.contains("move")) {
+            const QJsonObject target = step.value(step.contains("click") ? "click" : "move").toObject();
+            std::optional<QPoint> at;
+            if (target.contains("menu")) at = TitleCentre(target.value("menu").toString());
+            if (target.contains("control")) {
+                const std::optional<QRect> rect = ControlRect(target.value("control").toString());
+                if (rect) at = rect->center();
+            }
+            ASSERT_TRUE(at) << "nothing to point at";
+            ASSERT_TRUE(Pointer(*at, step.contains("click")));
+        } else if (step.contains("close")) {
+            const auto dialog = OpenDialog();
+            ASSERT_TRUE(dialog) << "no dialog to close";
+            ASSERT_TRUE(Tool("wmctrl", {"-i", "-c", dialog->second}));
+        } else if (step.contains("mark")) {
+            m_markShot = Screenshot("mark");
+            m_markBrightness = MeanBrightness(m_markShot, PictureProbe());
+            return;
+        } else if (step.contains("expect")) {
+            const QJsonObject expect = step.value("expect").toObject();
+            Mismatches wrong;
+            const bool met =
+                QTest::qWaitFor([&] { return (wrong = Check(expect)).isEmpty(); }, kExpectTimeoutMs);
+            EXPECT_TRUE(met) << wrong.join("; ").toStdString() << "\nquil.log:\n"
+                                         << QuilLog().toStdString();
+            return;
+        }
+        Pause();
+    }
+
+    // How long a case waits for what it expects to come about.
+    static constexpr int kExpectTimeoutMs = 8000;
+
+    QString m_window;
+    QImage m_markShot;
+    double m_markBrightness = 0;
+};
+
+TEST_P(X11ShellTest, Case) {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    int n = 0;
+    for (const QJsonValue& step : GetParam().value("steps").toArray()) {
+        SCOPED_TRACE("step " + std::to_string(++n) + ": " +
+                     QJsonDocument(step.toObject()).toJson(QJsonDocument::Compact).toStdString());
+        Run(step.toObject());
+        if (HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, X11ShellTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<QJsonObject>& info) {
+                             return info.param.value("name").toString().toStdString();
+                         });
+
+}  // namespace
