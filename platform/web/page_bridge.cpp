@@ -18,6 +18,7 @@ EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToSt
 EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
     QuilPage.addMenuItem(popup, id, UTF8ToString(text));
 });
+EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
 EM_JS(void, js_show_prompt, (const char* text, int shown), {
     QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
 });
@@ -60,9 +61,13 @@ EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int cx,
                             icon: iconWidth > 0 ? {rgba: HEAPU8.slice(icon, icon + iconWidth * iconHeight * 4),
                                                    width: iconWidth, height: iconHeight} : null});
 });
-EM_ASYNC_JS(int, js_wait_dialog_button, (), { return await QuilPage.waitDialogButton(); });
+EM_ASYNC_JS(void, js_wait_dialog_event, (int* out), {
+    const event = await QuilPage.waitDialogEvent();
+    for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+});
 EM_JS(int, js_dialog_check, (int id), { return QuilPage.dialogCheck(id) ? 1 : 0; });
 EM_JS(void, js_set_dialog_check, (int id, int checked), { QuilPage.setDialogCheck(id, !!checked); });
+EM_JS(void, js_set_dialog_focus, (int id), { QuilPage.setDialogFocus(id); });
 EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
 EM_ASYNC_JS(int, js_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
     return await QuilPage.messageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
@@ -136,6 +141,8 @@ void AddMenuItem(int popup, unsigned id, const std::string& text) {
     js_add_menu_item(popup, id, text.c_str());
 }
 
+void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }
+
 void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
@@ -188,9 +195,14 @@ void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy
     js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, RgbaOf(icon), icon.width, icon.height);
 }
 
-int WaitDialogButton() { return js_wait_dialog_button(); }
+PageEvent WaitDialogEvent() {
+    int fields[4] = {};
+    js_wait_dialog_event(fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
 bool DialogCheck(int id) { return js_dialog_check(id) != 0; }
 void SetDialogCheck(int id, bool checked) { js_set_dialog_check(id, checked); }
+void SetDialogFocus(int id) { js_set_dialog_focus(id); }
 void CloseDialog() { js_close_dialog(); }
 
 bool MessageBox(const std::string& caption, const std::string& text, bool okCancel,

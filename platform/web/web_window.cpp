@@ -111,6 +111,10 @@ void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
 
 void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
 
+void WebWindow::ShowMenu(const HostMenuState& state) {
+    page::ShowMenu(state.title, state.open, state.item);
+}
+
 void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
 
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
@@ -232,6 +236,15 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
             break;
         case page::PageEvent::ScreenResized:
             if (m_inDisplayMode) PresentDisplayPage();
+            break;
+        case page::PageEvent::MenuTitle:
+            m_events.OnHostMenuTitle(a, b != 0);
+            break;
+        case page::PageEvent::MenuItem:
+            m_events.OnHostMenuItem(a, b != 0);
+            break;
+        case page::PageEvent::MenuDismissed:
+            m_events.OnHostMenuDismissed();
             break;
     }
 }
