@@ -264,15 +264,28 @@ protected:
     }
 
     // The first pane border right of x in the status line of shot: a column
-    // that differs from the bar's grey over nearly its whole height, as no
-    // letter does.
+    // that differs from the bar's grey (its most common colour) over nearly
+    // all the rows where that grey is the background, as no letter does.
+    // (Rows of a line along the bar are left out.)
     int BorderAfter(const QImage& shot, const QRect& line, int x) {
-        const QRgb grey = shot.pixel(line.right() - 1, line.top()) & RGB_MASK;
+        QMap<QRgb, int> colours;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int column = line.left(); column <= line.right(); ++column)
+                ++colours[shot.pixel(column, y) & RGB_MASK];
+        const QRgb grey = std::max_element(colours.keyValueBegin(), colours.keyValueEnd(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; })
+                              ->first;
+        QList<int> rows;
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            int background = 0;
+            for (int column = line.left(); column <= line.right(); ++column)
+                background += (shot.pixel(column, y) & RGB_MASK) == grey;
+            if (background * 10 >= line.width() * 6) rows << y;
+        }
         for (int column = x + 1; column <= line.right(); ++column) {
-            int marked = 0;
-            for (int y = line.top(); y <= line.bottom(); ++y)
-                marked += (shot.pixel(column, y) & RGB_MASK) != grey;
-            if (marked >= line.height() * 7 / 8) return column;
+            qsizetype marked = 0;
+            for (const int y : rows) marked += (shot.pixel(column, y) & RGB_MASK) != grey;
+            if (!rows.isEmpty() && marked >= rows.size() * 7 / 8) return column;
         }
         return line.right();
     }
