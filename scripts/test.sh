@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quil with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test, the browser build's page test included, then builds the fuzzers
-# and runs each for a few seconds so that they keep building and working;
-# exits non-zero on any failure.
+# every test, the browser build's page test and shell table included, then
+# builds the fuzzers and runs each for a few seconds so that they keep
+# building and working; exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh" --tests

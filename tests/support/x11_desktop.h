@@ -229,6 +229,8 @@ protected:
     // Where the window lies on the screen, without its frame. (xdotool's
     // getwindowgeometry counts the frame of openbox twice.)
     QRect Geometry(const QString& window) {
+        // Without an id xwininfo would wait for a window to be clicked.
+        if (window.isEmpty()) return {};
         QMap<QString, int> values;
         const QString info = Tool("xwininfo", {"-id", window}).value_or(QString());
         for (const QString& line : info.split('\n')) {
@@ -241,7 +243,7 @@ protected:
 
     // Whether the window manager shows the window full screen.
     bool FullScreenState(const QString& window) {
-        return Tool("xprop", {"-id", window, "_NET_WM_STATE"})
+        return !window.isEmpty() && Tool("xprop", {"-id", window, "_NET_WM_STATE"})
             .value_or(QString())
             .contains("_NET_WM_STATE_FULLSCREEN");
     }
