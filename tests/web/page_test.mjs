@@ -237,6 +237,16 @@ async function checkMenus(page) {
   await checkMenu(page, [0], [], 'Alt alone');
   await page.keyboard.press('Escape');
   await checkMenu(page, [], [], 'Alt, Esc');
+  // An item chosen runs its command once: Help, About opens the box, whose
+  // Enter presses its one button.
+  await page.click(title(2));
+  await settle();
+  await page.click(`${title(2)} .menu-item`);
+  await page.waitForSelector('#quil-button-1', {visible: true, timeout: 5000});
+  await checkMenu(page, [], [], 'Help, About');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#quil-button-1', {hidden: true, timeout: 5000});
+  await checkMenu(page, [], [], 'Enter in About');
 }
 
 // Enter in Options presses the focused push button, the default one while
