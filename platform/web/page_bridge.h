@@ -17,7 +17,7 @@ namespace page {
 struct PageEvent {
     // ScreenResized: the full-screen layer changed size while it was shown.
     // MenuDismissed: a press outside the menu bar and its open popup.
-    // DialogButton, DialogKey: in the open dialog.
+    // DialogButton, DialogKey, DialogClose (its close box): in the open dialog.
     enum Kind {
         None = 0,
         KeyDown = 1,
@@ -31,6 +31,7 @@ struct PageEvent {
         MenuDismissed = 9,
         DialogButton = 10,
         DialogKey = 11,
+        DialogClose = 12,
     };
     int kind = None;
     // key: virtual key; command, prompt, dialog button: id; activate: 1
@@ -82,7 +83,7 @@ void OpenDialog(const std::string& caption, int pointSize, int cx, int cy);
 void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
                    const HostImage& icon);
 // Shows the dialog opened last and waits for what the viewer does in it: a
-// DialogButton or a DialogKey event.
+// DialogButton, DialogKey or DialogClose event.
 PageEvent WaitDialogEvent();
 bool DialogCheck(int id);
 void SetDialogCheck(int id, bool checked);

@@ -56,6 +56,8 @@ int WebDialog::RunModal() {
             m_events.OnHostButton(event.a);
         else if (event.kind == page::PageEvent::DialogKey)
             m_events.OnHostDialogKey({unsigned(event.a), unsigned(event.b), 0}, event.c);
+        else if (event.kind == page::PageEvent::DialogClose)
+            m_events.OnHostClose();
     }
     m_running = false;
     page::CloseDialog();

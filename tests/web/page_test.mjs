@@ -250,7 +250,7 @@ async function checkMenus(page) {
 }
 
 // Enter in Options presses the focused push button, the default one while
-// a check box has the focus; Esc is Cancel. Each row ticks LOOP and reads
+// a check box has the focus; Esc and the close box are Cancel. Each row ticks LOOP and reads
 // whether it stuck from the dialog opened again.
 async function checkDialogKeys(page) {
   const rows = [
@@ -258,6 +258,7 @@ async function checkDialogKeys(page) {
     {name: 'Tab to OK, Enter', focus: 'quil-button-1', key: 'Enter', kept: true},
     {name: 'LOOP focused, Enter', focus: 'quil-check-1002', key: 'Enter', kept: true},
     {name: 'Esc', focus: null, key: 'Escape', kept: false},
+    {name: 'the close box', focus: null, click: '.dialog .close-box', kept: false},
   ];
   for (const row of rows) {
     await page.keyboard.press('F9');
@@ -270,7 +271,10 @@ async function checkDialogKeys(page) {
       await settle();
     }
     const focused = await page.evaluate(() => document.activeElement.id);
-    await page.keyboard.press(row.key);
+    if (row.click)
+      await page.click(row.click);
+    else
+      await page.keyboard.press(row.key);
     await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
     await page.keyboard.press('F9');
     await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});

@@ -24,6 +24,7 @@ const QuilPage = (() => {
   const kEventMenuDismissed = 9;
   const kEventDialogButton = 10;
   const kEventDialogKey = 11;
+  const kEventDialogClose = 12;
   const events = [];
 
   const kModifierShift = 1;
@@ -349,6 +350,10 @@ const QuilPage = (() => {
 
   function openDialog(caption, pointSize, cx, cy) {
     const element = dialogFrame(caption);
+    const closeBox = make('button', 'close-box', '\u00d7');
+    closeBox.tabIndex = -1;
+    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0, 0]));
+    element.firstChild.append(closeBox);
     const units = dialogUnits(pointSize);
     const body = document.createElement('div');
     body.className = 'dialog-body';

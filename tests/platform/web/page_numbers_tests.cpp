@@ -48,6 +48,7 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
         {"kEventMenuDismissed", Event::MenuDismissed},
         {"kEventDialogButton", Event::DialogButton},
         {"kEventDialogKey", Event::DialogKey},
+        {"kEventDialogClose", Event::DialogClose},
         {"kDefPushButton", int(DialogItemKind::DefPushButton)},
         {"kPushButton", int(DialogItemKind::PushButton)},
         {"kAutoCheckBox", int(DialogItemKind::AutoCheckBox)},
