@@ -263,7 +263,7 @@ void QtHostWindow::SetIcon(const char* const* xpm) {
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(text.c_str()));
+    QMenu* menu = m_menuBar->addMenu(QString::fromLatin1(text.c_str()));
     const int popup = int(m_popups.size());
     m_popups.append(menu);
     // The popup tells what the pointer does on its items and when the
@@ -580,9 +580,9 @@ bool QtHostWindow::IsOwnWidget(QObject* watched) const {
 bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_menuBar && ReportMenuBarPointer(event)) return true;
     const auto type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) ||
-        m_passingKeyOn || watched == this || !IsOwnWidget(watched))
-        return false;
+    const bool keyEvent =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (!keyEvent || m_passingKeyOn || watched == this || !IsOwnWidget(watched)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // No shortcut of Qt's own (the menu bar's mnemonics) takes a key: every
     // key comes as a key press.
