@@ -146,7 +146,7 @@ const QuilPage = (() => {
     if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
   }
 
-  // The pointer on a command's item or button: the program hears of its
+  // The pointer on a command's toolbar button: the program hears of its
   // prompt, as a desktop's status tips reach the window.
   function hoverPrompt(element, id) {
     element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
