@@ -15,8 +15,8 @@ EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
     QuilPage.events.push([1, virtualKey, modifiers, 0], [2, virtualKey, modifiers, 0]);
 });
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
-EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
-    QuilPage.addMenuItem(popup, id, UTF8ToString(text));
+EM_JS(void, js_add_menu_item, (int popup, const char* text), {
+    QuilPage.addMenuItem(popup, UTF8ToString(text));
 });
 EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
 EM_JS(void, js_show_prompt, (const char* text, int shown), {
@@ -137,8 +137,8 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
 
 int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }
 
-void AddMenuItem(int popup, unsigned id, const std::string& text) {
-    js_add_menu_item(popup, id, text.c_str());
+void AddMenuItem(int popup, const std::string& text) {
+    js_add_menu_item(popup, text.c_str());
 }
 
 void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }

@@ -49,8 +49,9 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
 
 // The page's menu bar; the popup's number.
 int AddPopup(const std::string& text);
-// An item of popup; an empty text is a separator.
-void AddMenuItem(int popup, unsigned id, const std::string& text);
+// An item of popup; an empty text is a separator. The program knows the
+// items' commands by their numbers in the popup.
+void AddMenuItem(int popup, const std::string& text);
 // Lights title (-1: none), shows its popup when open, lights item (-1: none).
 void ShowMenu(int title, bool open, int item);
 // Shows prompt over the status line's message, or (shown false) the message again.

@@ -194,7 +194,7 @@ const QuilPage = (() => {
     return element;
   }
 
-  function addMenuItem(popup, id, text) {
+  function addMenuItem(popup, text) {
     const menu = byId('quil-menubar').children[popup].querySelector('.menu');
     if (!text) {
       menu.append(make('div', 'menu-separator'));
