@@ -328,6 +328,11 @@ void CFrameWnd::OnHostMenuDismissed() {
     FollowMenu(before, 0);
 }
 
+void CFrameWnd::OnHostActivation(bool active) {
+    if (!active) OnHostMenuDismissed();
+    NativeWindow::OnHostActivation(active);
+}
+
 void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {
     const HostMenuState now = m_menu.State();
     if (now != before) {

@@ -100,6 +100,8 @@ protected:
     void OnHostMenuTitle(int popup, bool pressed) override;
     void OnHostMenuItem(int item, bool released) override;
     void OnHostMenuDismissed() override;
+    // A window that loses the keyboard of the desktop closes its menu.
+    void OnHostActivation(bool active) override;
     bool OnHostPrompt(const std::string& prompt) override;
 
 private:
