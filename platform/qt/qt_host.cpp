@@ -18,6 +18,7 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/qt/window_system_loss.h"
 
 namespace {
@@ -127,6 +128,8 @@ HostSize QtHost::AvailableScreenSize() const {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     return {available.width(), available.height()};
 }
+
+unsigned QtHost::LockedKeys() const { return QtLockedKeys(); }
 
 double QtHost::RefreshRate(const HostWindow* window) const {
     if (qGuiApp == nullptr) return 0;
