@@ -34,10 +34,6 @@ private:
     std::function<void()> m_deleter;
 };
 
-// The main window's height in desktop pixels: frame, menu, toolbar, the
-// 200 rows of the picture and the status line.
-constexpr int kWindowHeight = 300;
-
 // Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
 // screen the window opens on, unless the user set one or the desktop scales
 // already. Qt reads the factor when its application is made, so a first,
@@ -53,7 +49,7 @@ void ChooseWindowScale(int argc, char** argv) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || screen == nullptr ||
         screen->devicePixelRatio() != 1.0)
         return;
-    const int scale = WindowScale(screen->availableGeometry().height(), kWindowHeight);
+    const int scale = WindowScale(screen->availableGeometry().height(), kMainWindowHeight);
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
