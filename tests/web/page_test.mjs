@@ -302,12 +302,13 @@ try {
   check(near(options.cx, shownWindow.cx) && near(options.cy, shownWindow.cy),
         `Options opens over the window (${JSON.stringify(options)})`);
   await large.click('#quil-button-2');
+  await large.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
   await large.keyboard.press('Escape');
   await large.waitForSelector('#quil-ended', {visible: true, timeout: 5000});
   await large.screenshot({path: join(artefacts, 'ended.png')});
   check((await large.$eval('#quil-ended', (element) => element.innerText)).startsWith('Quil has ended.'),
         'after Esc the page says that Quil has ended');
-  await large.click('#quil-ended button');
+  await Promise.all([large.waitForNavigation(), large.click('#quil-ended button')]);
   await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
   check(!(await large.$('#quil-ended')), 'its button starts the program again');
   await large.close();

@@ -604,7 +604,7 @@ const QuilPage = (() => {
   // with a button that starts it again.
   function showEnded(text) {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    for (const id of ['quil-window', 'quil-screen', 'quil-modal']) byId(id).hidden = true;
+    for (const id of ['quil-desktop', 'quil-screen']) byId(id).hidden = true;
     const ended = make('div', 'ended');
     ended.id = 'quil-ended';
     ended.append(make('p', 'ended-title', 'Quil has ended.'));
