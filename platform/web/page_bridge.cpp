@@ -83,7 +83,7 @@ EM_JS(void, js_measure_modal, (int* out), {
     HEAP32[(out >> 2) + 1] = frame.height;
     HEAP32[(out >> 2) + 2] = frame.captionWidth;
 });
-EM_JS(void, js_place_modal, (int x, int y), { QuilPage.placeModal(x, y); });
+EM_JS(void, js_place_modal, (int x, int y, int width), { QuilPage.placeModal(x, y, width); });
 EM_JS(void, js_show_ended, (const char* text), { QuilPage.showEnded(UTF8ToString(text)); });
 EM_JS(void, js_measure_font, (const char* face, int pixelSize, int* out), {
     const metrics = QuilPage.fontMetrics(UTF8ToString(face), pixelSize);
@@ -234,7 +234,7 @@ ModalFrame MeasureModal() {
     return {{fields[0], fields[1]}, fields[2]};
 }
 
-void PlaceModal(int x, int y) { js_place_modal(x, y); }
+void PlaceModal(const HostRect& area) { js_place_modal(area.x, area.y, area.width); }
 void ShowEnded(const std::string& text) { js_show_ended(text.c_str()); }
 
 FontMetrics MeasureFont(const std::string& face, int pixelSize) {

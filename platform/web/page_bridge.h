@@ -92,14 +92,15 @@ void OpenMessageBox(const std::string& caption, const std::string& text, bool ok
                     bool defaultCancel);
 bool WaitMessageBox();
 // The box or dialog in the modal layer: its size with its frame and the
-// width its caption's text takes, in desktop pixels; then where it opens,
-// which makes it visible.
+// width its caption's text takes, in desktop pixels; then where it opens
+// and how wide it is (at least as wide as it is laid out), which makes it
+// visible.
 struct ModalFrame {
     HostSize size;
     int captionWidth;
 };
 ModalFrame MeasureModal();
-void PlaceModal(int x, int y);
+void PlaceModal(const HostRect& area);
 
 // The program has ended: the page says so, with text below (a load error's
 // message; empty for none) and a button that starts it again.

@@ -72,7 +72,7 @@ void PlaceModalOver(HostWindow* owner) {
         PlaceBox(frame.size, frame.captionWidth,
                  ownerShown ? std::optional(owner->Geometry()) : std::nullopt,
                  {0, 0, desktop.width, desktop.height});
-    page::PlaceModal(area.x, area.y);
+    page::PlaceModal(area);
 }
 
 std::unique_ptr<HostDialog> WebHost::CreateDialog(

@@ -48,14 +48,14 @@ const QuilPage = (() => {
     return 0;
   }
 
-  // The lock keys (page_bridge.h's kLock* bits) as the latest key or
+  // Caps Lock and Num Lock (host_window.h's kLock* bits) as the latest key or
   // pointer event found them; the program asks when it updates its status
   // line.
   let lockedKeys = 0;
   function takeLocks(event) {
     if (!event.getModifierState) return;
     const state = (name) => event.getModifierState(name);
-    lockedKeys = (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0) | (state('ScrollLock') ? 4 : 0);
+    lockedKeys = (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0);
   }
   for (const type of ['keydown', 'keyup', 'mousedown', 'mousemove'])
     document.addEventListener(type, takeLocks, {capture: true});
@@ -435,10 +435,10 @@ const QuilPage = (() => {
             captionWidth: Math.ceil(context.measureText(caption.textContent).width)};
   }
 
-  function placeModal(x, y) {
+  function placeModal(x, y, width) {
     const element = byId('quil-modal').firstChild;
     if (!element) return;
-    Object.assign(element.style, {left: x + 'px', top: y + 'px', visibility: ''});
+    Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', visibility: ''});
   }
 
   // Puts the dialog into the modal layer and gives it the keyboard.
