@@ -270,13 +270,24 @@ try {
   await large.goto(`${base}/`);
   await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
   await sleep(500);
-  // The browser's own Esc leaving its full screen is a loss of focus only.
-  await large.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  // The first key gives the page the browser's full screen; the browser's
+  // own Esc leaving it is a loss of focus only, and the next key brings it
+  // back.
+  const inBrowserFullScreen = () => large.evaluate(() => !!document.fullscreenElement);
+  await large.keyboard.press('KeyA');
   await sleep(300);
+  const entered = await inBrowserFullScreen();
+  await large.evaluate(() => document.exitFullscreen());
+  await sleep(300);
+  const left = !(await inBrowserFullScreen());
+  await large.keyboard.press('KeyA');
+  await sleep(300);
+  check(entered && left && (await inBrowserFullScreen()) && !(await large.$('#quil-ended')) &&
+        (await large.$eval('#quil-screen', (screen) => !screen.hidden)),
+        'the program survives the browser leaving its full screen and the next key returns to it');
   await large.keyboard.press('KeyP');
   await large.keyboard.press('F4');
   await large.waitForFunction(() => document.getElementById('quil-screen').hidden, {timeout: 5000});
-  check(!(await large.$('#quil-ended')), 'the program survives the browser leaving its full screen');
   await sleep(300);
   const rectOf = (selector) => large.$eval(selector, (element) => {
     const r = element.getBoundingClientRect();
