@@ -24,11 +24,10 @@ void Place(QWidget& box) {
     if (screen == nullptr) return;
     // The box with its frame, once the window manager has framed it.
     const QSize frame = box.frameGeometry().size();
-    const HostRect area =
-        PlaceBox({frame.width(), frame.height()},
-                 box.fontMetrics().horizontalAdvance(box.windowTitle()),
-                 ownerShown ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt,
-                 FromQRect(screen->availableGeometry()));
+    const HostRect area = PlaceBox(
+        {frame.width(), frame.height()}, box.fontMetrics().horizontalAdvance(box.windowTitle()),
+        ownerShown ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt,
+        FromQRect(screen->availableGeometry()));
     if (frame.width() < area.width) box.setFixedWidth(box.width() + area.width - frame.width());
     box.move(area.x, area.y);
 }

@@ -1,11 +1,12 @@
 #include "platform/qt/qt_keys.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <xcb/xcb.h>
 
 #include "platform/host/virtual_keys.h"
 

@@ -68,10 +68,9 @@ void PlaceModalOver(HostWindow* owner) {
     const HostSize desktop = TheWebHost().AvailableScreenSize();
     const bool ownerShown =
         owner != nullptr && static_cast<WebWindow*>(owner)->IsShown() && !owner->InDisplayMode();
-    const HostRect area =
-        PlaceBox(frame.size, frame.captionWidth,
-                 ownerShown ? std::optional(owner->Geometry()) : std::nullopt,
-                 {0, 0, desktop.width, desktop.height});
+    const HostRect area = PlaceBox(frame.size, frame.captionWidth,
+                                   ownerShown ? std::optional(owner->Geometry()) : std::nullopt,
+                                   {0, 0, desktop.width, desktop.height});
     page::PlaceModal(area);
 }
 

@@ -60,9 +60,10 @@ TEST(BoxPlacementTest, AnOpenBoxFollowsItsOwnerWhenTheOwnerIsPlacedLater) {
     box.show();
     PlaceOverOwner(box);
     owner.move(300, 200);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Distance(box.frameGeometry().center(), owner.frameGeometry().center()) <= 2; }))
-        << box.frameGeometry().center().x() << "," << box.frameGeometry().center().y();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Distance(box.frameGeometry().center(), owner.frameGeometry().center()) <= 2;
+    })) << box.frameGeometry().center().x()
+        << "," << box.frameGeometry().center().y();
 }
 
 TEST(BoxPlacementTest, ABoxIsAtLeastAsWideAsItsCaption) {

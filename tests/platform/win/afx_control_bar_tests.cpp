@@ -60,9 +60,7 @@ protected:
         }
         return panes;
     }
-    HostStatusBar& HostBar() const {
-        return *static_cast<HostStatusBar*>(frame->statusBar.Bar());
-    }
+    HostStatusBar& HostBar() const { return *static_cast<HostStatusBar*>(frame->statusBar.Bar()); }
 
     TestApp app;
     TestFrame* frame = nullptr;
