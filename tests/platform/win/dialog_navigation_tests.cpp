@@ -68,7 +68,7 @@ TEST(DialogNavigation, EnterEscAndTabAsTheDialogManagerDecides) {
         {"Space is left to the control", kDialog, VK_SPACE, 0, IDCANCEL, {}},
     };
     for (const Case& c : cases) {
-        const DialogKeyResult result = NavigateDialog(c.dialog, {c.key, c.modifiers, 0}, c.focus);
+        const DialogKeyResult result = NavigateDialog(c.dialog, {c.key, c.modifiers}, c.focus);
         EXPECT_EQ(result, c.result) << c.name << ": kind " << result.kind << " id " << result.id;
     }
 }

@@ -56,7 +56,7 @@ Result Follow(const std::vector<Step>& steps) {
     Result result;
     for (const Step& step : steps) {
         unsigned command = 0;
-        const HostKeyEvent key{step.key, step.modifiers, 0};
+        const HostKeyEvent key{step.key, step.modifiers};
         switch (step.kind) {
             case Step::Down:
                 menu.KeyDown(key, command);
@@ -182,21 +182,21 @@ TEST(MenuBarMode, KeysAndThePointerLightOpenAndChooseAsWindowsDoes) {
 TEST(MenuBarMode, WhatTheMenuTakesBeforeTheAcceleratorsAndWhatItUses) {
     MenuBarMode menu(&kMenu);
     unsigned command = 0;
-    const HostKeyEvent escape{VK_ESCAPE, 0, 0};
-    const HostKeyEvent f4{VK_F4, 0, 0};
+    const HostKeyEvent escape{VK_ESCAPE, 0};
+    const HostKeyEvent f4{VK_F4, 0};
     // Idle: the accelerators see every key first, and the menu uses none
     // but Alt and its mnemonics.
     EXPECT_FALSE(menu.TakesKeyFirst(escape));
     EXPECT_FALSE(menu.KeyDown(escape, command));
-    EXPECT_FALSE(menu.KeyDown({'S', 0, 0}, command));
+    EXPECT_FALSE(menu.KeyDown({'S', 0}, command));
     // A lit title takes Esc first and leaves F4 to the accelerators.
-    menu.KeyDown({VK_MENU, kHostAlt, 0}, command);
-    menu.KeyUp({VK_MENU, 0, 0});
+    menu.KeyDown({VK_MENU, kHostAlt}, command);
+    menu.KeyUp({VK_MENU, 0});
     EXPECT_TRUE(menu.TakesKeyFirst(escape));
     EXPECT_FALSE(menu.TakesKeyFirst(f4));
     EXPECT_FALSE(menu.KeyDown(f4, command));
     // An open popup takes every key and uses it up, even one it ignores.
-    menu.KeyDown({VK_DOWN, 0, 0}, command);
+    menu.KeyDown({VK_DOWN, 0}, command);
     ASSERT_TRUE(menu.State().open);
     EXPECT_TRUE(menu.TakesKeyFirst(f4));
     EXPECT_TRUE(menu.KeyDown(f4, command));
@@ -209,9 +209,9 @@ TEST(MenuBarMode, WhatTheMenuTakesBeforeTheAcceleratorsAndWhatItUses) {
 TEST(MenuBarMode, AWindowWithoutAMenuHasNoModes) {
     MenuBarMode menu(nullptr);
     unsigned command = 0;
-    EXPECT_TRUE(menu.KeyDown({VK_MENU, kHostAlt, 0}, command));
-    menu.KeyUp({VK_MENU, 0, 0});
-    EXPECT_FALSE(menu.KeyDown({'F', kHostAlt, 0}, command));
+    EXPECT_TRUE(menu.KeyDown({VK_MENU, kHostAlt}, command));
+    menu.KeyUp({VK_MENU, 0});
+    EXPECT_FALSE(menu.KeyDown({'F', kHostAlt}, command));
     menu.TitlePointer(0, true);
     EXPECT_FALSE(menu.IsActive());
 }
