@@ -82,6 +82,8 @@ int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSigna
                 if (options.noTitle || now - *fullScreenSince >= kSaverTitleMs) {
                     startPressed = true;
                     frame.OnStart();
+                    // A scene that failed to start has closed the window.
+                    if (MainFrame() == nullptr) return;
                 }
             }
             frame.DoFrame();
