@@ -3,6 +3,7 @@
 // pixels. It reads no keys and shows no box; SIGTERM or SIGINT ends it.
 #include <QtGlobal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/qt/foreign_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/window_system_loss.h"
+#include "platform/win/install_folders.h"
 #include "tools/quil-saver/saver_command.h"
 #include "tools/quil-saver/saver_run.h"
 #include "tools/quil-saver/termination_signals.h"
@@ -28,6 +30,18 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, cons
 std::string FirstLine(const char* text) {
     const std::string all = text;
     return all.substr(0, all.find('\n'));
+}
+
+// Installed, the saver lies in libexec/xscreensaver, a folder deeper than
+// the programs in bin: the data of its installation is in ../../share from
+// its folder, which is looked in before the desktop's data folders, as the
+// program looks in ../share from its own.
+void FindTheInstallationsData() {
+    InstallFolders folders = HostInstallFolders();
+    const std::filesystem::path share =
+        std::filesystem::path(folders.executableFolder) / ".." / ".." / "share";
+    folders.dataFolders.insert(folders.dataFolders.begin(), share.lexically_normal().string());
+    ReplaceInstallFolders(&folders);
 }
 
 }  // namespace
@@ -65,6 +79,7 @@ int main(int argc, char** argv) {
         QtApplication application(qtArgc, argv);
         opening.Opened();
         const WindowSystemLoss loss;
+        FindTheInstallationsData();
         const std::unique_ptr<ForeignWindow> place =
             ForeignWindow::Open(command->options.window, error);
         if (place == nullptr) {
