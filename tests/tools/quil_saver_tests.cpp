@@ -388,4 +388,37 @@ TEST_F(QuilSaverTest, FailuresEndWithStatusOneAndOneLine) {
     }
 }
 
+TEST(QuilSaver, VersionUsageAndWrongCommandLinesNeedNoDisplay) {
+    struct Case {
+        QStringList arguments;
+        int status;
+        const char* out;  // how standard output starts
+        const char* err;  // how standard error starts
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "quil-saver " QUIL_TEST_VERSION "\n", ""},
+        {{"--help"}, 0, "Usage: quil-saver --root | --window-id ID", ""},
+        {{}, 2, "", "quil-saver: --root or --window-id must say where to draw (Usage: "},
+        {{"--window-id", "0"}, 2, "", "quil-saver: no window id: 0 (Usage: "},
+    };
+    for (const Case& c : cases) {
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        saver.setProcessEnvironment(environment);
+        saver.start(BinaryDir() + "/quil-saver", c.arguments);
+        ASSERT_TRUE(saver.waitForFinished(kStartTimeoutMs));
+        const QString out = QString::fromLocal8Bit(saver.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(saver.readAllStandardError());
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(saver.exitCode(), c.status) << shown;
+        // Nothing expected is nothing at all.
+        const auto begins = [](const QString& text, const char* start) {
+            return *start == '\0' ? text.isEmpty() : text.startsWith(start);
+        };
+        EXPECT_TRUE(begins(out, c.out)) << shown << ": " << out.toStdString();
+        EXPECT_TRUE(begins(err, c.err) && err.count('\n') <= 1) << shown << ": " << err.toStdString();
+    }
+}
+
 }  // namespace
