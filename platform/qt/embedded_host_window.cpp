@@ -25,6 +25,8 @@ EmbeddedHostWindow::EmbeddedHostWindow(HostWindowEvents& events, ForeignWindow& 
     });
 }
 
+EmbeddedHostWindow::~EmbeddedHostWindow() { m_place.SetResizeHandler({}); }
+
 void EmbeddedHostWindow::Show() {
     if (windowHandle() == nullptr || windowHandle()->parent() != m_place.Window()) {
         // No window manager handles a window inside another (nor one put

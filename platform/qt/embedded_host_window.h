@@ -15,6 +15,7 @@ class EmbeddedHostWindow : public QtHostWindow {
 public:
     // place must outlive the window.
     EmbeddedHostWindow(HostWindowEvents& events, ForeignWindow& place);
+    ~EmbeddedHostWindow() override;
 
     void Show() override;
     // Leaves the given window at once: nothing of the window's own state,

@@ -1,12 +1,12 @@
 #include "platform/qt/foreign_window.h"
 
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -43,8 +43,7 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(WindowId id, std::string& err
         error = "not on an X server";
         return nullptr;
     }
-    const xcb_window_t root = RootWindow(connection);
-    if (id == 0) id = root;
+    if (id == 0) id = RootWindow(connection);
     // Its size and its end come as events of its structure, which this
     // connection asks for in addition to what it asked for already (Qt
     // listens to the root window itself). The mask is this client's own:
@@ -71,14 +70,11 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(WindowId id, std::string& err
     }
     const QSize size(geometry->width, geometry->height);
     std::free(geometry);
-    return std::unique_ptr<ForeignWindow>(new ForeignWindow(id, id == root, size));
+    return std::unique_ptr<ForeignWindow>(new ForeignWindow(id, size));
 }
 
-ForeignWindow::ForeignWindow(WindowId id, bool isRoot, QSize size)
-    : m_id(id),
-      m_isRoot(isRoot),
-      m_size(size),
-      m_window(QWindow::fromWinId(id)) {
+ForeignWindow::ForeignWindow(WindowId id, QSize size)
+    : m_id(id), m_size(size), m_window(QWindow::fromWinId(id)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -25,26 +25,24 @@ public:
     ForeignWindow(const ForeignWindow&) = delete;
     ForeignWindow& operator=(const ForeignWindow&) = delete;
 
-    WindowId Id() const { return m_id; }
-    bool IsRoot() const { return m_isRoot; }
     // Qt's stand-in for the window, to be the parent of a window of ours.
     QWindow* Window() const { return m_window.get(); }
     // Its size in pixels, as last reported.
     QSize Size() const { return m_size; }
-    bool IsGone() const { return m_gone; }
 
     // Called from the event pump when the window changes size, and once
     // when it is destroyed.
-    void SetResizeHandler(std::function<void(QSize)> handler) { m_resizeHandler = std::move(handler); }
+    void SetResizeHandler(std::function<void(QSize)> handler) {
+        m_resizeHandler = std::move(handler);
+    }
     void SetGoneHandler(std::function<void()> handler) { m_goneHandler = std::move(handler); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    ForeignWindow(WindowId id, bool isRoot, QSize size);
+    ForeignWindow(WindowId id, QSize size);
 
     WindowId m_id;
-    bool m_isRoot;
     QSize m_size;
     bool m_gone = false;
     std::unique_ptr<QWindow> m_window;

@@ -24,9 +24,9 @@ constexpr int kToolTimeoutMs = 120000;
 // Long enough for the sanitized program to start and show its first frames.
 constexpr int kRunMs = 5000;
 
-constexpr QFile::Permissions kProgramMode = QFile::ReadOwner | QFile::WriteOwner |
-                                            QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                            QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kProgramMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::ExeOther;
 constexpr QFile::Permissions kFileMode =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 
@@ -73,7 +73,8 @@ TEST_F(SaverInstallTest, InstallsAtDebiansPathsWithTheirModes) {
 
 TEST_F(SaverInstallTest, TheEntryPassesTheValidatorAndRunsTheProgramOnTheRootWindow) {
     if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
-        GTEST_SKIP() << "desktop-file-validate is missing; scripts/setup-debian.sh --tests installs it";
+        GTEST_SKIP()
+            << "desktop-file-validate is missing; scripts/setup-debian.sh --tests installs it";
     QProcess validate;
     validate.start("desktop-file-validate", {Installed(kEntry)});
     ASSERT_TRUE(validate.waitForFinished(kToolTimeoutMs));

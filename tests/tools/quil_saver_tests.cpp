@@ -7,6 +7,7 @@
 // window's properties, not the keyboard, the pointer or the focus.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,8 +22,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-#include <xcb/xcb.h>
 
 #include "platform/host/present_scale.h"
 #include "tests/support/build_folder.h"
@@ -140,22 +139,22 @@ protected:
 
     // Waits until the server has handled every request sent so far.
     void Sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
-                                            nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     // The whole screen, kept as name.png among the artefacts.
     QImage Screenshot(const QString& name) {
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), 0, 0, kScreenWidth,
-                          kScreenHeight, ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), 0, 0,
+                                              kScreenWidth, kScreenHeight, ~0u),
+                                nullptr);
         if (reply == nullptr) return QImage();
         QImage shot;
         if (xcb_get_image_data_length(reply) == kScreenWidth * kScreenHeight * 4)
-            shot = QImage(xcb_get_image_data(reply), kScreenWidth, kScreenHeight,
-                          kScreenWidth * 4, QImage::Format_RGB32)
+            shot = QImage(xcb_get_image_data(reply), kScreenWidth, kScreenHeight, kScreenWidth * 4,
+                          QImage::Format_RGB32)
                        .copy();
         std::free(reply);
         shot.save(m_artefacts + "/" + name + ".png");
@@ -183,11 +182,11 @@ protected:
         if (list == nullptr) return properties;
         const xcb_atom_t* atoms = xcb_list_properties_atoms(list);
         for (int i = 0; i < xcb_list_properties_atoms_length(list); ++i) {
-            xcb_get_property_reply_t* value = xcb_get_property_reply(
-                m_connection,
-                xcb_get_property(m_connection, 0, window, atoms[i], XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                 1 << 20),
-                nullptr);
+            xcb_get_property_reply_t* value =
+                xcb_get_property_reply(m_connection,
+                                       xcb_get_property(m_connection, 0, window, atoms[i],
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                                       nullptr);
             if (value == nullptr) continue;
             properties[atoms[i]] =
                 QByteArray(static_cast<const char*>(xcb_get_property_value(value)),
@@ -209,11 +208,11 @@ protected:
     // Whether the test can take the keyboard and the pointer itself: no
     // other client holds them. It gives them back at once.
     bool KeyboardAndPointerAreFree() {
-        xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
-            m_connection,
-            xcb_grab_keyboard(m_connection, 0, Root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                              XCB_GRAB_MODE_ASYNC),
-            nullptr);
+        xcb_grab_keyboard_reply_t* keyboard =
+            xcb_grab_keyboard_reply(m_connection,
+                                    xcb_grab_keyboard(m_connection, 0, Root(), XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr);
         xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
             m_connection,
             xcb_grab_pointer(m_connection, 0, Root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
@@ -283,18 +282,18 @@ TEST_F(QuilSaverTest, PlaysTheTitleThenTheTunnelInTheGivenWindowFollowsItsSizeAn
     StartSaver({"--window-id", Hex(window)}, SaverEnvironment(LeakCheck::Off));
     ASSERT_FALSE(HasFatalFailure());
 
-    EXPECT_TRUE(ScreenShows("title", [&](const QImage& shot) { return ShowsTitle(shot, area); },
-                            kStartTimeoutMs))
+    EXPECT_TRUE(ScreenShows(
+        "title", [&](const QImage& shot) { return ShowsTitle(shot, area); }, kStartTimeoutMs))
         << SaverErrors().toStdString();
-    EXPECT_TRUE(ScreenShows("tunnel", [&](const QImage& shot) { return ShowsTunnel(shot, area); },
-                            kChangeTimeoutMs));
+    EXPECT_TRUE(ScreenShows(
+        "tunnel", [&](const QImage& shot) { return ShowsTunnel(shot, area); }, kChangeTimeoutMs));
 
     // Taller than 4:3 now: the bars go above and below the picture.
     ResizeWindow(window, 400, 400);
     const QRect resized(area.topLeft(), QSize(400, 400));
-    EXPECT_TRUE(ScreenShows("resized",
-                            [&](const QImage& shot) { return ShowsTunnel(shot, resized); },
-                            kChangeTimeoutMs));
+    EXPECT_TRUE(ScreenShows(
+        "resized", [&](const QImage& shot) { return ShowsTunnel(shot, resized); },
+        kChangeTimeoutMs));
 
     QElapsedTimer timer;
     timer.start();
@@ -317,9 +316,8 @@ TEST_F(QuilSaverTest, RootDrawsInTheScreenSaversWindowOnlyAndEndsWithIt) {
     ASSERT_FALSE(HasFatalFailure());
 
     QImage shot;
-    EXPECT_TRUE(ScreenShows("root-title",
-                            [&](const QImage& s) { return ShowsTitle(shot = s, area); },
-                            kStartTimeoutMs))
+    EXPECT_TRUE(ScreenShows(
+        "root-title", [&](const QImage& s) { return ShowsTitle(shot = s, area); }, kStartTimeoutMs))
         << SaverErrors().toStdString();
     ASSERT_EQ(shot.size(), before.size());
     int changed = 0;
@@ -331,9 +329,8 @@ TEST_F(QuilSaverTest, RootDrawsInTheScreenSaversWindowOnlyAndEndsWithIt) {
     EXPECT_TRUE(Properties(window) == windowProperties);
     EXPECT_EQ(InputFocus(), focus);
     EXPECT_TRUE(KeyboardAndPointerAreFree());
-    EXPECT_TRUE(ScreenShows("root-tunnel",
-                            [&](const QImage& s) { return ShowsTunnel(s, area); },
-                            kChangeTimeoutMs));
+    EXPECT_TRUE(ScreenShows(
+        "root-tunnel", [&](const QImage& s) { return ShowsTunnel(s, area); }, kChangeTimeoutMs));
 
     DestroyWindow(window);
     EXPECT_TRUE(EndsWithStatus(0, kExitTimeoutMs));
@@ -345,8 +342,8 @@ TEST_F(QuilSaverTest, RootWithoutAScreenSaversWindowDrawsOnTheRootWindow) {
     StartSaver({"-root"}, SaverEnvironment(LeakCheck::On));
     ASSERT_FALSE(HasFatalFailure());
     const QRect screen(0, 0, kScreenWidth, kScreenHeight);
-    EXPECT_TRUE(ScreenShows("root-window", [&](const QImage& s) { return ShowsTitle(s, screen); },
-                            kStartTimeoutMs))
+    EXPECT_TRUE(ScreenShows(
+        "root-window", [&](const QImage& s) { return ShowsTitle(s, screen); }, kStartTimeoutMs))
         << SaverErrors().toStdString();
     ASSERT_EQ(::kill(pid_t(m_saver.processId()), SIGINT), 0);
     EXPECT_TRUE(EndsWithStatus(0, kExitTimeoutMs));
@@ -417,7 +414,8 @@ TEST(QuilSaver, VersionUsageAndWrongCommandLinesNeedNoDisplay) {
             return *start == '\0' ? text.isEmpty() : text.startsWith(start);
         };
         EXPECT_TRUE(begins(out, c.out)) << shown << ": " << out.toStdString();
-        EXPECT_TRUE(begins(err, c.err) && err.count('\n') <= 1) << shown << ": " << err.toStdString();
+        EXPECT_TRUE(begins(err, c.err) && err.count('\n') <= 1)
+            << shown << ": " << err.toStdString();
     }
 }
 

@@ -1,8 +1,8 @@
 // The screen saver's command line: where it draws, its options in both the
 // GNU and XScreenSaver's one-dash spelling, and what it refuses.
-#include "tools/quil-saver/saver_command.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/quil-saver/saver_command.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ TEST(SaverCommand, WindowIdsInDecimalAndHex) {
         std::optional<std::uint32_t> id;
     };
     const Case cases[] = {
-        {"12345", 12345u},         {"0x1e00003", 0x1e00003u}, {"0X1E00003", 0x1e00003u},
+        {"12345", 12345u},           {"0x1e00003", 0x1e00003u}, {"0X1E00003", 0x1e00003u},
         {"4294967295", 0xFFFFFFFFu}, {"0", std::nullopt},       {"0x0", std::nullopt},
-        {"", std::nullopt},        {"0x", std::nullopt},        {"4294967296", std::nullopt},
-        {"12a", std::nullopt},     {"-5", std::nullopt},        {" 5", std::nullopt},
+        {"", std::nullopt},          {"0x", std::nullopt},      {"4294967296", std::nullopt},
+        {"12a", std::nullopt},       {"-5", std::nullopt},      {" 5", std::nullopt},
         {"0x-5", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseWindowId(c.text), c.id) << c.text;
@@ -36,7 +36,11 @@ TEST(SaverCommand, WhereItDrawsAndItsOptions) {
         {{"--window-id", "0x600001"}, "0x400007", 0x600001, false, false, false},
         {{"-window-id", "77"}, nullptr, 77, false, false, false},
         {{"--window-id=0x600001", "--no-title", "--wait-vsync", "--bright-up"},
-         nullptr, 0x600001, true, true, true},
+         nullptr,
+         0x600001,
+         true,
+         true,
+         true},
         {{"-bright-up", "-root", "-no-title"}, nullptr, 0, true, false, true},
     };
     for (const Case& c : cases) {

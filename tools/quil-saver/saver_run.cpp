@@ -104,8 +104,7 @@ int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSigna
     SetMessageBoxAnswerer({});
 
     if (!failure.Empty() || status != 0) {
-        err << "quil-saver: " << (failure.Empty() ? "the program failed" : failure.Text())
-            << '\n';
+        err << "quil-saver: " << (failure.Empty() ? "the program failed" : failure.Text()) << '\n';
         return 1;
     }
     return 0;
