@@ -16,6 +16,7 @@
 
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
+#include "platform/qt/embedded_host_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
@@ -112,6 +113,8 @@ std::vector<std::string> QtHost::DataFolders() const {
 }
 
 std::unique_ptr<HostWindow> QtHost::CreateWindow(HostWindowEvents& events) {
+    if (ForeignWindow* place = WindowPlace())
+        return std::make_unique<EmbeddedHostWindow>(events, *place);
     return std::make_unique<QtHostWindow>(events);
 }
 

@@ -501,7 +501,7 @@ void QtHostWindow::EnterDisplayMode(int width, int height) {
         m_glView->setGeometry(m_client->rect());
         m_glView->show();
     }
-    showFullScreen();
+    FillScreen();
     m_client->update();
 }
 
