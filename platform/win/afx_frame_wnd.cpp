@@ -108,7 +108,8 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     for (UINT id : m_commands) UpdateCommand(id);
     for (CControlBar* bar : m_controlBars)
         if (bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
-            static_cast<CStatusBar*>(bar)->UpdateIndicators(m_lockedKeys);
+            static_cast<CStatusBar*>(bar)->UpdateIndicators(
+                (TheHost().LockedKeys() & ~kLockScroll) | (m_bScrollLock ? kLockScroll : 0));
 }
 
 void CFrameWnd::MakeCommand(UINT id) {
@@ -220,9 +221,9 @@ void CFrameWnd::RecalcLayout() {
         const int height = hostBar->PreferredHeight();
         if (bar->GetBarStyle() & CBRS_BOTTOM) {
             bottom -= height;
-            hostBar->SetGeometry({0, bottom, client.width, height});
+            bar->SetBarGeometry({0, bottom, client.width, height});
         } else {
-            hostBar->SetGeometry({0, top, client.width, height});
+            bar->SetBarGeometry({0, top, client.width, height});
             top += height;
         }
     }
@@ -256,10 +257,9 @@ void CFrameWnd::OnClientResize(int width, int height) {
 }
 
 bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
-    TakeLockedKeys(key);
     // The desktop does not report Scroll Lock; as the keyboard's toggle
     // state, it changes with each press.
-    if (key.virtualKey == VK_SCROLL) m_lockedKeys ^= kLockScroll;
+    if (key.virtualKey == VK_SCROLL) m_bScrollLock = !m_bScrollLock;
     MSG msg = MakeKeyMessage(this, key);
     // Without its menu bar (full screen) the window has no menu modes.
     const bool menuShown = !InDisplayMode();
@@ -291,15 +291,10 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
 }
 
 void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) {
-    TakeLockedKeys(key);
     if (InDisplayMode()) return;
     const HostMenuState before = m_menu.State();
     m_menu.KeyUp(key);
     FollowMenu(before, 0);
-}
-
-void CFrameWnd::TakeLockedKeys(const HostKeyEvent& key) {
-    m_lockedKeys = (key.lockedKeys & ~kLockScroll) | (m_lockedKeys & kLockScroll);
 }
 
 bool CFrameWnd::OnHostCloseRequest() {
@@ -326,6 +321,11 @@ void CFrameWnd::OnHostMenuDismissed() {
     const HostMenuState before = m_menu.State();
     m_menu.End();
     FollowMenu(before, 0);
+}
+
+void CFrameWnd::OnHostActivation(bool active) {
+    if (!active) OnHostMenuDismissed();
+    NativeWindow::OnHostActivation(active);
 }
 
 void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {

@@ -100,6 +100,8 @@ protected:
     void OnHostMenuTitle(int popup, bool pressed) override;
     void OnHostMenuItem(int item, bool released) override;
     void OnHostMenuDismissed() override;
+    // A window that loses the keyboard of the desktop closes its menu.
+    void OnHostActivation(bool active) override;
     bool OnHostPrompt(const std::string& prompt) override;
 
 private:
@@ -110,8 +112,6 @@ private:
     // opened with its items' enabled states, the lit item's prompt, the
     // idle text once the menu closed; then runs command (0: none).
     void FollowMenu(const HostMenuState& before, unsigned command);
-    // Takes the lock keys that key reports; Scroll Lock keeps its own state.
-    void TakeLockedKeys(const HostKeyEvent& key);
     // The decorations the desktop puts around the window: as they are now,
     // or as they were last seen while the window has none (in full screen,
     // and until the desktop decorates it again after full screen).
@@ -125,7 +125,7 @@ private:
     bool m_destroyed = false;
     HostSize m_reportedClientSize;  // the client size of the latest size message
     mutable HostMargins m_seenDecorations;
-    UINT m_lockedKeys = 0;  // kLock* bits: as the latest key event reported them, and Scroll Lock
+    bool m_bScrollLock = false;  // Scroll Lock's toggle state
 };
 
 // The multiple-document frame; used here without document windows.

@@ -49,9 +49,9 @@ public:
 
 private:
     struct Popup {
-        unsigned mnemonic;             // the virtual key of its letter, 0 none
-        std::vector<unsigned> ids;     // item commands, 0 for separators
-        std::vector<unsigned> letters; // item mnemonics' virtual keys, 0 none
+        unsigned mnemonic;              // the virtual key of its letter, 0 none
+        std::vector<unsigned> ids;      // item commands, 0 for separators
+        std::vector<unsigned> letters;  // item mnemonics' virtual keys, 0 none
     };
 
     void Open(int popup, bool fromKeyboard);

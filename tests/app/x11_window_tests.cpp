@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/host/present_scale.h"
-#include "tests/support/screen_colours.h"
+#include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/host/present_scale.h"
-#include "tests/support/screen_colours.h"
+#include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
 
 // A case is shown by its name.
@@ -304,6 +304,9 @@ protected:
             want("exit status", QString::number(expect.value("ended").toInt()),
                  m_quil.exitStatus() == QProcess::NormalExit ? QString::number(m_quil.exitCode())
                                                              : "a signal");
+            const QString said =
+                Table().value("texts").toObject().value(expect.value("ended_text").toString()).toString();
+            if (!QuilLog().contains(said)) wrong << "quil did not say \"" + said + "\"";
             return wrong;
         }
         if (!QuilRunning()) {

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "tests/support/build_folder.h"
+#include "tests/support/sanitized_program.h"
 #include "tests/support/xvfb.h"
 
 class X11Desktop : public ::testing::Test {
@@ -96,20 +97,9 @@ protected:
     // output goes to quil.log, which joins the screenshots at the end.
     void StartQuil(const QProcessEnvironment& extra = {}, const QString& program = {},
                    const QString& workingDir = {}) {
-        const QString suppressions = m_dir.filePath("lsan.supp");
-        QFile file(suppressions);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kLeakSuppressions);
-        file.close();
         QProcessEnvironment environment = Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
-        // Mesa's OpenGL driver, loaded before the program, stays loaded until
-        // the leak check, so that the blocks it keeps carry its name.
-        if (QFile::exists(kMesaDriver)) {
-            environment.insert("LD_PRELOAD", kMesaDriver);
-            environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
-        }
+        ASSERT_TRUE(PrepareLeakCheck(environment, QDir(m_dir.path())));
         // Mesa's software rasteriser is Xvfb's only OpenGL: the pages go
         // through it all the same, as they go through a graphics processor's.
         environment.insert("QUIL_SOFTWARE_GL", "1");
@@ -290,25 +280,6 @@ protected:
     QProcess m_other;  // another program's window
 
 private:
-    // The program is built with LeakSanitizer, which fails its exit status on
-    // a leak. System libraries (D-Bus, fontconfig, xcb, xkbcommon, GL) keep
-    // allocations until exit that the program cannot free; they never call
-    // back into it, so a leak with one of them on its stack is theirs. Qt and
-    // GLib are not listed: the program's own event handlers run beneath them,
-    // so their leaks still fail it.
-    static constexpr char kLeakSuppressions[] =
-        "leak:libdbus\n"
-        "leak:libfontconfig\n"
-        "leak:libxcb\n"
-        "leak:libX11\n"
-        "leak:libxkbcommon\n"
-        "leak:libEGL\n"
-        "leak:libGLX\n"
-        "leak:swrast_dri\n";
-
-    // The driver of Mesa's software OpenGL, which draws the page under Xvfb.
-    static constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-
     // openbox announces itself on the root window once it manages windows.
     void StartOpenbox() {
         // openbox finds its theme in the system's data folders, which the

@@ -314,6 +314,8 @@ async function runCase(browser, base, c) {
       want('ended', true, state.ended);
       // The page has no exit status: a load error's text says it failed.
       if (state.ended) want('ended with an error', expect.ended !== 0, state.endedText !== '');
+      if (state.ended && 'ended_text' in expect)
+        want('the ended screen\'s text', table.texts[expect.ended_text], state.endedText);
       return wrong;
     }
     if (state.ended) return ['ended'];

@@ -26,7 +26,8 @@ std::string PageScript() {
 // The value of "const name = N;" in script, or -1 when it has none.
 int ConstantOf(const std::string& script, const std::string& name) {
     std::smatch match;
-    if (!std::regex_search(script, match, std::regex("const " + name + " = (-?[0-9]+);"))) return -1;
+    if (!std::regex_search(script, match, std::regex("const " + name + " = (-?[0-9]+);")))
+        return -1;
     return std::stoi(match[1]);
 }
 
@@ -48,6 +49,7 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
         {"kEventMenuDismissed", Event::MenuDismissed},
         {"kEventDialogButton", Event::DialogButton},
         {"kEventDialogKey", Event::DialogKey},
+        {"kEventDialogClose", Event::DialogClose},
         {"kDefPushButton", int(DialogItemKind::DefPushButton)},
         {"kPushButton", int(DialogItemKind::PushButton)},
         {"kAutoCheckBox", int(DialogItemKind::AutoCheckBox)},
@@ -63,14 +65,30 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
 TEST(PageNumbers, TheScriptReportsTheBrowsersKeysWithTheirVirtualKeys) {
     const std::string script = PageScript();
     const std::pair<const char*, unsigned> keys[] = {
-        {"Backspace", VK_BACK},      {"Tab", VK_TAB},         {"Enter", VK_RETURN},
-        {"ShiftLeft", VK_SHIFT},     {"ControlLeft", VK_CONTROL}, {"AltLeft", VK_MENU},
-        {"AltRight", VK_MENU},       {"Pause", VK_PAUSE},     {"CapsLock", VK_CAPITAL},
-        {"KanaMode", VK_KANA},       {"Escape", VK_ESCAPE},   {"Space", VK_SPACE},
-        {"PageUp", VK_PRIOR},        {"PageDown", VK_NEXT},   {"End", VK_END},
-        {"Home", VK_HOME},           {"ArrowLeft", VK_LEFT},  {"ArrowUp", VK_UP},
-        {"ArrowRight", VK_RIGHT},    {"ArrowDown", VK_DOWN},  {"Insert", VK_INSERT},
-        {"Delete", VK_DELETE},       {"NumLock", VK_NUMLOCK}, {"ScrollLock", VK_SCROLL},
+        {"Backspace", VK_BACK},
+        {"Tab", VK_TAB},
+        {"Enter", VK_RETURN},
+        {"ShiftLeft", VK_SHIFT},
+        {"ControlLeft", VK_CONTROL},
+        {"AltLeft", VK_MENU},
+        {"AltRight", VK_MENU},
+        {"Pause", VK_PAUSE},
+        {"CapsLock", VK_CAPITAL},
+        {"KanaMode", VK_KANA},
+        {"Escape", VK_ESCAPE},
+        {"Space", VK_SPACE},
+        {"PageUp", VK_PRIOR},
+        {"PageDown", VK_NEXT},
+        {"End", VK_END},
+        {"Home", VK_HOME},
+        {"ArrowLeft", VK_LEFT},
+        {"ArrowUp", VK_UP},
+        {"ArrowRight", VK_RIGHT},
+        {"ArrowDown", VK_DOWN},
+        {"Insert", VK_INSERT},
+        {"Delete", VK_DELETE},
+        {"NumLock", VK_NUMLOCK},
+        {"ScrollLock", VK_SCROLL},
     };
     for (const auto& [code, virtualKey] : keys) {
         std::smatch match;

@@ -252,6 +252,15 @@ TEST_F(FrameWndTest, ThePointerOpensOnePopupAtATimeAndKeysGoToTheOpenOne) {
     QTest::mouseClick(view, Qt::LeftButton, {}, view->mapFromGlobal(bar->mapToGlobal(centre(1))));
     settle();
     EXPECT_EQ(shown(), std::vector<int>{});
+    // An item clicked runs its command once and closes the popup.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centre(0));
+    settle();
+    QAction* start = file->actions().value(0);
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(start).center());
+    settle();
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kStart});
+    EXPECT_EQ(shown(), std::vector<int>{});
 }
 
 TEST(CommandLine, StandardParsing) {

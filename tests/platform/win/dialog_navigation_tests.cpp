@@ -25,7 +25,8 @@ const DialogItemResource kAboutItems[] = {
     {-1, "128", 0, 0, 10, 10, DialogItemKind::Icon},
     {IDOK, "OK", 0, 0, 10, 10, DialogItemKind::DefPushButton},
 };
-const DialogResource kAbout = {100, "About", "Sans", 8, 100, 50, kAboutItems, std::size(kAboutItems)};
+const DialogResource kAbout = {100, "About", "Sans",      8,
+                               100, 50,      kAboutItems, std::size(kAboutItems)};
 
 }  // namespace
 
@@ -45,12 +46,21 @@ TEST(DialogNavigation, EnterEscAndTabAsTheDialogManagerDecides) {
         {"Enter on a check box presses the default", kDialog, VK_RETURN, 0, 1002, {R::Press, IDOK}},
         {"Enter with no focus presses the default", kDialog, VK_RETURN, 0, -1, {R::Press, IDOK}},
         {"Esc is Cancel wherever the focus is", kDialog, VK_ESCAPE, 0, IDOK, {R::Press, IDCANCEL}},
-        {"Esc in a box without Cancel is Cancel too", kAbout, VK_ESCAPE, 0, IDOK, {R::Press, IDCANCEL}},
+        {"Esc in a box without Cancel is Cancel too",
+         kAbout,
+         VK_ESCAPE,
+         0,
+         IDOK,
+         {R::Press, IDCANCEL}},
         {"Tab from OK goes to Cancel", kDialog, VK_TAB, 0, IDOK, {R::Focus, IDCANCEL}},
         {"Tab passes the text", kDialog, VK_TAB, 0, 1002, {R::Focus, 1003}},
         {"Tab from the last goes round to the first", kDialog, VK_TAB, 0, 1003, {R::Focus, IDOK}},
         {"Shift+Tab goes back", kDialog, VK_TAB, kHostShift, IDCANCEL, {R::Focus, IDOK}},
-        {"Shift+Tab from the first goes round to the last", kDialog, VK_TAB, kHostShift, IDOK,
+        {"Shift+Tab from the first goes round to the last",
+         kDialog,
+         VK_TAB,
+         kHostShift,
+         IDOK,
          {R::Focus, 1003}},
         {"Tab with no focus goes to the first", kDialog, VK_TAB, 0, -1, {R::Focus, IDOK}},
         {"Tab in a box of one button stays there", kAbout, VK_TAB, 0, IDOK, {R::Focus, IDOK}},
@@ -58,7 +68,7 @@ TEST(DialogNavigation, EnterEscAndTabAsTheDialogManagerDecides) {
         {"Space is left to the control", kDialog, VK_SPACE, 0, IDCANCEL, {}},
     };
     for (const Case& c : cases) {
-        const DialogKeyResult result = NavigateDialog(c.dialog, {c.key, c.modifiers, 0}, c.focus);
+        const DialogKeyResult result = NavigateDialog(c.dialog, {c.key, c.modifiers}, c.focus);
         EXPECT_EQ(result, c.result) << c.name << ": kind " << result.kind << " id " << result.id;
     }
 }

@@ -1,6 +1,6 @@
-// What a screenshot of the program shows, told by its colours: the title's
-// gradient, the tunnel's stripes and discs, the grey of menu bar, toolbar and
-// status line.
+// What the demo's screens look like in a screenshot: the colours of the
+// title background, the tunnel's stripes and discs, the grey of menu bar,
+// toolbar and status line, and counts of them.
 #pragma once
 
 #include <QImage>
