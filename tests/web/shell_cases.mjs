@@ -121,7 +121,10 @@ async function pageState(page) {
     const modal = byId('quil-modal');
     const box = shown(modal) ? modal.querySelector('.message-box') : null;
     const dialog = shown(modal) ? modal.querySelector('.dialog') : null;
-    const caption = dialog ? dialog.querySelector('.dialog-caption').textContent : null;
+    // The caption's own text, without its close box's.
+    const caption = dialog ? Array.from(dialog.querySelector('.dialog-caption').childNodes)
+                                 .filter((node) => node.nodeType === Node.TEXT_NODE)
+                                 .map((node) => node.textContent).join('') : null;
     const message = document.querySelector('#quil-statusbar .message');
     const next = message && message.nextElementSibling;
     const ended = byId('quil-ended');
