@@ -5,6 +5,7 @@
 #include "app/resources/resource_ids.h"
 #include "app/resources/resource_tables.h"
 #include "data/global_order.h"
+#include "platform/win/clock.h"
 #include "platform/win/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);
@@ -36,6 +37,12 @@ BOOL CDemoApp::InitInstance() {
     mainFrame->ShowWindow(m_nCmdShow);
     mainFrame->UpdateWindow();
     return TRUE;
+}
+
+std::optional<DWORD> CDemoApp::NextDueTime() {
+    if (m_bIdle) return timeGetTime();
+    if (m_pMainWnd == nullptr) return std::nullopt;
+    return static_cast<CMainFrame*>(m_pMainWnd)->NextTickDue();
 }
 
 // The framework's idle loop, except that where it would wait for the next
