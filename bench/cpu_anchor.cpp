@@ -1,7 +1,8 @@
 // The reference bench/cpu_use.sh measures quil against: about the least a Qt
-// program can do to show a 320 x 200 picture at 640 x 400, 62.5 times a
-// second. A 16 ms precise timer repaints the window, which draws the picture
-// scaled; the picture changes every frame. Any key ends it.
+// program can do to show a 320 x 200 picture at 640 x 400 (or over the whole
+// screen with --full-screen), 62.5 times a second. A 16 ms precise timer
+// repaints the window, which draws the picture scaled; the picture changes
+// every frame. Any key ends it.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,7 +12,6 @@
 class Anchor : public QWidget {
 public:
     Anchor() : m_picture(320, 200, QImage::Format_RGB32) {
-        setFixedSize(640, 400);
         setAttribute(Qt::WA_OpaquePaintEvent);
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -41,6 +41,11 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Anchor anchor;
-    anchor.show();
+    if (application.arguments().contains(QStringLiteral("--full-screen"))) {
+        anchor.showFullScreen();
+    } else {
+        anchor.setFixedSize(640, 400);
+        anchor.show();
+    }
     return application.exec();
 }

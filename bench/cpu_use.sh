@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU use of the real program under Xvfb and openbox beside an anchor, a
-# minimal Qt program that repaints a 320 x 200 picture scaled to 640 x 400 on
-# a 16 ms precise timer (bench/cpu_anchor.cpp, built here). Each state (the
+# minimal Qt program that repaints a 320 x 200 picture scaled to 640 x 400
+# (over the whole screen in the full-screen state) on a 16 ms precise timer
+# (bench/cpu_anchor.cpp, built here). Each state (the
 # tunnel full screen and in the window, on screens of 1024 x 768 and
 # 1920 x 1080) runs every program given and then the anchor, ROUNDS times
 # over, alternately, so that both see the same load of the machine.
@@ -48,7 +49,7 @@ intervals() {
 
 # One run; appends "label size state cpu% wakeups/s p1 p50 p99 start-ms rss-MB"
 # to the results.
-measure() {  # label program size state
+measure() {  # label program size state [argument]
     local label=$1 program=$2 size=$3 state=$4 display
     rm -f "$work/presents" "$work/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -63,7 +64,7 @@ measure() {  # label program size state
     started=$(uptime_us)
     (cd "$(dirname "$program")" && exec env QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$work/present_probe.so" PRESENT_PROBE_OUT="$work/presents" \
-        "$program" >/dev/null 2>&1) &
+        "$program" ${5:+"$5"} >/dev/null 2>&1) &
     pid=$!
     sleep 3
     if [ "$label" != anchor ]; then
@@ -110,7 +111,11 @@ for size in $sizes; do
     for state in fullscreen window; do
         for ((round = 1; round <= rounds; ++round)); do
             for quil in "${labels[@]}"; do measure "$quil" "$quil" "$size" "$state"; done
-            measure anchor "$work/anchor" "$size" "$state"
+            if [ "$state" = fullscreen ]; then
+                measure anchor "$work/anchor" "$size" "$state" --full-screen
+            else
+                measure anchor "$work/anchor" "$size" "$state"
+            fi
         done
     done
 done
