@@ -31,6 +31,7 @@ void MomentTimer::Drain() {
 void MomentTimer::Aim(std::chrono::steady_clock::time_point moment) {
     m_fired = false;
     if (m_descriptor < 0) return;
+    Drain();
     // The steady clock is CLOCK_MONOTONIC; a zero setting disarms the timer.
     itimerspec setting{};
     if (moment != std::chrono::steady_clock::time_point::max()) {
@@ -42,5 +43,4 @@ void MomentTimer::Aim(std::chrono::steady_clock::time_point moment) {
         setting.it_value.tv_nsec = static_cast<long>((at % seconds(1)).count());
     }
     timerfd_settime(m_descriptor, TFD_TIMER_ABSTIME, &setting, nullptr);
-    Drain();
 }
