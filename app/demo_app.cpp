@@ -46,7 +46,8 @@ std::optional<DWORD> CDemoApp::NextDueTime() {
 }
 
 // The framework's idle loop, except that where it would wait for the next
-// message it runs the frame clock and goes round again: the demo polls.
+// message it runs the frame clock and goes round again; a look at an empty
+// queue waits no longer than until the next tick is due.
 int CDemoApp::Run() {
     if (m_pMainWnd == nullptr) AfxPostQuitMessage(0);
     while (RunPass()) {

@@ -1,5 +1,5 @@
-// The application object: start-up, the never-waiting idle loop that drives
-// the frame clock, and the About command.
+// The application object: start-up, the idle loop that drives the frame
+// clock, and the About command.
 #pragma once
 
 #include <functional>
