@@ -44,8 +44,8 @@ void PaintEnlarged(QPainter& painter, const QRegion& region, NearestScaler& scal
     for (const QRect& asked : region) {
         // Rounding both corners tiles neighbouring rectangles without gaps.
         const QPointF topLeft = transform.map(QPointF(asked.topLeft()));
-        const QPointF bottomRight = transform.map(QPointF(asked.x() + asked.width(),
-                                                          asked.y() + asked.height()));
+        const QPointF bottomRight =
+            transform.map(QPointF(asked.x() + asked.width(), asked.y() + asked.height()));
         const QRect area = QRect(QPoint(qRound(topLeft.x()), qRound(topLeft.y())),
                                  QPoint(qRound(bottomRight.x()) - 1, qRound(bottomRight.y()) - 1)) &
                            onImage & image->rect();

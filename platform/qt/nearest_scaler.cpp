@@ -28,7 +28,8 @@ void NearestScaler::Scale(const std::uint32_t* page, int pageWidth, int pageHeig
         std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * outStride;
         const int pageRow = PageCellUnder(area.y + y, height, pageHeight);
         if (pageRow == previousRow) {
-            std::memcpy(row, previous, static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
+            std::memcpy(row, previous,
+                        static_cast<std::size_t>(area.width) * sizeof(std::uint32_t));
             continue;
         }
         const std::uint32_t* in = page + static_cast<std::ptrdiff_t>(pageRow) * pageStride;
