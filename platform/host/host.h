@@ -88,7 +88,9 @@ public:
     // Sleeps until the moment (a short wait: a refresh interval).
     virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
 
-    // Opens a local file in the desktop's browser; false when it could not.
+    // Opens a local file in the desktop's browser (a page: the file of that
+    // name beside the page); false when there is no such file or it could
+    // not be opened.
     virtual bool OpenFile(const std::string& path) = 0;
     // A setting that the desktop keeps for organisation/application; empty
     // when there is none.

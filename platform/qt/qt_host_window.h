@@ -17,6 +17,7 @@
 #include "platform/qt/nearest_scaler.h"
 
 class GlPageView;
+class MenuBarStyle;
 
 class QAction;
 
@@ -41,8 +42,7 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
-    bool MenuHasKeyboard() const override;
-    void EndMenuMode() override;
+    void ShowMenu(const HostMenuState& state) override;
     void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned id, bool enabled) override;
     std::unique_ptr<HostToolBar> CreateToolBar() override;
@@ -92,6 +92,11 @@ private:
     // In the display mode: minimised when the activation leaves the
     // program, full screen again when the window is activated.
     void GiveWayOrReturn(bool active);
+    // Whether watched is one of this window's widgets or of its popups.
+    bool IsOwnWidget(QObject* watched) const;
+    // The pointer on the menu bar, reported instead of what the menu bar
+    // would do with it; true when the event is used up.
+    bool ReportMenuBarPointer(QEvent* event);
     void PaintClientEvent(QPaintEvent* event);
     void ResizeClient(const QSize& size);
     // Where the page is shown on the client, in device pixels.
@@ -124,6 +129,11 @@ private:
     NearestScaler m_clientScaler;
     std::map<unsigned, QAction*> m_actions;
     QList<class QMenu*> m_popups;
+    class QMenuBar* m_menuBar = nullptr;
+    MenuBarStyle* m_menuBarStyle = nullptr;
+    // The popup under way in ShowMenu: what it does is not reported back.
+    bool m_showingMenu = false;
+    int m_pointedTitle = -1;  // the title the pointer is on, -1: none
     bool m_inDisplayMode = false;
     bool m_painting = false;
     bool m_repaintingClient = false;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "platform/win/afx_resources.h"
 #include "platform/win/clock.h"
@@ -166,8 +165,7 @@ void CWinApp::WinHelp(DWORD, UINT) {
         // Found nowhere: the box names the page where it belongs, beside the program.
         if (path.empty()) path = program.parent_path() / (name + ".html");
     }
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && TheHost().OpenFile(path.string())) return;
+    if (TheHost().OpenFile(path.string())) return;
     // As the help engine did, a box says which file could not be opened.
     const std::string text = "Cannot open the help file\n" + path.string();
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
