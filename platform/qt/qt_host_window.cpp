@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
 #include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
@@ -407,30 +408,20 @@ void QtHostWindow::PaintClientEvent(QPaintEvent* event) {
     }
     QPainter painter(m_client);
     if (m_inDisplayMode)
-        PaintDisplayPage(painter, event->rect());
+        PaintDisplayPage(painter, event->region());
     else
-        PaintClientImage(painter, event->rect());
+        PaintClientImage(painter, event->region());
 }
 
-void QtHostWindow::PaintClientImage(QPainter& painter, const QRect& area) {
+void QtHostWindow::PaintClientImage(QPainter& painter, const QRegion& region) {
     const qreal ratio = m_client->devicePixelRatioF();
     const int factor = qRound(ratio);
-    const QRect part = area & QRect(0, 0, m_clientImage.width, m_clientImage.height);
-    if (factor <= 1 || ratio != factor || part.isEmpty()) {
-        painter.drawImage(area, QtImageView(m_clientImage), area);
+    if (factor <= 1 || ratio != factor) {
+        for (const QRect& area : region) painter.drawImage(area, QtImageView(m_clientImage), area);
         return;
     }
-    const QSize size(m_clientImage.width * factor, m_clientImage.height * factor);
-    if (m_clientPicture.size() != size) m_clientPicture = QImage(size, QImage::Format_RGB32);
-    const int stride = int(m_clientPicture.bytesPerLine() / 4);
-    auto* picture = reinterpret_cast<std::uint32_t*>(m_clientPicture.bits());
-    m_clientScaler.Scale(m_clientImage.pixels.data() + part.y() * m_clientImage.width + part.x(),
-                   part.width(), part.height(), m_clientImage.width,
-                   picture + part.y() * factor * stride + part.x() * factor, part.width() * factor,
-                   part.height() * factor, stride);
-    m_clientPicture.setDevicePixelRatio(ratio);
-    const QRect devicePart(part.topLeft() * factor, part.size() * factor);
-    painter.drawImage(part.topLeft(), m_clientPicture, devicePart);
+    const QRect picture(0, 0, m_clientImage.width * factor, m_clientImage.height * factor);
+    PaintEnlarged(painter, region, m_clientScaler, m_clientImage, picture);
 }
 
 PageScale QtHostWindow::PictureScale() const {
@@ -445,30 +436,17 @@ QRect QtHostWindow::LogicalPicture(const PageScale& scale) const {
         .toAlignedRect();
 }
 
-void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRect& area) {
+void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRegion& region) {
     const PageScale scale = PictureScale();
     const QRect picture = LogicalPicture(scale);
     // Black borders around the picture, painted only where the desktop asks
     // (expose, resize, a new mode): a new page repaints the picture alone.
-    for (const QRect& border : QRegion(area).subtracted(QRegion(picture)))
+    for (const QRect& border : region.subtracted(QRegion(picture)))
         painter.fillRect(border, Qt::black);
-    if (picture.isEmpty() || !picture.intersects(area)) return;
-    // The page enlarged once per page with nearest-neighbour pixels, as a
-    // monitor shows a low-resolution mode, and drawn unscaled.
-    const QSize size(scale.width, scale.height);
-    if (m_picture.size() != size) {
-        m_picture = QImage(size, QImage::Format_RGB32);
-        m_pictureStale = true;
-    }
-    if (m_pictureStale) {
-        m_scaler.Scale(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
-                       m_displayPage.width, reinterpret_cast<std::uint32_t*>(m_picture.bits()),
-                       scale.width, scale.height, int(m_picture.bytesPerLine() / 4));
-        m_pictureStale = false;
-    }
-    m_picture.setDevicePixelRatio(m_client->devicePixelRatioF());
-    const qreal ratio = m_client->devicePixelRatioF();
-    painter.drawImage(QPointF(scale.x / ratio, scale.y / ratio), m_picture);
+    // The page enlarged with nearest-neighbour pixels, as a monitor shows a
+    // low-resolution mode.
+    PaintEnlarged(painter, region & picture, m_scaler, m_displayPage,
+                  QRect(scale.x, scale.y, scale.width, scale.height));
 }
 
 void QtHostWindow::ResizeClient(const QSize& size) {
@@ -495,7 +473,6 @@ void QtHostWindow::EnterDisplayMode(int width, int height) {
         m_inDisplayMode = true;
     }
     m_displayPage = HostImage(width, height);
-    m_pictureStale = true;
     if (m_glView != nullptr) {
         m_glView->ClearPage();
         m_glView->setGeometry(m_client->rect());
@@ -514,7 +491,6 @@ void QtHostWindow::ShowDisplayPage(const HostImage& page) {
                            m_displayPage.width);
         return;
     }
-    m_pictureStale = true;
     RepaintClient(FromQRect(LogicalPicture(PictureScale())));
 }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <chrono>
 #include <map>
 
@@ -102,12 +103,11 @@ private:
     PageScale PictureScale() const;
     // The same rectangle in the client's own (logical) pixels.
     QRect LogicalPicture(const PageScale& scale) const;
-    void PaintDisplayPage(QPainter& painter, const QRect& area);
-    // The client image over area. At a whole-number pixel size above 1 the
-    // area is first enlarged by the scaler into a picture of the window's
-    // device pixels, which is then drawn unscaled: Qt's own scaled drawing
-    // cost more than the demo's rendering.
-    void PaintClientImage(QPainter& painter, const QRect& area);
+    void PaintDisplayPage(QPainter& painter, const QRegion& region);
+    // The client image over region. At a whole-number pixel size above 1 the
+    // scaler enlarges it straight into the window's backing store: Qt's own
+    // scaled drawing cost more than the demo's rendering.
+    void PaintClientImage(QPainter& painter, const QRegion& region);
 
     HostWindowEvents& m_events;
     ClientWidget* m_client;
@@ -123,13 +123,10 @@ private:
     // When the OpenGL view's last frame reached the screen: the phase of
     // the screen's refreshes.
     std::chrono::steady_clock::time_point m_lastSwap;
-    // Without OpenGL: the page enlarged to the picture, kept between pages.
+    // Without OpenGL: the page enlarged to the picture where painted.
     NearestScaler m_scaler;
-    QImage m_picture;
-    bool m_pictureStale = true;
     // The client image at the window's device pixel size, enlarged where painted.
     NearestScaler m_clientScaler;
-    QImage m_clientPicture;
     std::map<unsigned, QAction*> m_actions;
     QList<class QMenu*> m_popups;
     class QMenuBar* m_menuBar = nullptr;

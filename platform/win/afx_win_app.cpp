@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 
@@ -14,9 +15,6 @@
 #include "platform/win/resource_strings.h"
 
 namespace {
-
-// How long a look at an empty queue gives the processor away at most.
-constexpr std::chrono::milliseconds kYield{1};
 
 CWinApp* theFrameworkApp = nullptr;
 
@@ -85,15 +83,26 @@ BOOL CWinApp::OnIdle(LONG count) {
 
 BOOL CWinApp::IsIdleMessage() { return TRUE; }
 
+std::optional<DWORD> CWinApp::NextDueTime() { return std::nullopt; }
+
 BOOL CWinApp::PeekMessage() {
     // The host's pump reports whether it dispatched anything. An empty queue
-    // gives the processor away briefly, as a polling thread gives up its
-    // time slice; events that end the wait were dispatched and count as
-    // waiting messages. A replaced clock runs as fast as it is driven.
+    // gives the processor away until the next event or the application's
+    // next work, whichever comes first; events that end the wait were
+    // dispatched and count as waiting messages. A replaced clock runs as
+    // fast as it is driven.
     if (!m_bMessageWaiting)
         m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents() ||
-                            (!IsTimeSourceReplaced() && TheHost().WaitForEvents(kYield));
+                            (!IsTimeSourceReplaced() && WaitForEventsOrWork());
     return m_bMessageWaiting || m_bQuitPosted;
+}
+
+bool CWinApp::WaitForEventsOrWork() {
+    const std::optional<DWORD> due = NextDueTime();
+    if (!due) return TheHost().WaitForEvents(std::chrono::steady_clock::time_point::max());
+    // Signed difference: a due time just past the clock's wrap is still ahead.
+    if (static_cast<std::int32_t>(*due - timeGetTime()) <= 0) return false;
+    return TheHost().WaitForEvents(MomentOfTime(*due));
 }
 
 BOOL CWinApp::PumpMessage() {
