@@ -57,12 +57,14 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         status = 1;
     }
     progress.Clear();
-    // The frames written so far make a complete file also when the program failed.
-    if (status != 2 && !writer->Finish()) {
+    // The frames written so far make a complete file also when the program
+    // failed; a run that failed before its first frame replaces nothing.
+    const bool keep = status == 0 || (status == 1 && frames > 0);
+    if (keep && !writer->Finish()) {
         err << "quil-render: cannot write " << writer->Error() << '\n';
         status = 2;
     }
-    if (status == 2) writer->Abandon();
+    if (!keep || status == 2) writer->Abandon();
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
     const int signal = InterruptingSignal();
