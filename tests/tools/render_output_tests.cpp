@@ -286,35 +286,46 @@ TEST_F(RenderOutputTest, AFailedRunLeavesTheOldFileAndALinkItsTarget) {
 }
 
 TEST_F(RenderOutputTest, AFifoIsWrittenThroughAndNeverRemoved) {
-    const QString fifo = Out("pipe.raw");
-    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     const DamagedData damaged;
     const QTemporaryDir received;
     struct Case {
+        const char* name;
         QString workDir;
         int status;
         qint64 bytes;  // what the reader gets
     };
-    for (const Case& c : {Case{BinaryDir(), 0, 3 * kRawFrameBytes}, Case{damaged.Path(), 1, 0}}) {
-        SCOPED_TRACE(c.workDir.toStdString());
+    const Case cases[] = {
+        {"pipe.raw", BinaryDir(), 0, 3 * kRawFrameBytes},
+        {"pipe.y4m", damaged.Path(), 1, 40},  // the stream's header, then the program fails
+        {"pipe.mp4", BinaryDir(), 2, 0},     // MP4 goes back into its file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fifo = Out(c.name);
+        ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
         QProcess reader;
-        reader.setStandardOutputFile(received.filePath("got"));
+        reader.setStandardOutputFile(received.filePath(c.name));
         reader.start("cat", {fifo});
         const RenderResult run = Render({"--frames", "3", "--out", fifo}, c.workDir);
         ASSERT_TRUE(reader.waitForFinished(60000));
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
-        EXPECT_EQ(QFileInfo(received.filePath("got")).size(), c.bytes);
+        if (c.status == 2) {
+            EXPECT_EQ(run.err, "quil-render: cannot write " + fifo +
+                                   ": MP4 needs a file it can go back into, not a pipe\n");
+        }
+        EXPECT_EQ(QFileInfo(received.filePath(c.name)).size(), c.bytes);
         struct stat status;
         ASSERT_EQ(::lstat(fifo.toLocal8Bit().constData(), &status), 0);
         EXPECT_TRUE(S_ISFIFO(status.st_mode));
     }
-    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"pipe.raw"});
+    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList({"pipe.mp4", "pipe.raw", "pipe.y4m"}));
 }
 
 TEST_F(RenderOutputTest, TwoRunsAtOnceLeaveOneWholeFile) {
     // Different lengths and seeds, so that bytes of the one in the other show.
     QProcess first, second;
-    for (auto [process, frames, seed] : {std::tuple{&first, "90", "1"}, std::tuple{&second, "60", "2"}}) {
+    for (auto [process, frames, seed] :
+         {std::tuple{&first, "600", "1"}, std::tuple{&second, "400", "2"}}) {
         process->setWorkingDirectory(BinaryDir());
         process->start(BinaryDir() + "/quil-render", {"--key", "0:space", "--frames", frames,
                                                       "--seed", seed, "--out", Out("c.mkv")});
@@ -325,7 +336,7 @@ TEST_F(RenderOutputTest, TwoRunsAtOnceLeaveOneWholeFile) {
     }
     const Decoded decoded = Decode(Out("c.mkv"));
     EXPECT_EQ(decoded.errors, "");
-    EXPECT_TRUE(decoded.frames == 90 || decoded.frames == 60) << decoded.frames;
+    EXPECT_TRUE(decoded.frames == 600 || decoded.frames == 400) << decoded.frames;
     EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"c.mkv"});
 }
 

@@ -122,7 +122,13 @@ public:
             *error = std::string("cannot encode ") + options.out + " with " + kind.encoder;
             return false;
         }
-        if (!m_output.Open(options.out) || !AttachOutput() ||
+        bool opened = m_output.Open(options.out);
+        // MP4 writes its index where it began, once the frames are known.
+        if (opened && !m_output.Seekable() && options.format == FrameFormat::Mp4) {
+            m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
+            opened = false;
+        }
+        if (!opened || !AttachOutput() ||
             !Check(avformat_write_header(m_format, nullptr))) {
             *error = "cannot write " + m_output.Error();
             Abandon();
