@@ -69,8 +69,7 @@ int ReportedFrames(const QString& err) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// A run of the whole programme (too long to end by itself during a test)
-// that the test interrupts.
+// A run that the test interrupts.
 class RunningRender {
 public:
     RunningRender(const QStringList& args, const QProcessEnvironment& environment =
@@ -105,16 +104,19 @@ private:
     QProcess m_process;
 };
 
-// True once the folder's temporary file has bytes in it.
-std::function<bool()> TemporaryFileHasBytes(const QString& folder) {
-    return [folder] {
+// A run that does not end by itself: the main scene played again and again.
+const QStringList kEndless = {"--option", "loop", "--frames", "100000000"};
+
+// True once the folder's temporary file has more than bytes in it.
+std::function<bool()> TemporaryFileHas(const QString& folder, qint64 bytes = 0) {
+    return [folder, bytes] {
         const QStringList files = TemporaryFiles(folder);
-        return !files.isEmpty() && QFileInfo(folder + "/" + files.first()).size() > 0;
+        return !files.isEmpty() && QFileInfo(folder + "/" + files.first()).size() > bytes;
     };
 }
 
-// A second of the run, for the encoders to hand out frames.
-constexpr int kRunningMs = 1000;
+// Enough bytes for several frames, also after the encoders' look-ahead.
+constexpr qint64 kSeveralFrames = 256 * 1024;
 
 // Runs a shell command line, ${RENDER} standing for the program; the output
 // is that of the shell.
@@ -175,12 +177,11 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString out = folder + "/" + c.name;
         const bool png = out.endsWith(".png");
-        RunningRender render({"--out", out});
+        RunningRender render(kEndless + QStringList{"--out", out});
         ASSERT_TRUE(render.WaitFor(png ? std::function<bool()>([&] {
-            return QFile::exists(folder + "/p00001.png");
+            return QFile::exists(folder + "/p00002.png");
         })
-                                       : TemporaryFileHasBytes(folder)));
-        QTest::qWait(kRunningMs);
+                                       : TemporaryFileHas(folder, kSeveralFrames)));
         render.Send(c.signal);
         ASSERT_TRUE(render.Finish());
         ASSERT_FALSE(render.EndedBySignal());
@@ -211,8 +212,8 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
 TEST_F(RenderOutputTest, ASecondSignalEndsAtOnceLeavingTheOldFileAsItWas) {
     MakeFile("keep.mkv", "the old file");
     for (const auto& [first, second] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
-        RunningRender render({"--out", Out("keep.mkv")});
-        ASSERT_TRUE(render.WaitFor(TemporaryFileHasBytes(m_dir.path())));
+        RunningRender render(kEndless + QStringList{"--out", Out("keep.mkv")});
+        ASSERT_TRUE(render.WaitFor(TemporaryFileHas(m_dir.path())));
         render.Send(first);
         render.Send(second);
         ASSERT_TRUE(render.Finish());
@@ -248,14 +249,14 @@ TEST_F(RenderOutputTest, ItRunsOffscreenWhateverTheDesktopsPlatformIs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", display);
-    RunningRender render({"--frames", "400", "--out", Out("lost.raw")}, environment);
-    ASSERT_TRUE(render.WaitFor(TemporaryFileHasBytes(m_dir.path())));
+    RunningRender render({"--frames", "2000", "--out", Out("lost.raw")}, environment);
+    ASSERT_TRUE(render.WaitFor(TemporaryFileHas(m_dir.path())));
     xvfb.kill();
     xvfb.waitForFinished();
     ASSERT_TRUE(render.Finish());
     EXPECT_FALSE(render.EndedBySignal());
     EXPECT_EQ(render.Status(), 0) << render.Err().toStdString();
-    EXPECT_EQ(QFileInfo(Out("lost.raw")).size(), 400 * kRawFrameBytes);
+    EXPECT_EQ(QFileInfo(Out("lost.raw")).size(), 2000 * kRawFrameBytes);
 }
 
 TEST_F(RenderOutputTest, AFailedRunLeavesTheOldFileAndALinkItsTarget) {
@@ -420,6 +421,9 @@ TEST_F(RenderOutputTest, UnwritableOutputsSayWhy) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "quil-render: " + c.line + "\n");
     }
+}
+
+TEST_F(RenderOutputTest, AReadOnlyFolderSaysPermissionDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     ASSERT_TRUE(QDir().mkpath(Out("read-only")));
     ASSERT_TRUE(QFile::setPermissions(Out("read-only"), QFile::ReadOwner | QFile::ExeOwner));
