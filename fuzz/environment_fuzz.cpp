@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/zero_separated.h"
 #include "platform/host/data_folders.h"
 #include "platform/host/present_scale.h"
 #include "platform/win/emulated_system.h"
@@ -24,22 +25,15 @@ namespace {
 const char* const kVariables[] = {"QUIL_SYSTEM", "QUIL_SCALE", "HOME", "XDG_DATA_HOME",
                                   "XDG_DATA_DIRS"};
 
-std::vector<std::uint8_t> Values(const std::vector<std::string>& values) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& value : values) {
-        bytes.insert(bytes.end(), value.begin(), value.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 fuzz::Seeds MakeSeeds() {
     return {
-        {"defaults.env", Values({"", "", "/home/user", "", ""})},
-        {"set.env", Values({"win95,no-ddraw,modes=320x200x8+640x480x8", "integer", "/home/user",
-                            "/home/user/.data", "/usr/local/share:/usr/share"})},
-        {"odd.env", Values({",,fake-ddraw,,modes=0x1x8,bogus", "NEAREST", "/",
-                            "relative/home", "::relative:/usr/share/../share:/usr/share/"})},
+        {"defaults.env", fuzz::JoinWithZeros({"", "", "/home/user", "", ""})},
+        {"set.env",
+         fuzz::JoinWithZeros({"win95,no-ddraw,modes=320x200x8+640x480x8", "integer", "/home/user",
+                              "/home/user/.data", "/usr/local/share:/usr/share"})},
+        {"odd.env",
+         fuzz::JoinWithZeros({",,fake-ddraw,,modes=0x1x8,bogus", "NEAREST", "/", "relative/home",
+                              "::relative:/usr/share/../share:/usr/share/"})},
     };
 }
 
@@ -59,13 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> values(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            values.emplace_back();
-        else
-            values.back() += char(data[i]);
-    }
+    std::vector<std::string> values = fuzz::SplitAtZeros(data, size);
     values.resize(std::size(kVariables));
     for (std::size_t i = 0; i < values.size(); ++i) setenv(kVariables[i], values[i].c_str(), 1);
 

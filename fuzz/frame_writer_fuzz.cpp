@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/zero_separated.h"
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/render_options.h"
 
@@ -32,24 +33,15 @@ void RemoveFolder() {
     fs::remove_all(folder, ignored);
 }
 
-std::vector<std::uint8_t> Arguments(const std::vector<std::string>& args) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& arg : args) {
-        bytes.insert(bytes.end(), arg.begin(), arg.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 fuzz::Seeds MakeSeeds() {
     return {
-        {"raw.args", Arguments({"--out", "frames.raw"})},
-        {"y4m.args", Arguments({"--scale", "2", "--out=v.y4m"})},
-        {"png.args", Arguments({"--out", "f%03d.png"})},
-        {"mkv.args", Arguments({"--out", "master.mkv"})},
-        {"mp4.args", Arguments({"--scale", "1", "--out", "site.mp4"})},
-        {"webm.args", Arguments({"--scale", "1", "--out", "site.webm"})},
-        {"folder.args", Arguments({"--out", "missing/x.y4m"})},
+        {"raw.args", fuzz::JoinWithZeros({"--out", "frames.raw"})},
+        {"y4m.args", fuzz::JoinWithZeros({"--scale", "2", "--out=v.y4m"})},
+        {"png.args", fuzz::JoinWithZeros({"--out", "f%03d.png"})},
+        {"mkv.args", fuzz::JoinWithZeros({"--out", "master.mkv"})},
+        {"mp4.args", fuzz::JoinWithZeros({"--scale", "1", "--out", "site.mp4"})},
+        {"webm.args", fuzz::JoinWithZeros({"--scale", "1", "--out", "site.webm"})},
+        {"folder.args", fuzz::JoinWithZeros({"--out", "missing/x.y4m"})},
     };
 }
 
@@ -90,13 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> args(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
+    std::vector<std::string> args = fuzz::SplitAtZeros(data, size);
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out" && i + 1 < args.size()) {
             if (!PutInFolder(args[++i])) return 0;
@@ -142,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (entries.size() != expected.size()) std::abort();
     for (const std::string& path : expected)
         if (SizeOf(path) == 0) std::abort();
-    const std::uintmax_t pixels = std::uintmax_t(kFramePixels) * options->ScaleX() * options->ScaleY();
+    const std::uintmax_t pixels =
+        std::uintmax_t(kFramePixels) * options->ScaleX() * options->ScaleY();
     if (finished && options->format == FrameFormat::Raw &&
         SizeOf(options->out) != kFrames * (kFramePixels + 768u))
         std::abort();

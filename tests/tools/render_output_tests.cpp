@@ -168,8 +168,8 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
         int signal;
     };
     const Case cases[] = {
-        {"s.mp4", SIGINT}, {"s.mkv", SIGTERM}, {"s.webm", SIGINT},
-        {"s.raw", SIGTERM}, {"s.y4m", SIGINT}, {"p%05d.png", SIGTERM},
+        {"s.mp4", SIGINT},  {"s.mkv", SIGTERM}, {"s.webm", SIGINT},
+        {"s.raw", SIGTERM}, {"s.y4m", SIGINT},  {"p%05d.png", SIGTERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,10 +178,9 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
         const QString out = folder + "/" + c.name;
         const bool png = out.endsWith(".png");
         RunningRender render(kEndless + QStringList{"--out", out});
-        ASSERT_TRUE(render.WaitFor(png ? std::function<bool()>([&] {
-            return QFile::exists(folder + "/p00002.png");
-        })
-                                       : TemporaryFileHas(folder, kSeveralFrames)));
+        ASSERT_TRUE(render.WaitFor(
+            png ? std::function<bool()>([&] { return QFile::exists(folder + "/p00002.png"); })
+                : TemporaryFileHas(folder, kSeveralFrames)));
         render.Send(c.signal);
         ASSERT_TRUE(render.Finish());
         ASSERT_FALSE(render.EndedBySignal());
@@ -197,7 +196,8 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
             // Every frame's file is a whole picture, and there are no more.
             EXPECT_EQ(FolderEntries(folder).size(), frames);
             for (int n = 0; n < frames; ++n)
-                EXPECT_FALSE(QImage(folder + QString("/p%1.png").arg(n, 5, 10, QChar('0'))).isNull())
+                EXPECT_FALSE(
+                    QImage(folder + QString("/p%1.png").arg(n, 5, 10, QChar('0'))).isNull())
                     << n;
         } else if (out.endsWith(".raw")) {
             EXPECT_EQ(QFileInfo(out).size(), qint64(frames) * kRawFrameBytes);
@@ -298,7 +298,7 @@ TEST_F(RenderOutputTest, AFifoIsWrittenThroughAndNeverRemoved) {
     const Case cases[] = {
         {"pipe.raw", BinaryDir(), 0, 3 * kRawFrameBytes},
         {"pipe.y4m", damaged.Path(), 1, 40},  // the stream's header, then the program fails
-        {"pipe.mp4", BinaryDir(), 2, 0},     // MP4 goes back into its file
+        {"pipe.mp4", BinaryDir(), 2, 0},      // MP4 goes back into its file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,8 +396,8 @@ TEST_F(RenderOutputTest, AClosedStandardOutputFailsTheStream) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "quil-render: cannot write standard output: Bad file descriptor\n");
     // Closed standard input and error do not matter to a file.
-    const RenderResult file = Shell(
-        QString("exec \"$RENDER\" --frames 3 --out '%1' <&- 2>&-").arg(Out("x.raw")));
+    const RenderResult file =
+        Shell(QString("exec \"$RENDER\" --frames 3 --out '%1' <&- 2>&-").arg(Out("x.raw")));
     EXPECT_EQ(file.status, 0);
     EXPECT_EQ(QFileInfo(Out("x.raw")).size(), 3 * kRawFrameBytes);
 }
@@ -411,9 +411,11 @@ TEST_F(RenderOutputTest, UnwritableOutputsSayWhy) {
     };
     const Case cases[] = {
         {Out("folder.mkv"), "cannot write " + Out("folder.mkv") + ": Is a directory"},
-        {Out("missing/x.mp4"), "cannot write " + Out("missing/x.mp4") + ": No such file or directory"},
+        {Out("missing/x.mp4"),
+         "cannot write " + Out("missing/x.mp4") + ": No such file or directory"},
         {Out("a-file/x.raw"), "cannot write " + Out("a-file/x.raw") + ": Not a directory"},
-        {Out("missing/f%03d.png"), "cannot write " + Out("missing") + ": No such file or directory"},
+        {Out("missing/f%03d.png"),
+         "cannot write " + Out("missing") + ": No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.out.toStdString());
@@ -429,8 +431,8 @@ TEST_F(RenderOutputTest, AReadOnlyFolderSaysPermissionDenied) {
     ASSERT_TRUE(QFile::setPermissions(Out("read-only"), QFile::ReadOwner | QFile::ExeOwner));
     const RenderResult run = Render({"--frames", "2", "--out", Out("read-only/x.y4m")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "quil-render: cannot write " + Out("read-only/x.y4m") +
-                           ": Permission denied\n");
+    EXPECT_EQ(run.err,
+              "quil-render: cannot write " + Out("read-only/x.y4m") + ": Permission denied\n");
 }
 
 TEST_F(RenderOutputTest, EachFormatRefusesTheScalesItCannotTake) {
@@ -453,7 +455,8 @@ TEST_F(RenderOutputTest, EachFormatRefusesTheScalesItCannotTake) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const RenderResult run = Render(c.args, m_dir.path());
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.startsWith(QString("quil-render: ") + c.line + " (")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QString("quil-render: ") + c.line + " ("))
+            << run.err.toStdString();
     }
     EXPECT_TRUE(FolderEntries(m_dir.path()).isEmpty());
 }

@@ -36,9 +36,9 @@ struct FormatLimit {
 };
 
 const FormatLimit kFormatLimits[] = {
-    {FrameFormat::Png, "PNG", 0},       {FrameFormat::Y4m, "Y4M", 0},
-    {FrameFormat::Raw, "raw", 0},       {FrameFormat::Mkv, ".mkv", 160},
-    {FrameFormat::Mp4, ".mp4", 190},    {FrameFormat::Webm, ".webm", 120},
+    {FrameFormat::Png, "PNG", 0},    {FrameFormat::Y4m, "Y4M", 0},
+    {FrameFormat::Raw, "raw", 0},    {FrameFormat::Mkv, ".mkv", 160},
+    {FrameFormat::Mp4, ".mp4", 190}, {FrameFormat::Webm, ".webm", 120},
 };
 
 // The largest --scale the format takes with the aspect.
@@ -249,8 +249,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     if (parser.isSet(set.scale)) {
         scale = parser.value(set.scale).toStdString();
         const auto n = ParseNumber(scale, 1, kMaxScale);
-        if (!n) return fail("--scale takes a factor from 1 to " + std::to_string(kMaxScale) +
-                            ": " + scale);
+        if (!n)
+            return fail("--scale takes a factor from 1 to " + std::to_string(kMaxScale) + ": " +
+                        scale);
         options.scale = int(*n);
     }
 

@@ -128,8 +128,7 @@ public:
             m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
             opened = false;
         }
-        if (!opened || !AttachOutput() ||
-            !Check(avformat_write_header(m_format, nullptr))) {
+        if (!opened || !AttachOutput() || !Check(avformat_write_header(m_format, nullptr))) {
             *error = "cannot write " + m_output.Error();
             Abandon();
             return false;
@@ -182,9 +181,9 @@ private:
     bool AttachOutput() {
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
         if (buffer == nullptr) return Check(AVERROR(ENOMEM));
-        m_format->pb = avio_alloc_context(buffer, kIoBufferBytes, 1, &m_output, nullptr,
-                                          WriteToOutput,
-                                          m_output.Seekable() ? SeekInOutput : nullptr);
+        m_format->pb =
+            avio_alloc_context(buffer, kIoBufferBytes, 1, &m_output, nullptr, WriteToOutput,
+                               m_output.Seekable() ? SeekInOutput : nullptr);
         if (m_format->pb == nullptr) {
             av_free(buffer);
             return Check(AVERROR(ENOMEM));
