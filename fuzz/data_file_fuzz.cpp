@@ -61,7 +61,7 @@ struct Reading {
     Bytes bmpPixels, bmpPalette;
     int bfntResult = -1, bfntCells = 0;
     Bytes bfntPixels;
-    Bytes map;
+    Bytes map;  // the screen map's coded bytes
 
     bool operator==(const Reading&) const = default;
 };
@@ -113,11 +113,10 @@ Reading Read(const fs::path& directory, int bufferSize) {
     }
     {
         file.Seek(0, CFile::begin);
+        // The coded map as read; decoding is a function of it alone, so it
+        // is decoded once, from the disk's reading.
         Bytes coded(kScreenMapCodedBytes);
-        if (file.Read(coded.data(), UINT(coded.size())) == coded.size()) {
-            reading.map.resize(kScreenMapBytes);
-            DecodeScreenMap(coded.data(), reading.map.data());
-        }
+        if (file.Read(coded.data(), UINT(coded.size())) == coded.size()) reading.map = coded;
     }
     return reading;
 }
@@ -151,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int bufferSize = size ? data[0] % 64 + 1 : 1;
     WriteFile(folder / "disk" / "DAT" / "ENTRY.BIN", input);
     const Reading disk = Read(folder / "disk", bufferSize);
+    if (!disk.map.empty()) {
+        Bytes map(kScreenMapBytes);
+        DecodeScreenMap(disk.map.data(), map.data());
+    }
     const Bytes packed = PackStream(input);
     for (const test_pack::Entry& entry :
          {test_pack::Entry{kName, input},
