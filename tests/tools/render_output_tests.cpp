@@ -453,7 +453,8 @@ TEST_F(RenderOutputTest, EachFormatRefusesTheScalesItCannotTake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const RenderResult run = Render(c.args, m_dir.path());
+        // One frame, should a scale be taken after all.
+        const RenderResult run = Render(QStringList{"--frames", "1"} + c.args, m_dir.path());
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.startsWith(QString("quil-render: ") + c.line + " ("))
             << run.err.toStdString();
