@@ -4,8 +4,9 @@
 // file that was being written.
 #pragma once
 
-// Installs the handlers; a file size limit then fails the write that
-// reaches it (which the writers report) instead of killing the process.
+// Installs the handlers, except for a signal ignored from the start; a file
+// size limit then fails the write that reaches it (which the writers report)
+// instead of killing the process.
 void CatchInterruptions();
 // The signal that asked the run to stop, or 0.
 int InterruptingSignal();
