@@ -223,6 +223,27 @@ TEST_F(RenderOutputTest, ASecondSignalEndsAtOnceLeavingTheOldFileAsItWas) {
     }
 }
 
+TEST_F(RenderOutputTest, ASignalIgnoredFromTheStartStaysIgnored) {
+    // As a shell starts a background job: SIGINT ignored.
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("RENDER", BinaryDir() + "/quil-render");
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(BinaryDir());
+    shell.start("bash", {"-c", "trap '' INT; exec \"$RENDER\" \"$@\"", "bash", "--key", "0:space"} +
+                            kEndless + QStringList{"--out", Out("job.raw")});
+    ASSERT_TRUE(shell.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(TemporaryFileHas(m_dir.path(), kSeveralFrames), 60000));
+    ::kill(pid_t(shell.processId()), SIGINT);
+    QTest::qWait(300);
+    EXPECT_EQ(shell.state(), QProcess::Running);
+    ::kill(pid_t(shell.processId()), SIGTERM);
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(shell.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(QFileInfo(Out("job.raw")).size() % kRawFrameBytes, 0);
+}
+
 TEST_F(RenderOutputTest, ItRunsOffscreenWhateverTheDesktopsPlatformIs) {
     const RenderResult reference = Render({"--frames", "3", "--out", Out("reference.raw")});
     ASSERT_EQ(reference.status, 0) << reference.err.toStdString();
