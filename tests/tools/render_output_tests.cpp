@@ -230,8 +230,9 @@ TEST_F(RenderOutputTest, ASignalIgnoredFromTheStartStaysIgnored) {
     environment.insert("RENDER", BinaryDir() + "/quil-render");
     shell.setProcessEnvironment(environment);
     shell.setWorkingDirectory(BinaryDir());
-    shell.start("bash", {"-c", "trap '' INT; exec \"$RENDER\" \"$@\"", "bash", "--key", "0:space"} +
-                            kEndless + QStringList{"--out", Out("job.raw")});
+    const QStringList script = {"-c", "trap '' INT; exec \"$RENDER\" \"$@\"", "bash", "--key",
+                                "0:space"};
+    shell.start("bash", script + kEndless + QStringList{"--out", Out("job.raw")});
     ASSERT_TRUE(shell.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor(TemporaryFileHas(m_dir.path(), kSeveralFrames), 60000));
     ::kill(pid_t(shell.processId()), SIGINT);
