@@ -17,12 +17,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "tests/support/xvfb.h"
+#include "tools/quil-render/interruption.h"
+#include "tools/quil-render/render_command.h"
 #include "tests/tools/render_process.h"
 #include "tests/tools/rendered_frames.h"
 
@@ -221,6 +225,20 @@ TEST_F(RenderOutputTest, ASecondSignalEndsAtOnceLeavingTheOldFileAsItWas) {
         EXPECT_EQ(ReadAll(Out("keep.mkv")), "the old file");
         EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"keep.mkv"});
     }
+}
+
+// In process, so that the signal surely comes before the first frame.
+TEST_F(RenderOutputTest, ASignalBeforeTheFirstFrameLeavesTheOldFileAsItWas) {
+    MakeFile("keep.mkv", "the old file");
+    CatchInterruptions();
+    std::raise(SIGTERM);
+    std::ostringstream out, err;
+    const int status = RunRenderCommand(
+        {"--frames", "5", "--out", Out("keep.mkv").toStdString()}, out, err, false);
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(err.str(), "quil-render: stopped by SIGTERM before the first frame; nothing written\n");
+    EXPECT_EQ(ReadAll(Out("keep.mkv")), "the old file");
+    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"keep.mkv"});
 }
 
 TEST_F(RenderOutputTest, ASignalIgnoredFromTheStartStaysIgnored) {

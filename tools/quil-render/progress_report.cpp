@@ -68,10 +68,12 @@ std::string ClosingReport(const std::string& written, int frames, const FrameRat
         .toStdString();
 }
 
+std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
 std::string InterruptedReport(int signal, const std::string& written, int frames,
                               const FrameRate& fps) {
     const std::string report = ClosingReport(written, frames, fps);
     const std::string prefix = "quil-render: ";
-    return prefix + "stopped by " + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
+    return prefix + "stopped by " + SignalName(signal) + "; " +
            report.substr(prefix.size());
 }

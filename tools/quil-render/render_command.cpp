@@ -58,8 +58,10 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     progress.Clear();
     // The frames written so far make a complete file also when the program
-    // failed; a run that failed before its first frame replaces nothing.
-    const bool keep = status == 0 || (status == 1 && frames > 0);
+    // failed or the run was interrupted; a run that failed or was
+    // interrupted before its first frame replaces nothing.
+    const bool interrupted = InterruptingSignal() != 0;
+    const bool keep = (status == 0 && !(interrupted && frames == 0)) || (status == 1 && frames > 0);
     if (keep && !writer->Finish()) {
         err << "quil-render: cannot write " << writer->Error() << '\n';
         status = 2;
@@ -68,7 +70,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
     const int signal = InterruptingSignal();
-    if (status == 0 && signal != 0) {
+    if (status == 0 && signal != 0 && !keep) {
+        err << "quil-render: stopped by " << SignalName(signal)
+            << " before the first frame; nothing written\n";
+        status = 128 + signal;
+    } else if (status == 0 && signal != 0) {
         err << InterruptedReport(signal, writer->Written(), frames, options->fps) << '\n';
         status = 128 + signal;
     } else if (status == 0) {
