@@ -126,14 +126,18 @@ TEST_F(InstallTest, TheInstalledDemoFindsItsPackFromAnywhere) {
     EXPECT_FALSE(err.contains("load error.")) << err.toStdString();
 }
 
-TEST_F(InstallTest, AnInstalledDemoWithoutItsPackSaysWhereItLooked) {
+// The renderer prints the box that the demo shows.
+TEST_F(InstallTest, AnInstalledProgramWithoutItsPackSaysWhereItLooked) {
     const QString pack = Installed("share/quil/quil.dat");
     ASSERT_TRUE(QFile::rename(pack, pack + ".away"));
-    const auto [running, err] = RunDemoForAWhile();
+    const Finished run = RunToEnd(Installed("bin/quil-render"),
+                                  {"--frames", "2", "--out", m_work.filePath("x.raw")});
     ASSERT_TRUE(QFile::rename(pack + ".away", pack));
-    EXPECT_TRUE(err.contains("quil.dat\nload error.\nquil.dat was looked for in "))
-        << err.toStdString();
-    EXPECT_TRUE(err.contains(QDir::cleanPath(Installed("share/quil")))) << err.toStdString();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\n" + QDir::cleanPath(Installed("share/quil")) + "\n"))
+        << run.err.toStdString();
 }
 
 TEST_F(InstallTest, TheVersionAndUsageNeedNoDisplay) {

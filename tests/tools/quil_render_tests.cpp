@@ -503,13 +503,12 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
     process.start(renderer, {"--frames", "2", "--out", Out("x.raw")});
     ASSERT_TRUE(process.waitForFinished(300000));
     EXPECT_EQ(process.exitCode(), 1);
-    // The note of the folders searched, then the box answered.
+    // The box answered: its two lines, then the folders searched.
     const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
                                          empty.filePath("share/quil"), empty.filePath("quil")}
-                                 .join(", ");
+                                 .join("\n");
     EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
-              "quil.dat\nload error.\nquil.dat was looked for in " + searched +
-                  ".\nquil.dat\nload error.\n");
+              "quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n");
     const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
 }
