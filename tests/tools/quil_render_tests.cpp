@@ -38,6 +38,9 @@ struct RenderResult {
     std::string Summary() const { return out.trimmed().section('\n', -1).toStdString(); }
 };
 
+// What a bad command line ends with.
+constexpr char kHelpHint[] = "\nTry 'quil-render --help' for more information.\n";
+
 // Runs quil-render in the build folder (beside quil.dat) or in workDir, on
 // the emulated system the QUIL_SYSTEM words describe.
 RenderResult Render(const QStringList& args, const QString& workDir = BinaryDir(),
@@ -469,8 +472,36 @@ TEST_F(QuilRenderTest, BadArgumentsAndUnwritableOutputExitWithTwoAndOneLine) {
         const RenderResult run = Render(args);
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        // A bad command line adds the hint at --help.
+        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
+    }
+}
+
+// The command line as GNU programs have it: the status and the first line.
+TEST_F(QuilRenderTest, CommandLinesGiveTheirStatusAndFirstLine) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* firstLine;  // of standard output for 0, of standard error for 2
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: quil-render [options]"},
+        {{"-h"}, 0, "Usage: quil-render [options]"},
+        {{"--version"}, 0, "quil-render " QUIL_TEST_VERSION},
+        {{"--bogus", "--out", "x.raw"}, 2, "quil-render: unrecognized option '--bogus'"},
+        {{"-v"}, 2, "quil-render: invalid option -- 'v'"},
+        {{"--out", "-", "extra"}, 2, "quil-render: unexpected argument 'extra'"},
+        {{}, 2, "quil-render: no --out given"},
+    };
+    for (const Case& c : cases) {
+        const RenderResult run = Render(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run.status, c.status);
+        const QString shown = c.status == 0 ? run.out : run.err;
+        EXPECT_EQ(shown.section('\n', 0, 0), c.firstLine);
+        if (c.status == 2) EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
+        if (c.status == 0) EXPECT_EQ(run.err, "");
     }
 }
 
