@@ -18,16 +18,27 @@ namespace {
 // compresses, a few per cent larger than the default.
 constexpr int kPngQuality = 85;
 
+// PNG frames state their pixel shape in pHYs: 96 dots an inch down, and
+// across as many more as the pixel is narrower.
+constexpr int kPngDotsPerMeterDown = 3780;
+
 // The frames numbered from 0 into the names of the pattern, as 8-bit
 // palette PNGs with the frame's own palette.
 class PngFrameWriter : public FrameWriter {
 public:
-    PngFrameWriter(FrameNamePattern names, int scaleX, int scaleY)
-        : m_names(std::move(names)), m_scaleX(scaleX), m_scaleY(scaleY) {}
+    PngFrameWriter(FrameNamePattern names, const RenderOptions& options)
+        : m_names(std::move(names)),
+          m_scaleX(options.ScaleX()),
+          m_scaleY(options.ScaleY()),
+          m_sampleAspect(options.SampleAspect()) {}
 
     bool Write(const CapturedFrame& frame) override {
         const QString path = QString::fromStdString(m_names.NameOf(m_count++));
-        return IndexedImage(frame, m_scaleX, m_scaleY).save(path, "PNG", kPngQuality);
+        QImage image = IndexedImage(frame, m_scaleX, m_scaleY);
+        const auto [aspectX, aspectY] = m_sampleAspect;
+        image.setDotsPerMeterX(kPngDotsPerMeterDown * aspectY / aspectX);
+        image.setDotsPerMeterY(kPngDotsPerMeterDown);
+        return image.save(path, "PNG", kPngQuality);
     }
 
     bool Finish() override { return true; }
@@ -41,6 +52,7 @@ private:
     FrameNamePattern m_names;
     int m_scaleX;
     int m_scaleY;
+    std::pair<int, int> m_sampleAspect;  // an output pixel's width to height
     int m_count = 0;
 };
 
@@ -107,13 +119,14 @@ YCbCr ToYCbCr(int r, int g, int b) {
 }
 
 // The stream header of a Y4M video of the options' frames: progressive,
-// full-resolution colour, the output pixel's shape as the sample aspect.
+// full-resolution colour in studio range, the output pixel's shape as the
+// sample aspect.
 std::string Y4mHeader(const RenderOptions& options) {
     const auto [aspectX, aspectY] = options.SampleAspect();
     return "YUV4MPEG2 W" + std::to_string(kFrameWidth * options.ScaleX()) + " H" +
            std::to_string(kFrameHeight * options.ScaleY()) + " F" +
            std::to_string(options.fps.numerator) + ":" + std::to_string(options.fps.denominator) +
-           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) + " C444\n";
+           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) + " C444 XCOLORRANGE=LIMITED\n";
 }
 
 class Y4mFrameWriter : public StreamFrameWriter {
@@ -167,8 +180,7 @@ std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options,
                 *error = "no such folder: " + folder.string();
                 return nullptr;
             }
-            return std::make_unique<PngFrameWriter>(options.pngNames, options.ScaleX(),
-                                                    options.ScaleY());
+            return std::make_unique<PngFrameWriter>(options.pngNames, options);
         }
         case FrameFormat::Y4m: {
             auto writer = std::make_unique<Y4mFrameWriter>(options);

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -26,6 +27,9 @@ namespace {
 // video of those sizes.
 constexpr int kLargestStandardHeight = 576;
 
+// Video sites ask for a key frame at least every two seconds.
+constexpr int kKeyFrameSeconds = 2;
+
 // More encoder threads than this gain little on frames of this size.
 constexpr unsigned kMaxThreads = 8;
 
@@ -35,6 +39,8 @@ struct VideoKind {
     const char* encoder;
     AVPixelFormat pixels;
     std::vector<std::pair<const char*, std::string>> settings;
+    // The container's own settings.
+    std::vector<std::pair<const char*, const char*>> containerSettings;
 };
 
 VideoKind KindOf(FrameFormat format) {
@@ -43,7 +49,10 @@ VideoKind KindOf(FrameFormat format) {
             return {"mp4",
                     "libx264",
                     AV_PIX_FMT_YUV420P,
-                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}}};
+                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
+                    // The index before the frames, so that playing starts
+                    // before the whole file has arrived.
+                    {{"movflags", "+faststart"}}};
         case FrameFormat::Webm:
             return {"webm",
                     "libvpx-vp9",
@@ -51,11 +60,12 @@ VideoKind KindOf(FrameFormat format) {
                     {{"crf", std::to_string(kVp9Crf)},
                      {"deadline", "good"},
                      {"cpu-used", "4"},
-                     {"row-mt", "1"}}};
+                     {"row-mt", "1"}},
+                    {}};
         default:
             // The picture's own RGB, in the byte order of a 32-bit Qt colour.
             // Golomb-Rice coding is the fastest of FFV1's coders.
-            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}};
+            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}};
     }
 }
 
@@ -103,12 +113,21 @@ public:
             return false;
         }
         // The name is always a file here, never another of FFmpeg's protocols.
-        if (avio_open(&m_format->pb, ("file:" + m_path).c_str(), AVIO_FLAG_WRITE) < 0) {
+        // The container reads it back by its name when it moves its index.
+        const std::string url = "file:" + m_path;
+        m_format->url = av_strdup(url.c_str());
+        if (m_format->url == nullptr ||
+            avio_open(&m_format->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) {
             *error = "cannot write " + options.out;
             return false;
         }
         m_created = true;
-        if (avformat_write_header(m_format, nullptr) < 0) {
+        AVDictionary* containerSettings = nullptr;
+        for (const auto& [name, value] : kind.containerSettings)
+            av_dict_set(&containerSettings, name, value, 0);
+        const int header = avformat_write_header(m_format, &containerSettings);
+        av_dict_free(&containerSettings);
+        if (header < 0) {
             Abandon();
             *error = "cannot write " + options.out;
             return false;
@@ -178,8 +197,11 @@ private:
             m_encoder->level = 3;
             m_encoder->slices = 16;
             m_encoder->thread_type = FF_THREAD_SLICE;
-        } else if (!SetUpConversion()) {
-            return false;
+        } else {
+            if (!SetUpConversion()) return false;
+            m_encoder->gop_size = std::max(
+                1, int(std::lround(double(kKeyFrameSeconds) * double(options.fps.numerator) /
+                                   double(options.fps.denominator))));
         }
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
