@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/win/install_folders.h"
 #include "tests/support/build_folder.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(InstallTest, EveryFileIsInstalledWhereTheDesktopLooks) {
                          "bin/quil-render",
                          "bin/quil-pack",
                          "share/quil/quil.dat",
-                         "share/quil/quil.html",
+                         "share/doc/quil/quil.html",
                          "share/applications/" + id + ".desktop",
                          "share/metainfo/" + id + ".metainfo.xml",
                          "share/man/man6/quil.6.gz",
@@ -111,6 +112,12 @@ TEST_F(InstallTest, EveryFileIsInstalledWhereTheDesktopLooks) {
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id);
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(Installed(file))) << file.toStdString();
+}
+
+TEST_F(InstallTest, TheInstalledProgramFindsItsHelpPageAmongTheDocuments) {
+    const InstallFolders folders = {Installed("bin").toStdString(), {}};
+    EXPECT_EQ(QString::fromStdString(FindHelpFile(folders, "quil")),
+              QDir::cleanPath(Installed("share/doc/quil/quil.html")));
 }
 
 TEST_F(InstallTest, TheInstalledRendererFindsItsPackFromAnywhere) {
