@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/qt/gl_page_view.h"
+#include "platform/qt/icon_sizes.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
 
@@ -251,7 +252,8 @@ void QtHostWindow::SetTitle(const std::string& title) {
 }
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
-    setWindowIcon(xpm != nullptr ? QIcon(QPixmap(xpm)) : QIcon());
+    // The window manager chooses among the sizes the icon theme holds.
+    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm)) : QIcon());
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {
@@ -482,6 +484,11 @@ void QtHostWindow::LeaveDisplayMode() {
     m_client->update();
 }
 
+void QtHostWindow::RepaintBars() {
+    for (QWidget* bar : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (bar != m_glView) bar->update();
+}
+
 bool QtHostWindow::InDisplayMode() const { return m_inDisplayMode; }
 
 const HostImage& QtHostWindow::DisplayPage() const { return m_displayPage; }
@@ -524,6 +531,15 @@ void QtHostWindow::GiveWayOrReturn(bool active) {
 }
 
 bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
+    // On Wayland the window gets new buffers when it comes back from full
+    // screen with its decorations, and Qt's paint of the whole window then
+    // does not reach the screen (the bars stay blank); the bars' own paints
+    // do. They repaint whenever the window is exposed.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        RepaintBars();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || m_passingKeyOn || watched == this ||
         !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
         return false;

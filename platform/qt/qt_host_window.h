@@ -88,6 +88,8 @@ private:
     // In the display mode: minimised when the activation leaves the
     // program, full screen again when the window is activated.
     void GiveWayOrReturn(bool active);
+    // Asks the toolbar and the status line to paint themselves again.
+    void RepaintBars();
     void PaintClientEvent(QPaintEvent* event);
     void ResizeClient(const QSize& size);
     // Where the page is shown on the client, in device pixels.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -444,6 +445,34 @@ protected:
     QProcess m_quil;
     QProcess m_other;  // another program's window
 };
+
+// A dock or task bar matches the window to its desktop entry by WM_CLASS,
+// and the window manager picks an icon size from _NET_WM_ICON.
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    const QString id = QStringLiteral(QUIL_TEST_APP_ID);
+    QFile entry(BinaryDir() + "/packaging/" + id + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith("StartupWMClass=")) startupClass = line.section('=', 1);
+    EXPECT_EQ(startupClass, id);
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = Tool("xprop", {"-id", window, "WM_CLASS"}).value_or(QString());
+    EXPECT_EQ(wmClass.section('"', 3, 3), startupClass) << wmClass.toStdString();
+
+    const QString icons =
+        Tool("xprop", {"-id", window, "_NET_WM_ICON"}).value_or(QString());
+    std::set<int> sizes;
+    static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
+    for (auto match = size.globalMatch(icons); match.hasNext();) {
+        const auto found = match.next();
+        EXPECT_EQ(found.captured(1), found.captured(2));
+        sizes.insert(found.captured(1).toInt());
+    }
+    EXPECT_EQ(sizes, std::set<int>({16, 24, 32, 48, 64, 128, 256}));
+}
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
     StartQuil();
