@@ -55,19 +55,20 @@ struct QtOption {
 };
 
 const QtOption kQtOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},    {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"reverse", false},        {"session", true},
-    {"display", true},   {"geometry", true},           {"style", true},
-    {"stylesheet", true}, {"widgetcount", false},      {"nograb", false},
-    {"dograb", false},   {"qmljsdebugger", true},
+    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},       {"qwindowgeometry", true},    {"qwindowicon", true},
+    {"qwindowtitle", true}, {"reverse", false},           {"session", true},
+    {"display", true},      {"geometry", true},           {"style", true},
+    {"stylesheet", true},   {"widgetcount", false},       {"nograb", false},
+    {"dograb", false},      {"qmljsdebugger", true},
 };
 
 const QtOption* FindQtOption(const std::string& argument) {
     std::string name = argument.substr(argument.starts_with("--") ? 2 : 1);
     name = name.substr(0, name.find('='));
-    const auto found = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
-                                    [&name](const QtOption& option) { return name == option.name; });
+    const auto found =
+        std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                     [&name](const QtOption& option) { return name == option.name; });
     return found != std::end(kQtOptions) ? found : nullptr;
 }
 
@@ -123,7 +124,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, 
     // File names mean something to the framework only when printing, which
     // then fails as the framework's requests do.
     if (!printing && !operands.empty())
-        return UsageError(err, "unexpected argument '" + operands.front() +
-                                   "' (quil opens no files)");
+        return UsageError(err,
+                          "unexpected argument '" + operands.front() + "' (quil opens no files)");
     return std::nullopt;
 }

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <new>
 
-#include "app/demo_app.h"
 #include "app/command_line.h"
+#include "app/demo_app.h"
 
 int main(int argc, char** argv) {
     // The framework reports running out of memory while the program runs;

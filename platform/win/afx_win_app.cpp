@@ -48,8 +48,7 @@ struct CommandLineFlag {
 const CommandLineFlag kCommandLineFlags[] = {
     {"pt", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FilePrintTo; },
      true},
-    {"p", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FilePrint; },
-     true},
+    {"p", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FilePrint; }, true},
     {"Unregister",
      [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::AppUnregister; }, false},
     {"Unregserver",
@@ -92,7 +91,9 @@ void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
         m_nShellCommand = FileNothing;
 }
 
-bool CCommandLineInfo::IsKnownFlag(const char* param) { return FindCommandLineFlag(param) != nullptr; }
+bool CCommandLineInfo::IsKnownFlag(const char* param) {
+    return FindCommandLineFlag(param) != nullptr;
+}
 
 bool CCommandLineInfo::TakesFileNames(const char* param) {
     const CommandLineFlag* known = FindCommandLineFlag(param);

@@ -95,9 +95,9 @@ TEST(CommandLineTest, TheProgramAnswersWithoutOpeningADisplay) {
         process.start(BinaryDir() + "/quil", arguments);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), c.status);
-        const std::string shown = (c.status == 0 ? process.readAllStandardOutput()
-                                                 : process.readAllStandardError())
-                                      .toStdString();
+        const std::string shown =
+            (c.status == 0 ? process.readAllStandardOutput() : process.readAllStandardError())
+                .toStdString();
         EXPECT_EQ(FirstLine(shown), c.firstLine);
     }
 }
@@ -106,9 +106,9 @@ TEST(CommandLineTest, TheUsageNamesTheKeysTheEnvironmentAndTheDataPlaces) {
     std::ostringstream out;
     std::ostringstream err;
     AnswerCommandLine({"--help"}, out, err);
-    for (const char* part : {"F2, Space", "F4", "F9", "F11", "Esc", "QT_QPA_PLATFORM", "QUIL_SCALE",
-                             "QUIL_SYSTEM", "XDG_DATA_DIRS", "quil.dat", "../share/quil", "DAT/",
-                             "/usr/share/doc/quil/quil.html"})
+    for (const char* part :
+         {"F2, Space", "F4", "F9", "F11", "Esc", "QT_QPA_PLATFORM", "QUIL_SCALE", "QUIL_SYSTEM",
+          "XDG_DATA_DIRS", "quil.dat", "../share/quil", "DAT/", "/usr/share/doc/quil/quil.html"})
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
 }
 

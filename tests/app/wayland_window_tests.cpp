@@ -70,8 +70,8 @@ protected:
         }
         ASSERT_TRUE(m_dir.isValid());
         // Wayland wants its runtime folder private.
-        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                            QFile::ExeOwner));
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_artefacts = BinaryDir() + "/test-artefacts/wayland-window";
         ASSERT_TRUE(QDir().mkpath(m_artefacts));
         m_display = StartXvfb(m_xvfb, "1280x800x24", kStartTimeoutMs);
@@ -110,11 +110,10 @@ protected:
         m_weston.setProcessEnvironment(environment);
         m_weston.setProcessChannelMode(QProcess::MergedChannels);
         m_weston.setStandardOutputFile(m_dir.filePath("weston.log"));
-        m_weston.start("weston", {"--backend=x11-backend.so", "--use-pixman",
-                                  QString("--socket=") + kSocket,
-                                  QString("--width=%1").arg(kScreenWidth),
-                                  QString("--height=%1").arg(kScreenHeight), "--idle-time=0",
-                                  "--debug"});
+        m_weston.start("weston",
+                       {"--backend=x11-backend.so", "--use-pixman", QString("--socket=") + kSocket,
+                        QString("--width=%1").arg(kScreenWidth),
+                        QString("--height=%1").arg(kScreenHeight), "--idle-time=0", "--debug"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m_dir.filePath(kSocket)); },
                                     kStartTimeoutMs))
             << "weston did not start";
@@ -195,21 +194,26 @@ TEST_F(WaylandWindowTest, TheToolbarAndStatusLineAreDrawnAfterFullScreen) {
     StartQuil();
     ASSERT_FALSE(HasFatalFailure());
     // Full screen: the title's 4:3 picture fills weston's 4:3 screen.
-    ASSERT_TRUE(ScreenshotShows("fullscreen", [](const QImage& shot) {
-        return TitlePicture(shot) == QRect(0, 0, kScreenWidth, kScreenHeight);
-    })) << "not full screen; quil.log:\n"
+    ASSERT_TRUE(ScreenshotShows("fullscreen",
+                                [](const QImage& shot) {
+                                    return TitlePicture(shot) ==
+                                           QRect(0, 0, kScreenWidth, kScreenHeight);
+                                }))
+        << "not full screen; quil.log:\n"
         << QuilLog().toStdString();
 
     // P and F4 return to the window, until the picture is 320 x 200 again;
     // pressed again while full screen is still shown.
     QRect picture;
-    ASSERT_TRUE(ScreenshotShows("window", [&](const QImage& shot) {
-        picture = TitlePicture(shot);
-        if (picture.size() == QSize(320, 200)) return true;
-        Key("p");
-        Key("F4");
-        return false;
-    })) << "not back in the window; quil.log:\n"
+    ASSERT_TRUE(ScreenshotShows("window",
+                                [&](const QImage& shot) {
+                                    picture = TitlePicture(shot);
+                                    if (picture.size() == QSize(320, 200)) return true;
+                                    Key("p");
+                                    Key("F4");
+                                    return false;
+                                }))
+        << "not back in the window; quil.log:\n"
         << QuilLog().toStdString();
 
     // The toolbar lies above the picture and the status line below it; each

@@ -230,8 +230,8 @@ protected:
     }
 
     void StartXvfb() {
-        m_display = ::StartXvfb(
-            m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), kStartTimeoutMs);
+        m_display = ::StartXvfb(m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                kStartTimeoutMs);
         ASSERT_FALSE(m_display.isEmpty())
             << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
     }
@@ -463,7 +463,7 @@ TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
     EXPECT_EQ(wmClass.section('"', 3, 3), startupClass) << wmClass.toStdString();
 
     const QString icons =
-        Tool("xprop", {"-id", window, "_NET_WM_ICON"}).value_or(QString());
+        Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
     std::set<int> sizes;
     static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
     for (auto match = size.globalMatch(icons); match.hasNext();) {

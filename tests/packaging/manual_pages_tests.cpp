@@ -31,8 +31,7 @@ QString RunTool(const QString& program, const QStringList& args, int* status = n
     process.start(program, args);
     if (!process.waitForFinished(kToolTimeoutMs)) return {};
     if (status != nullptr) *status = process.exitCode();
-    return QString::fromLocal8Bit(process.readAllStandardOutput() +
-                                  process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
 // The options a help text names: words that start with one or two dashes
@@ -61,7 +60,8 @@ TEST(ManualPagesTest, EveryOptionTheHelpPrintsIsInThePage) {
         const QString source = QString::fromUtf8(file.readAll()).replace("\\-", "-");
         for (const QString& name : options) {
             const QRegularExpression inPage(QRegularExpression::escape(name) + "(?![a-z0-9-])");
-            EXPECT_TRUE(source.contains(inPage)) << name.toStdString() << " is not in " << page.page;
+            EXPECT_TRUE(source.contains(inPage))
+                << name.toStdString() << " is not in " << page.page;
         }
     }
 }

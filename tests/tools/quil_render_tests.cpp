@@ -474,7 +474,8 @@ TEST_F(QuilRenderTest, BadArgumentsAndUnwritableOutputExitWithTwoAndOneLine) {
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(run.status, 2);
         // A bad command line adds the hint at --help.
-        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1)
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
     }
 }
@@ -690,7 +691,8 @@ QStringList TopLevelBoxes(const QByteArray& file) {
     qsizetype at = 0;
     while (at + 8 <= file.size()) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData() + at);
-        const qsizetype size = qsizetype(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        const qsizetype size =
+            qsizetype(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
         boxes << QString::fromLatin1(file.mid(at + 4, 4));
         if (size < 8) break;
         at += size;
@@ -735,8 +737,8 @@ TEST_F(QuilRenderTest, VideoFilesAreReadyForUpload) {
         QStringList args;
         int across, down;
     };
-    for (const Shape& shape : {Shape{{}, 6, 5}, Shape{{"--scale", "2"}, 6, 5},
-                               Shape{{"--aspect", "4:3"}, 1, 1}}) {
+    for (const Shape& shape :
+         {Shape{{}, 6, 5}, Shape{{"--scale", "2"}, 6, 5}, Shape{{"--aspect", "4:3"}, 1, 1}}) {
         SCOPED_TRACE(shape.args.join(' ').toStdString());
         ASSERT_EQ(Render(QStringList{"--frames", "1", "--out", Out("p%d.png")} + shape.args).status,
                   0);

@@ -58,8 +58,7 @@ struct CommandError {
 CommandError UsageError(std::string message) { return {std::move(message), true}; }
 
 // A command's arguments past its name: too few, or one too many.
-void CheckCount(const std::vector<std::string>& arguments, std::size_t count,
-                const char* missing) {
+void CheckCount(const std::vector<std::string>& arguments, std::size_t count, const char* missing) {
     if (arguments.size() < count) throw UsageError(arguments[0] + ": missing " + missing);
     if (arguments.size() > count)
         throw UsageError(arguments[0] + ": unexpected argument '" + arguments[count] + "'");

@@ -126,7 +126,8 @@ std::string Y4mHeader(const RenderOptions& options) {
     return "YUV4MPEG2 W" + std::to_string(kFrameWidth * options.ScaleX()) + " H" +
            std::to_string(kFrameHeight * options.ScaleY()) + " F" +
            std::to_string(options.fps.numerator) + ":" + std::to_string(options.fps.denominator) +
-           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) + " C444 XCOLORRANGE=LIMITED\n";
+           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) +
+           " C444 XCOLORRANGE=LIMITED\n";
 }
 
 class Y4mFrameWriter : public StreamFrameWriter {
