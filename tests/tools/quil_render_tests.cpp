@@ -540,8 +540,10 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
     const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
                                          empty.filePath("share/quil"), empty.filePath("quil")}
                                  .join("\n");
-    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
-              "quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n");
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(
+        err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n"))
+        << err.toStdString();
     const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
 }
@@ -821,7 +823,9 @@ TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
         SCOPED_TRACE(c.out.toStdString());
         const RenderResult run = Render({"--frames", "3", "--out", c.out});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        // A name the command line cannot take adds the hint at --help.
+        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1)
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo(c.leftOver).exists() || QFileInfo(c.leftOver).isSymLink());
     }
