@@ -28,7 +28,7 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kToolTimeoutMs = 30000;
 constexpr int kStartTimeoutMs = 60000;
-constexpr int kChangeTimeoutMs = 30000;
+constexpr int kChangeTimeoutMs = 10000;
 
 // The title screen's gradient: blue well above red and green.
 bool IsTitleBlue(QRgb pixel) {
@@ -202,19 +202,19 @@ TEST_F(WaylandWindowTest, TheToolbarAndStatusLineAreDrawnAfterFullScreen) {
         << "not full screen; quil.log:\n"
         << QuilLog().toStdString();
 
-    // P and F4 return to the window, until the picture is 320 x 200 again;
-    // pressed again while full screen is still shown.
+    // P and F4 return to the window: the picture is 320 x 200 again. They are
+    // pressed again only while full screen is still shown after a while.
     QRect picture;
-    ASSERT_TRUE(ScreenshotShows("window",
-                                [&](const QImage& shot) {
-                                    picture = TitlePicture(shot);
-                                    if (picture.size() == QSize(320, 200)) return true;
-                                    Key("p");
-                                    Key("F4");
-                                    return false;
-                                }))
-        << "not back in the window; quil.log:\n"
-        << QuilLog().toStdString();
+    for (int attempt = 0; attempt < 3 && picture.size() != QSize(320, 200); ++attempt) {
+        QTest::qWait(500);
+        ASSERT_TRUE(Key("p") && Key("F4"));
+        ScreenshotShows("window", [&](const QImage& shot) {
+            picture = TitlePicture(shot);
+            return picture.size() == QSize(320, 200);
+        });
+    }
+    ASSERT_EQ(picture.size(), QSize(320, 200)) << "not back in the window; quil.log:\n"
+                                               << QuilLog().toStdString();
 
     // The toolbar lies above the picture and the status line below it; each
     // shows buttons or text, not one colour.
