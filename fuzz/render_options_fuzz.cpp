@@ -7,27 +7,20 @@
 #include <vector>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/zero_separated.h"
 #include "tools/quil-render/render_options.h"
 
 namespace {
 
-std::vector<std::uint8_t> Arguments(const std::vector<std::string>& args) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& arg : args) {
-        bytes.insert(bytes.end(), arg.begin(), arg.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 fuzz::Seeds MakeSeeds() {
     return {
-        {"programme.args", Arguments({"--key", "0:space", "--out", "demo.mkv"})},
-        {"frames.args", Arguments({"--fps", "29.97", "--frames", "300", "--scale", "2", "--aspect",
-                                   "4:3", "--out", "f%05d.png"})},
-        {"keys.args", Arguments({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP",
-                                 "--seed", "7", "--out", "-", "--format", "raw"})},
-        {"help.args", Arguments({"--help"})},
+        {"programme.args", fuzz::JoinWithZeros({"--key", "0:space", "--out", "demo.mkv"})},
+        {"frames.args", fuzz::JoinWithZeros({"--fps", "29.97", "--frames", "300", "--scale", "2",
+                                             "--aspect", "4:3", "--out", "f%05d.png"})},
+        {"keys.args",
+         fuzz::JoinWithZeros({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP", "--seed",
+                              "7", "--out", "-", "--format", "raw"})},
+        {"help.args", fuzz::JoinWithZeros({"--help"})},
     };
 }
 
@@ -39,13 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> args(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
+    std::vector<std::string> args = fuzz::SplitAtZeros(data, size);
     std::string error;
     const auto options = ParseRenderOptions(args, &error);
     if (!options) {
