@@ -217,11 +217,13 @@ TEST_F(WaylandWindowTest, TheToolbarAndStatusLineAreDrawnAfterFullScreen) {
                                                << QuilLog().toStdString();
 
     // The toolbar lies above the picture and the status line below it; each
-    // shows buttons or text, not one colour.
-    const QRect toolBar(picture.left(), picture.top() - 28, picture.width(), 26);
-    const QRect statusLine(picture.left(), picture.bottom() + 3, picture.width(), 15);
-    EXPECT_TRUE(ScreenshotShows("window-bars", [&](const QImage& shot) {
-        return TitlePicture(shot) == picture && Colours(shot, toolBar) > 1 &&
+    // shows buttons or text, not one colour. weston may still move the
+    // window: the picture is found again in each screenshot.
+    EXPECT_TRUE(ScreenshotShows("window-bars", [](const QImage& shot) {
+        const QRect found = TitlePicture(shot);
+        const QRect toolBar(found.left(), found.top() - 28, found.width(), 26);
+        const QRect statusLine(found.left(), found.bottom() + 3, found.width(), 15);
+        return found.size() == QSize(320, 200) && Colours(shot, toolBar) > 1 &&
                Colours(shot, statusLine) > 1;
     })) << "a bar is one colour in window-bars.png";
 }
