@@ -90,6 +90,7 @@ EM_JS(void, js_viewport_size, (int* out), {
     HEAP32[(out >> 2) + 1] = window.innerHeight;
 });
 EM_JS(void, js_open_url, (const char* url), { QuilPage.openUrl(UTF8ToString(url)); });
+EM_JS(void, js_show_start_error, (const char* text), { QuilLoader.showError(UTF8ToString(text)); });
 EM_JS(void, js_record_frame, (const std::uint8_t* bytes, int count), {
     QuilPage.recordFrame(HEAPU8.slice(bytes, bytes + count));
 });
@@ -198,7 +199,7 @@ bool MessageBox(const std::string& caption, const std::string& text, bool okCanc
     return js_message_box(caption.c_str(), text.c_str(), okCancel, defaultCancel) != 0;
 }
 
-FontMetrics MeasureFont(const std::string& face, int pixelSize) {
+FacePixelMetrics MeasureFont(const std::string& face, int pixelSize) {
     int fields[3] = {};
     js_measure_font(face.c_str(), pixelSize, fields);
     return {fields[0], fields[1], fields[2]};
@@ -227,6 +228,8 @@ HostSize ViewportSize() {
 }
 
 void OpenUrl(const std::string& url) { js_open_url(url.c_str()); }
+
+void ShowStartError(const std::string& text) { js_show_start_error(text.c_str()); }
 
 void RecordFrame(const std::vector<std::uint8_t>& bytes) {
     js_record_frame(bytes.data(), int(bytes.size()));

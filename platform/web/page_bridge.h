@@ -9,6 +9,7 @@
 
 #include "platform/host/host_image.h"
 #include "platform/host/present_scale.h"
+#include "platform/web/face_metrics.h"
 
 namespace page {
 
@@ -78,12 +79,7 @@ bool MessageBox(const std::string& caption, const std::string& text, bool okCanc
                 bool defaultCancel);
 
 // Font metrics and text of the page's font engine, stretch in percent.
-struct FontMetrics {
-    int ascent;
-    int descent;
-    int leading;  // the line gap below the descent
-};
-FontMetrics MeasureFont(const std::string& face, int pixelSize);
+FacePixelMetrics MeasureFont(const std::string& face, int pixelSize);
 double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text);
 // White text on black, the baseline at y; RGBA bytes of width x height.
 std::vector<std::uint8_t> DrawText(const std::string& face, int pixelSize, int stretch,
@@ -96,6 +92,9 @@ void YieldBriefly();
 // The viewport's size in CSS pixels.
 HostSize ViewportSize();
 void OpenUrl(const std::string& url);
+// The page's own error text, for what stops the program before it starts;
+// in the test mode the page's title too.
+void ShowStartError(const std::string& text);
 
 // Test mode: one frame's bytes for its digest, and the end of the run.
 void RecordFrame(const std::vector<std::uint8_t>& bytes);

@@ -466,34 +466,9 @@ const QuilPage = (() => {
     return `${pixelSize}px "${face}"`;
   }
 
-  // The vertical metrics of the face served beside the page, from its own
-  // tables (head, hhea), rounded to whole pixels as the desktop's font
-  // engine rounds them; the canvas reports no line gap.
-  const servedFace = 'Times New Roman';
-  let servedMetrics = null;
-  function readFaceTables(font) {
-    const view = new DataView(font);
-    const tables = new Map();
-    for (let i = 0, count = view.getUint16(4); i < count; ++i) {
-      const entry = 12 + 16 * i;
-      const tag = String.fromCharCode(...new Uint8Array(font, entry, 4));
-      tables.set(tag, view.getUint32(entry + 8));
-    }
-    if (!tables.has('head') || !tables.has('hhea')) return null;
-    return {unitsPerEm: view.getUint16(tables.get('head') + 18),
-            ascender: view.getInt16(tables.get('hhea') + 4),
-            descender: view.getInt16(tables.get('hhea') + 6),
-            lineGap: view.getInt16(tables.get('hhea') + 8)};
-  }
-
+  // Metrics of a face as the canvas reports them; the program takes the
+  // title face's from the face's own tables.
   function fontMetrics(face, pixelSize) {
-    if (face === servedFace && servedMetrics) {
-      const scaled = (units) => Math.round(units * pixelSize / servedMetrics.unitsPerEm);
-      const ascent = scaled(servedMetrics.ascender);
-      const descent = scaled(-servedMetrics.descender);
-      const height = scaled(servedMetrics.ascender - servedMetrics.descender + servedMetrics.lineGap);
-      return {ascent, descent, leading: height - ascent - descent};
-    }
     const context = textContext();
     context.font = fontOf(face, pixelSize);
     const metrics = context.measureText('');
@@ -554,45 +529,8 @@ const QuilPage = (() => {
     document.title = summary;
   }
 
-  // The test mode's arguments, in the exporter's command-line words.
-  function testArguments() {
-    if (!testMode) return [];
-    const args = ['--test'];
-    for (const name of ['seed', 'fps', 'frames'])
-      if (query.has(name)) args.push('--' + name, query.get(name));
-    for (const key of query.getAll('key')) args.push('--key', key);
-    for (const option of query.getAll('option')) args.push('--option', option);
-    return args;
-  }
-
-  // ---- Start-up: the pack and the title font first, then the program ----
-
-  async function start() {
-    const pack = await fetch('quil.dat')
-                     .then((response) => (response.ok ? response.arrayBuffer() : null))
-                     .catch(() => null);
-    await document.fonts.load(`90px "${servedFace}"`).catch(() => {});
-    servedMetrics = await fetch('LiberationSerif-Regular.ttf')
-                        .then((response) => (response.ok ? response.arrayBuffer() : null))
-                        .then((font) => (font ? readFaceTables(font) : null))
-                        .catch(() => null);
-    window.Module = {
-      arguments: testArguments(),
-      // The emulated system's words and the full-screen filter, as QUIL_SYSTEM
-      // and QUIL_SCALE give them on the desktop.
-      preRun: [() => {
-        if (pack) Module.FS.writeFile('/quil.dat', new Uint8Array(pack));
-        if (query.has('system')) Module.ENV.QUIL_SYSTEM = query.get('system');
-        if (query.has('scale')) Module.ENV.QUIL_SCALE = query.get('scale');
-      }],
-    };
-    const script = document.createElement('script');
-    script.src = 'quil.js';
-    document.body.append(script);
-  }
-
   return {
-    events, statusPanes, start,
+    events, statusPanes,
     addPopup, addMenuItem, addToolButton, setStatusPanes,
     setBarVisible: (bar, visible) => {
       byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
@@ -650,4 +588,3 @@ const QuilPage = (() => {
   };
 })();
 
-QuilPage.start();

@@ -1,0 +1,64 @@
+// Fuzzes the page's test-mode words: the input is split at zero bytes into
+// the words the page makes of its query; accepted words must describe a run
+// the page can make (a rate in range, keys in the order they are pressed).
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/seed_writer.h"
+#include "tools/quil-web-test/test_run_options.h"
+
+namespace {
+
+std::vector<std::uint8_t> Words(const std::vector<std::string>& words) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& word : words) {
+        bytes.insert(bytes.end(), word.begin(), word.end());
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+fuzz::Seeds MakeSeeds() {
+    return {
+        {"programme.words", Words({"--seed", "1", "--fps", "62.5", "--key", "0:space"})},
+        {"loop.words", Words({"--key", "0:space", "--option", "loop", "--frames", "4600"})},
+        {"keys.words", Words({"--key", "900:P", "--key", "100:alt+f4", "--key", "100:F9"})},
+        {"bogus.words", Words({"--bogus", "x"})},
+    };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::WriteSeedsIfAsked(*argc, *argv, MakeSeeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += char(data[i]);
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    std::string error;
+    const auto options = ParseTestRunOptions(words, &error);
+    if (!options) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    const bool rateInRange = options->fps.numerator >= options->fps.denominator &&
+                             options->fps.numerator <= 1000 * options->fps.denominator;
+    const bool ordered = std::is_sorted(options->keys.begin(), options->keys.end(),
+                                        [](const KeyPress& a, const KeyPress& b) { return a.ms < b.ms; });
+    if (!rateInRange || !ordered || options->frames < 0) std::abort();
+    return 0;
+}

@@ -1,0 +1,59 @@
+'use strict';
+// Touch on the picture, for a device without keys: a tap is Space (start,
+// skip), a long press or a tap of two fingers is P then F4 (pause and back
+// to the window, whose menus and toolbar answer taps). The tap's click
+// enters the browser's full screen as a click does.
+(() => {
+  if (new URLSearchParams(location.search).has('test')) return;
+  const kLongPressMs = 600;
+  // A finger that moves further than this is not tapping.
+  const kTapSlop = 24;
+  const kEventKeyDown = 1;
+  const kEventKeyUp = 2;
+  const kVirtualKeySpace = 0x20;
+  const kVirtualKeyP = 0x50;
+  const kVirtualKeyF4 = 0x73;
+
+  const press = (...keys) => {
+    for (const key of keys) QuilPage.events.push([kEventKeyDown, key, 0, 0], [kEventKeyUp, key, 0, 0]);
+  };
+  const onPicture = (event) => event.target.closest && event.target.closest('#quil-screen, #quil-picture');
+
+  // The gesture under way: where it started, its long-press timer, and
+  // whether two fingers touched or it was already answered.
+  let gesture = null;
+  document.addEventListener('touchstart', (event) => {
+    if (!onPicture(event)) return;
+    if (gesture) {
+      if (event.touches.length === 2) gesture.twoFingers = true;
+      return;
+    }
+    const touch = event.touches[0];
+    gesture = {x: touch.clientX, y: touch.clientY, twoFingers: event.touches.length > 1, done: false};
+    gesture.timer = setTimeout(() => {
+      gesture.done = true;
+      press(kVirtualKeyP, kVirtualKeyF4);
+    }, kLongPressMs);
+  }, {passive: true});
+  document.addEventListener('touchmove', (event) => {
+    if (!gesture) return;
+    const touch = event.touches[0];
+    if (Math.hypot(touch.clientX - gesture.x, touch.clientY - gesture.y) > kTapSlop) {
+      clearTimeout(gesture.timer);
+      gesture.done = true;
+    }
+  }, {passive: true});
+  const end = (event) => {
+    if (!gesture || event.touches.length > 0) return;
+    clearTimeout(gesture.timer);
+    if (!gesture.done && event.type === 'touchend')
+      press(...(gesture.twoFingers ? [kVirtualKeyP, kVirtualKeyF4] : [kVirtualKeySpace]));
+    gesture = null;
+  };
+  document.addEventListener('touchend', end, {passive: true});
+  document.addEventListener('touchcancel', end, {passive: true});
+  // A long press is the program's, not the browser's menu.
+  document.addEventListener('contextmenu', (event) => {
+    if (onPicture(event)) event.preventDefault();
+  });
+})();
