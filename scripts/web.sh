@@ -45,7 +45,7 @@ cmake --build "$root/build-web" -j "$(nproc)" --target quil
 
 build=$root/build-web
 site=$build/site
-files=(index.html quil.css quil_loader.css quil_page.js quil_touch.js quil_loader.js quil.js quil.wasm
+files=(index.html quil.css quil_loader.css quil_screen.js quil_page.js quil_touch.js quil_loader.js quil.js quil.wasm
        quil.dat title-face.ttf quil.html manifest.webmanifest)
 rm -rf "$site"
 mkdir -p "$site/icons"

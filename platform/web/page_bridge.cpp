@@ -45,10 +45,10 @@ EM_JS(void, js_screen_pixels, (int* out), {
     HEAP32[out >> 2] = size.width;
     HEAP32[(out >> 2) + 1] = size.height;
 });
-EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height, int x, int y,
+EM_JS(void, js_show_display_page, (const std::uint32_t* pixels, int width, int height, int x, int y,
                                    int pictureWidth, int pictureHeight, int prescaleX, int prescaleY), {
-    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
-                             {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
+    QuilScreen.show(() => HEAPU8, pixels, width, height,
+                    {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
 });
 EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
 EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
@@ -174,8 +174,8 @@ HostSize ScreenPixels() {
 
 void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
     if (image.IsNull()) return;
-    js_show_display_page(RgbaOf(image), image.width, image.height, scale.x, scale.y, scale.width,
-                         scale.height, scale.prescaleX, scale.prescaleY);
+    js_show_display_page(image.pixels.data(), image.width, image.height, scale.x, scale.y,
+                         scale.width, scale.height, scale.prescaleX, scale.prescaleY);
 }
 
 void LeaveDisplayMode() { js_leave_display_mode(); }

@@ -59,7 +59,9 @@ void EnterDisplayMode();
 // The full-screen layer's size in device pixels.
 HostSize ScreenPixels();
 // Shows image as the full-screen page: the picture where scale puts it,
-// black around it.
+// black around it. The page draws the newest image at its next animation
+// frame, from image's own pixels, which stay until the next call or
+// LeaveDisplayMode.
 void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 

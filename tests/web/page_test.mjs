@@ -202,36 +202,50 @@ async function compareRun(browser, base, args, query) {
   return actual;
 }
 
-// Colours in the shown picture (full screen or window), sampled.
+// Colours in the shown picture (full screen or window), sampled: how many
+// there are, and the samples.
 async function pictureColours(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('quil-screen');
     const canvas = document.getElementById(screen.hidden ? 'quil-picture' : 'quil-screen-picture');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const colours = new Set();
-    for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return {count: colours.size, fullScreen: !screen.hidden};
+    const samples = [];
+    for (let i = 0; i < data.length; i += 4 * 7) samples.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return {count: new Set(samples).size, fullScreen: !screen.hidden, samples};
   });
 }
 
-// The full-screen canvas's size and the box around its pixels that are not
-// black.
+// The share of samples in which two pictures differ.
+function changed(before, after) {
+  if (before.samples.length !== after.samples.length) return 1;
+  return before.samples.filter((colour, i) => colour !== after.samples[i]).length / before.samples.length;
+}
+// The tunnel after the title: most of the picture changes.
+const kTunnelChange = 0.5;
+
+// The full-screen layer's size in device pixels and the box around the
+// picture's pixels that are not black, in the layer's device pixels (the
+// canvas holds the picture, placed and sized by its style).
 async function pictureBounds(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('quil-screen-picture');
-    const {width, height} = canvas;
-    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    let left = width, top = height, right = 0, bottom = 0;
-    for (let y = 0; y < height; ++y)
-      for (let x = 0; x < width; ++x) {
-        const i = (y * width + x) * 4;
+    const ratio = window.devicePixelRatio || 1;
+    const place = canvas.getBoundingClientRect();
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let left = canvas.width, top = canvas.height, right = 0, bottom = 0;
+    for (let y = 0; y < canvas.height; ++y)
+      for (let x = 0; x < canvas.width; ++x) {
+        const i = (y * canvas.width + x) * 4;
         if (!(data[i] | data[i + 1] | data[i + 2])) continue;
         left = Math.min(left, x);
         top = Math.min(top, y);
         right = Math.max(right, x + 1);
         bottom = Math.max(bottom, y + 1);
       }
-    return {width, height, left, top, right, bottom};
+    const across = (x) => Math.round((place.left + x * place.width / canvas.width) * ratio);
+    const down = (y) => Math.round((place.top + y * place.height / canvas.height) * ratio);
+    return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio),
+            left: across(left), top: down(top), right: across(right), bottom: down(bottom)};
   });
 }
 
@@ -258,8 +272,8 @@ async function checkPlays(page, what) {
   await page.keyboard.press('Space');
   await sleep(1500);
   const tunnel = await pictureColours(page);
-  check(title.count > 8 && tunnel.count > 2 * title.count,
-        `${what}: the title (${title.count} colours) and the tunnel (${tunnel.count}) play`);
+  check(title.count > 8 && changed(title, tunnel) > kTunnelChange,
+        `${what}: the title (${title.count} colours) and the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % changed) play`);
 }
 
 // The page's own error text and whether it offers to try again.
@@ -343,8 +357,8 @@ async function touch(browser, base) {
   await sleep(1500);
   const tunnel = await pictureColours(page);
   await page.screenshot({path: join(artefacts, 'touch-tunnel.png')});
-  check(title.count > 8 && tunnel.count > 2 * title.count,
-        `a tap starts: the title (${title.count} colours), then the tunnel (${tunnel.count})`);
+  check(title.count > 8 && changed(title, tunnel) > kTunnelChange,
+        `a tap starts: the title (${title.count} colours), then the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % changed)`);
   await page.touchscreen.touchStart(195, 422);
   await sleep(900);
   await page.touchscreen.touchEnd();
@@ -443,7 +457,8 @@ try {
   await sleep(1500);
   await page.screenshot({path: join(artefacts, 'tunnel.png')});
   const tunnel = await pictureColours(page);
-  check(tunnel.count > 2 * title.count, `Space shows the tunnel (${tunnel.count} colours)`);
+  check(changed(title, tunnel) > kTunnelChange,
+        `Space shows the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % of the picture changed)`);
 
   // P then F4 returns to the window; F9 there opens Options.
   await page.keyboard.press('KeyP');
@@ -500,8 +515,8 @@ try {
 // What a first visit loads, raw and compressed.
 let raw = 0;
 let compressed = 0;
-for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_page.js', 'quil_touch.js',
-                    'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
+                    'quil_touch.js', 'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
                     'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
   const bytes = readFileSync(join(site, file));
   const gzipped = gzipSync(bytes, {level: 9}).length;

@@ -108,27 +108,30 @@ const QuilLoader = (() => {
     if ('serviceWorker' in navigator && location.protocol !== 'file:')
       navigator.serviceWorker.register('quil_service_worker.js').catch(() => {});
     showProgress();
+    // Each file is made ready as soon as it has come: the WebAssembly
+    // compiled, the face loaded.
+    const compiled = load('quil.wasm').then((bytes) => WebAssembly.compile(bytes).catch((error) => {
+      throw new Error(`quil.wasm is not a program this browser can run (${error.message}).`);
+    }));
+    const faceLoaded = load(kTitleFaceFile).then((bytes) => new FontFace(kServedFace, bytes).load().then(
+        (fontFace) => [bytes, fontFace],
+        (error) => {
+          throw new Error(`${kTitleFaceFile} is not a font this browser can read (${error.message}).`);
+        }));
     let files;
     try {
-      files = await Promise.all([load('quil.js'), load('quil.wasm'), load('quil.dat', true),
-                                 load(kTitleFaceFile)]);
+      files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true), faceLoaded]);
     } catch (error) {
       showError(error.message);
       return;
     }
-    const [program, wasm, pack, face] = files;
-    try {
-      const fontFace = new FontFace(kServedFace, face);
-      document.fonts.add(await fontFace.load());
-    } catch (error) {
-      showError(`${kTitleFaceFile} is not a font this browser can read (${error.message}).`);
-      return;
-    }
+    const [program, wasm, pack, [face, fontFace]] = files;
+    document.fonts.add(fontFace);
     window.Module = {
       arguments: testArguments(),
       instantiateWasm: (imports, ready) => {
         WebAssembly.instantiate(wasm, imports)
-            .then((result) => ready(result.instance, result.module))
+            .then((instance) => ready(instance, wasm))
             .catch((error) => showError(`quil.wasm is not a program this browser can run (${error.message}).`));
         return {};
       },

@@ -241,58 +241,12 @@ const QuilPage = (() => {
 
   // ---- The picture ----
 
-  const source = document.createElement('canvas');
-  const prescaled = document.createElement('canvas');
-
-  function putSource(rgba, width, height) {
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
-    }
-    source.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
-  }
-
   // The full-screen canvas's size in device pixels.
   function screenPixels() {
     const ratio = window.devicePixelRatio || 1;
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio)};
   }
 
-  // Draws the source into the full-screen canvas where the program's scale
-  // puts it ({x, y, width, height, prescaleX, prescaleY} in device pixels):
-  // black around it, and unless the prescale is 0 (nearest) a whole-number
-  // nearest enlargement first, then a bilinear fit to the picture (Chrome's
-  // low smoothing quality; its high one is bicubic).
-  function drawScreen(scale) {
-    const canvas = byId('quil-screen-picture');
-    const {width, height} = screenPixels();
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      canvas.style.width = window.innerWidth + 'px';
-      canvas.style.height = window.innerHeight + 'px';
-    }
-    const context = canvas.getContext('2d');
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, width, height);
-    if (scale.prescaleX === 0) {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(source, scale.x, scale.y, scale.width, scale.height);
-      return;
-    }
-    const prescaledWidth = source.width * scale.prescaleX;
-    const prescaledHeight = source.height * scale.prescaleY;
-    if (prescaled.width !== prescaledWidth || prescaled.height !== prescaledHeight) {
-      prescaled.width = prescaledWidth;
-      prescaled.height = prescaledHeight;
-    }
-    const pre = prescaled.getContext('2d');
-    pre.imageSmoothingEnabled = false;
-    pre.drawImage(source, 0, 0, prescaledWidth, prescaledHeight);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(prescaled, scale.x, scale.y, scale.width, scale.height);
-  }
   // The program answers by showing its page again, scaled to the new size.
   window.addEventListener('resize', () => {
     if (inDisplayMode && !events.some((event) => event[0] === kEventScreenResized))
@@ -566,11 +520,8 @@ const QuilPage = (() => {
       requestRealFullscreen();
     },
     screenPixels,
-    showDisplayPage: (rgba, width, height, scale) => {
-      putSource(rgba, width, height);
-      drawScreen(scale);
-    },
     leaveDisplayMode: () => {
+      QuilScreen.hide();
       inDisplayMode = false;
       wantFullscreen = false;
       byId('quil-screen').hidden = true;
