@@ -39,7 +39,8 @@ if [ -z "$data" ]; then
 fi
 icons=$(dirname "$data")/icons
 
-emcmake cmake -S "$root" -B "$root/build-web" -DQUIL_HOST=web -DCMAKE_BUILD_TYPE=Release \
+# Built for size: the first visit loads all of it.
+emcmake cmake -S "$root" -B "$root/build-web" -DQUIL_HOST=web -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DQUIL_TESTS=OFF -DQUIL_BENCHMARKS=OFF -DQUIL_WEB_DATA="$data"
 cmake --build "$root/build-web" -j "$(nproc)" --target quil
 
@@ -50,6 +51,10 @@ files=(index.html quil.css quil_loader.css quil_screen.js quil_page.js quil_touc
 rm -rf "$site"
 mkdir -p "$site/icons"
 for file in "${files[@]}"; do cp "$build/$file" "$site/"; done
+# The page's own scripts without their comments and long local names.
+for script in quil_screen.js quil_page.js quil_touch.js quil_loader.js; do
+  terser "$build/$script" --compress --mangle --output "$site/$script"
+done
 # The icon theme's pictures of the program's icon: the tab's icon, the home
 # screen's and the manifest's.
 for size in 32 192 512; do cp "$icons/${size}x${size}/apps/"*.png "$site/icons/${size}x${size}.png"; done
