@@ -12,7 +12,8 @@
 namespace {
 
 void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i, value >>= 8) bytes[at + std::size_t(i)] = std::uint8_t(value);
+    for (int i = count - 1; i >= 0; --i, value >>= 8)
+        bytes[at + std::size_t(i)] = std::uint8_t(value);
 }
 
 // A face of its table directory, head and hhea alone, with the metrics given.

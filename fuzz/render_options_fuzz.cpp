@@ -11,23 +11,15 @@
 
 namespace {
 
-std::vector<std::uint8_t> Arguments(const std::vector<std::string>& args) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& arg : args) {
-        bytes.insert(bytes.end(), arg.begin(), arg.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 fuzz::Seeds MakeSeeds() {
     return {
-        {"programme.args", Arguments({"--key", "0:space", "--out", "demo.mkv"})},
-        {"frames.args", Arguments({"--fps", "29.97", "--frames", "300", "--scale", "2", "--aspect",
-                                   "4:3", "--out", "f%05d.png"})},
-        {"keys.args", Arguments({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP",
-                                 "--seed", "7", "--out", "-", "--format", "raw"})},
-        {"help.args", Arguments({"--help"})},
+        {"programme.args", fuzz::ZeroSeparated({"--key", "0:space", "--out", "demo.mkv"})},
+        {"frames.args", fuzz::ZeroSeparated({"--fps", "29.97", "--frames", "300", "--scale", "2",
+                                             "--aspect", "4:3", "--out", "f%05d.png"})},
+        {"keys.args",
+         fuzz::ZeroSeparated({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP", "--seed",
+                              "7", "--out", "-", "--format", "raw"})},
+        {"help.args", fuzz::ZeroSeparated({"--help"})},
     };
 }
 

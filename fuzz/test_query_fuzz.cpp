@@ -12,21 +12,15 @@
 
 namespace {
 
-std::vector<std::uint8_t> Words(const std::vector<std::string>& words) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& word : words) {
-        bytes.insert(bytes.end(), word.begin(), word.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 fuzz::Seeds MakeSeeds() {
     return {
-        {"programme.words", Words({"--seed", "1", "--fps", "62.5", "--key", "0:space"})},
-        {"loop.words", Words({"--key", "0:space", "--option", "loop", "--frames", "4600"})},
-        {"keys.words", Words({"--key", "900:P", "--key", "100:alt+f4", "--key", "100:F9"})},
-        {"bogus.words", Words({"--bogus", "x"})},
+        {"programme.words",
+         fuzz::ZeroSeparated({"--seed", "1", "--fps", "62.5", "--key", "0:space"})},
+        {"loop.words",
+         fuzz::ZeroSeparated({"--key", "0:space", "--option", "loop", "--frames", "4600"})},
+        {"keys.words",
+         fuzz::ZeroSeparated({"--key", "900:P", "--key", "100:alt+f4", "--key", "100:F9"})},
+        {"bogus.words", fuzz::ZeroSeparated({"--bogus", "x"})},
     };
 }
 
@@ -57,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool rateInRange = options->fps.numerator >= options->fps.denominator &&
                              options->fps.numerator <= 1000 * options->fps.denominator;
-    const bool ordered = std::is_sorted(options->keys.begin(), options->keys.end(),
-                                        [](const KeyPress& a, const KeyPress& b) { return a.ms < b.ms; });
+    const bool ordered =
+        std::is_sorted(options->keys.begin(), options->keys.end(),
+                       [](const KeyPress& a, const KeyPress& b) { return a.ms < b.ms; });
     if (!rateInRange || !ordered || options->frames < 0) std::abort();
     return 0;
 }
