@@ -49,6 +49,9 @@ public:
     virtual HostWindowEvents* ActiveWindow() const = 0;
     // The space the primary screen leaves for windows.
     virtual HostSize AvailableScreenSize() const = 0;
+    // The lock keys that are on now (kLock* bits), as the desktop tells
+    // them; 0 for those it does not.
+    virtual unsigned LockedKeys() const = 0;
     // Refresh rate in Hz of the screen window is on (null: the primary
     // screen); 0 when the host does not know.
     virtual double RefreshRate(const HostWindow* window) const = 0;

@@ -18,7 +18,7 @@ constexpr unsigned kHostShift = 1;
 constexpr unsigned kHostControl = 2;
 constexpr unsigned kHostAlt = 4;
 
-// Lock keys whose state the desktop reports (bits).
+// Lock keys whose state the desktop reports (bits, Host::LockedKeys).
 constexpr unsigned kLockCaps = 1;
 constexpr unsigned kLockNum = 2;
 constexpr unsigned kLockScroll = 4;
@@ -29,8 +29,7 @@ constexpr unsigned kLockKana = 8;
 // a key that has none.
 struct HostKeyEvent {
     unsigned virtualKey = 0;
-    unsigned modifiers = 0;   // kHost* bits
-    unsigned lockedKeys = 0;  // kLock* bits, 0 where the desktop does not say
+    unsigned modifiers = 0;  // kHost* bits
 };
 
 enum class HostCursor { Arrow, Blank };
@@ -91,16 +90,24 @@ public:
     virtual void AddSeparator() = 0;
 };
 
-// A status line of panes: the first takes the width the others leave; the
-// others are as wide as the text they were made for, shown or not.
+// A status line of panes laid out by its owner. Each pane shows its text
+// from its left edge, clipped to its area; a framed pane is sunken.
+// PreferredHeight leaves kStatusPaneMargin above and below a pane.
 class HostStatusBar : public HostBar {
 public:
-    // Pane 0 when called first, then 1, 2, ...
-    virtual int AddPane(const std::string& text, bool stretch, const std::string& widestText) = 0;
-    // index must name an existing pane.
+    // The width a framed pane needs to show text whole in the bar's font.
+    virtual int PaneWidth(const std::string& text) const = 0;
+    // Pane 0 when called first, then 1, 2, ...; empty, and nowhere until
+    // SetPaneArea places it.
+    virtual int AddPane(bool framed) = 0;
+    // index must name an existing pane; area is in the bar's coordinates.
+    virtual void SetPaneArea(int index, const HostRect& area) = 0;
     virtual void SetPaneText(int index, const std::string& text) = 0;
     virtual std::string PaneText(int index) const = 0;
 };
+
+// Pixels a status line keeps around and between its panes.
+constexpr int kStatusPaneMargin = 2;
 
 class HostWindow {
 public:

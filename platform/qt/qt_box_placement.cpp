@@ -1,33 +1,64 @@
 #include "platform/qt/qt_box_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
+
+#include "platform/host/box_placement.h"
+#include "platform/qt/qt_image.h"
 
 namespace {
 
-// Room a window manager takes beside the caption: the icon, the close box
-// and the margins of the title bar.
-constexpr int kTitleBarExtra = 80;
+QWidget* OwnerOf(const QWidget& box) {
+    return box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+}
+
+void Place(QWidget& box) {
+    const QWidget* owner = OwnerOf(box);
+    const bool ownerShown = owner != nullptr && owner->isVisible() && !owner->isMinimized() &&
+                            owner->windowHandle() != nullptr && owner->windowHandle()->isExposed();
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    // The box with its frame, once the window manager has framed it.
+    const QSize frame = box.frameGeometry().size();
+    const HostRect area = PlaceBox(
+        {frame.width(), frame.height()}, box.fontMetrics().horizontalAdvance(box.windowTitle()),
+        ownerShown ? std::optional(FromQRect(owner->frameGeometry())) : std::nullopt,
+        FromQRect(screen->availableGeometry()));
+    if (frame.width() < area.width) box.setFixedWidth(box.width() + area.width - frame.width());
+    box.move(area.x, area.y);
+}
+
+// Places its box again when the owner it watches moves or is resized.
+class OwnerWatch : public QObject {
+public:
+    static constexpr char kName[] = "quil-owner-watch";
+
+    OwnerWatch(QWidget& box, QObject* owner) : QObject(&box), m_box(box) {
+        setObjectName(kName);
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_box.isVisible())
+            Place(m_box);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_box;
+};
 
 }  // namespace
 
 void PlaceOverOwner(QWidget& box) {
-    const int captionWidth =
-        box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
-    if (box.width() < captionWidth) box.setFixedWidth(captionWidth);
-
-    const QWidget* owner = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
-    const bool ownerShown = owner != nullptr && owner->isVisible() && !owner->isMinimized() &&
-                            owner->windowHandle() != nullptr && owner->windowHandle()->isExposed();
-    QRect area;
-    if (ownerShown) {
-        area = owner->frameGeometry();
-    } else {
-        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-        if (screen == nullptr) return;
-        area = screen->availableGeometry();
-    }
-    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    Place(box);
+    QWidget* owner = OwnerOf(box);
+    if (owner != nullptr &&
+        box.findChild<QObject*>(OwnerWatch::kName, Qt::FindDirectChildrenOnly) == nullptr)
+        new OwnerWatch(box, owner);
 }

@@ -15,9 +15,11 @@
 
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
+#include "platform/qt/embedded_host_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/qt/window_system_loss.h"
 
 namespace {
@@ -32,10 +34,6 @@ public:
 private:
     std::function<void()> m_deleter;
 };
-
-// The main window's height in desktop pixels: frame, menu, toolbar, the
-// 200 rows of the picture and the status line.
-constexpr int kWindowHeight = 300;
 
 // Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
 // screen the window opens on, unless the user set one or the desktop scales
@@ -52,7 +50,7 @@ void ChooseWindowScale(int argc, char** argv) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || screen == nullptr ||
         screen->devicePixelRatio() != 1.0)
         return;
-    const int scale = WindowScale(screen->availableGeometry().height(), kWindowHeight);
+    const int scale = WindowScale(screen->availableGeometry().height(), kMainWindowHeight);
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
@@ -114,6 +112,8 @@ std::vector<std::string> QtHost::DataFolders() const {
 }
 
 std::unique_ptr<HostWindow> QtHost::CreateWindow(HostWindowEvents& events) {
+    if (ForeignWindow* place = WindowPlace())
+        return std::make_unique<EmbeddedHostWindow>(events, *place);
     return std::make_unique<QtHostWindow>(events);
 }
 
@@ -127,6 +127,8 @@ HostSize QtHost::AvailableScreenSize() const {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     return {available.width(), available.height()};
 }
+
+unsigned QtHost::LockedKeys() const { return QtLockedKeys(); }
 
 double QtHost::RefreshRate(const HostWindow* window) const {
     if (qGuiApp == nullptr) return 0;

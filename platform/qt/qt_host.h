@@ -19,6 +19,7 @@ public:
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
     HostSize AvailableScreenSize() const override;
+    unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow* window) const override;
     std::unique_ptr<HostDialog> CreateDialog(
         const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,

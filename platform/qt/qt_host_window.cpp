@@ -17,7 +17,6 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QWindow>
@@ -138,45 +137,55 @@ private:
     QSize m_buttonSize;
 };
 
-// Pixels around an indicator's text, and between two panes.
-constexpr int kPanePadding = 2;
-constexpr int kPaneSpacing = 2;
+// Pixels between a pane's frame and its text.
+constexpr int kPanePadding = 1;
 
-class QtStatusBar : public QtBar<HostStatusBar, QStatusBar> {
+// The status line: a bar of panes placed where its owner says, each a
+// label that cuts its text at its edge.
+class QtStatusBar : public QtBar<HostStatusBar, QWidget> {
 public:
-    explicit QtStatusBar(QStatusBar* statusBar) : QtBar(statusBar) {
-        statusBar->setSizeGripEnabled(false);
+    explicit QtStatusBar(QWidget* statusBar) : QtBar(statusBar) {
+        QLabel framed;
+        framed.setFrameStyle(kFrame);
+        m_frameWidth = framed.frameWidth();
     }
 
-    int AddPane(const std::string& text, bool stretch, const std::string& widestText) override {
+    int PaneWidth(const std::string& text) const override {
+        if (!m_widget) return 0;
+        return m_widget->fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str())) +
+               2 * (m_frameWidth + kPanePadding);
+    }
+    int AddPane(bool framed) override {
         auto* pane = new QLabel(m_widget);
-        pane->setText(QString::fromLatin1(text.c_str()));
-        if (stretch) {
-            m_widget->addWidget(pane, 1);
-        } else {
-            pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            const QString widest = QString::fromLatin1(widestText.c_str());
-            pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(widest) +
-                                2 * pane->frameWidth() + kPanePadding);
-            pane->setAlignment(Qt::AlignCenter);
-            m_widget->addPermanentWidget(pane);
+        if (framed) {
+            pane->setFrameStyle(kFrame);
+            pane->setIndent(kPanePadding);
         }
-        // Panes stand as close as a Windows status line has them, so that
-        // the message pane keeps room for the whole idle text and every
-        // prompt in the fitted window.
-        for (QHBoxLayout* row : m_widget->findChildren<QHBoxLayout*>())
-            if (row->indexOf(pane) >= 0) row->setSpacing(kPaneSpacing);
+        pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        pane->setTextFormat(Qt::PlainText);
+        pane->setGeometry(0, 0, 0, 0);
+        pane->show();
         m_panes.push_back(pane);
         return int(m_panes.size()) - 1;
     }
+    void SetPaneArea(int index, const HostRect& area) override {
+        m_panes[std::size_t(index)]->setGeometry(ToQRect(area));
+    }
     void SetPaneText(int index, const std::string& text) override {
-        m_panes[index]->setText(QString::fromLatin1(text.c_str()));
+        m_panes[std::size_t(index)]->setText(QString::fromLatin1(text.c_str()));
     }
     std::string PaneText(int index) const override {
-        return m_panes[index]->text().toLatin1().toStdString();
+        return m_panes[std::size_t(index)]->text().toLatin1().toStdString();
+    }
+    int PreferredHeight() const override {
+        if (!m_widget) return 0;
+        return m_widget->fontMetrics().height() + 2 * (m_frameWidth + kStatusPaneMargin);
     }
 
 private:
+    static constexpr int kFrame = QFrame::Panel | QFrame::Sunken;
+
+    int m_frameWidth = 0;
     std::vector<QLabel*> m_panes;
 };
 
@@ -291,7 +300,7 @@ std::unique_ptr<HostToolBar> QtHostWindow::CreateToolBar() {
 }
 
 std::unique_ptr<HostStatusBar> QtHostWindow::CreateStatusBar() {
-    return std::make_unique<QtStatusBar>(new QStatusBar(m_client));
+    return std::make_unique<QtStatusBar>(new QWidget(m_client));
 }
 
 HostRect QtHostWindow::Geometry() const { return FromQRect(geometry()); }
@@ -444,7 +453,7 @@ void QtHostWindow::EnterDisplayMode(int width, int height) {
         m_glView->setGeometry(m_client->rect());
         m_glView->show();
     }
-    showFullScreen();
+    FillScreen();
     m_client->update();
 }
 

@@ -72,6 +72,9 @@ public:
     void Post(std::function<void()> call) override;
 
 protected:
+    // Where the display mode shows the window: the whole screen.
+    virtual void FillScreen() { showFullScreen(); }
+
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,8 +1,11 @@
 #include "platform/qt/qt_keys.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 
 #include "platform/host/virtual_keys.h"
@@ -42,16 +45,9 @@ constexpr KeyPair kNamedKeys[] = {
     {Qt::Key_ScrollLock, VK_SCROLL},
 };
 
-// X11 reports the lock keys among the modifiers of each key event.
-constexpr quint32 kX11LockMask = 0x02;
-constexpr quint32 kX11NumLockMask = 0x10;
-
-unsigned LockedKeysOf(const QKeyEvent& event) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
-    const quint32 state = event.nativeModifiers();
-    return ((state & kX11LockMask) != 0 ? kLockCaps : 0) |
-           ((state & kX11NumLockMask) != 0 ? kLockNum : 0);
-}
+// X11 keeps Caps Lock and Num Lock among the keyboard's modifiers.
+constexpr std::uint16_t kX11LockMask = XCB_MOD_MASK_LOCK;
+constexpr std::uint16_t kX11NumLockMask = XCB_MOD_MASK_2;
 
 }  // namespace
 
@@ -75,7 +71,22 @@ HostKeyEvent HostKeyFromQt(int qtKey, Qt::KeyboardModifiers qtModifiers) {
 }
 
 HostKeyEvent HostKeyFromQt(const QKeyEvent& event) {
-    HostKeyEvent key = HostKeyFromQt(event.key(), event.modifiers());
-    key.lockedKeys = LockedKeysOf(event);
-    return key;
+    return HostKeyFromQt(event.key(), event.modifiers());
+}
+
+unsigned QtLockedKeys() {
+    // A key event carries the state from before its key, so a lock switched
+    // off would still read on: the server is asked for its state now.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+    if (reply == nullptr) return 0;
+    const std::uint16_t state = reply->mask;
+    std::free(reply);
+    return ((state & kX11LockMask) != 0 ? kLockCaps : 0) |
+           ((state & kX11NumLockMask) != 0 ? kLockNum : 0);
 }

@@ -10,7 +10,9 @@
 // upper-case ASCII codes. Keys Windows has no code for give 0.
 unsigned VirtualKeyFromQtKey(int qtKey);
 
-// The host key event of a Qt key with its modifiers; lockedKeys 0.
+// The host key event of a Qt key with its modifiers.
 HostKeyEvent HostKeyFromQt(int qtKey, Qt::KeyboardModifiers qtModifiers);
-// The same for a key event, with the lock keys the desktop reports.
 HostKeyEvent HostKeyFromQt(const QKeyEvent& event);
+// The lock keys on now (kLock* bits): Caps Lock and Num Lock from the X
+// server's keyboard state; 0 on other platforms, which do not tell.
+unsigned QtLockedKeys();

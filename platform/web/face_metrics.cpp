@@ -65,8 +65,8 @@ std::optional<FaceMetrics> ReadFaceMetrics(std::span<const std::uint8_t> face, s
     if (metrics.ascender < 0 || metrics.descender > 0 || metrics.lineGap < 0 ||
         line > kTallestLineEms * metrics.unitsPerEm) {
         *error = "its ascender, descender and line gap (" + std::to_string(metrics.ascender) +
-                 ", " + std::to_string(metrics.descender) + ", " +
-                 std::to_string(metrics.lineGap) + ") are out of range";
+                 ", " + std::to_string(metrics.descender) + ", " + std::to_string(metrics.lineGap) +
+                 ") are out of range";
         return std::nullopt;
     }
     return metrics;

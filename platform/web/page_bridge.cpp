@@ -8,11 +8,11 @@
 EM_JS(int, js_take_event, (int* out), {
     const event = QuilPage.events.shift();
     if (!event) return 0;
-    for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+    for (let i = 0; i < 3; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
     return 1;
 });
 EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
-    QuilPage.events.push([1, virtualKey, modifiers, 0], [2, virtualKey, modifiers, 0]);
+    QuilPage.events.push([1, virtualKey, modifiers], [2, virtualKey, modifiers]);
 });
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
 EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
@@ -28,11 +28,19 @@ EM_JS(void, js_set_bar_visible, (int bar, int visible), { QuilPage.setBarVisible
 EM_JS(void, js_set_bar_geometry, (int bar, int x, int y, int width, int height), {
     QuilPage.setBarGeometry(bar, x, y, width, height);
 });
-EM_JS(void, js_clear_status_panes, (), { QuilPage.statusPanes.length = 0; });
-EM_JS(void, js_add_status_pane, (const char* text), {
-    QuilPage.statusPanes.push(UTF8ToString(text));
+EM_JS(int, js_add_status_pane, (int framed), { return QuilPage.addStatusPane(!!framed); });
+EM_JS(void, js_set_status_pane_area, (int pane, int x, int y, int width, int height), {
+    QuilPage.setStatusPaneArea(pane, x, y, width, height);
 });
-EM_JS(void, js_show_status_panes, (), { QuilPage.setStatusPanes(QuilPage.statusPanes); });
+EM_JS(void, js_set_status_pane_text, (int pane, const char* text), {
+    QuilPage.setStatusPaneText(pane, UTF8ToString(text));
+});
+EM_JS(int, js_status_pane_width, (const char* text), {
+    return QuilPage.statusPaneWidth(UTF8ToString(text));
+});
+EM_JS(unsigned, js_locked_keys, (), { return QuilPage.lockedKeys(); });
+EM_JS(void, js_set_desktop_scale, (int scale), { QuilPage.setDesktopScale(scale); });
+EM_JS(void, js_move_window, (int x, int y), { QuilPage.moveWindow(x, y); });
 EM_JS(void, js_set_title, (const char* title), { QuilPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, js_show_window, (int shown), { QuilPage.showWindow(!!shown); });
 EM_JS(void, js_set_client_size, (int width, int height), { QuilPage.setClientSize(width, height); });
@@ -60,13 +68,23 @@ EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int cx,
                             icon: iconWidth > 0 ? {rgba: HEAPU8.slice(icon, icon + iconWidth * iconHeight * 4),
                                                    width: iconWidth, height: iconHeight} : null});
 });
+EM_JS(void, js_show_dialog, (), { QuilPage.showDialog(); });
 EM_ASYNC_JS(int, js_wait_dialog_button, (), { return await QuilPage.waitDialogButton(); });
 EM_JS(int, js_dialog_check, (int id), { return QuilPage.dialogCheck(id) ? 1 : 0; });
 EM_JS(void, js_set_dialog_check, (int id, int checked), { QuilPage.setDialogCheck(id, !!checked); });
 EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
-EM_ASYNC_JS(int, js_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
-    return await QuilPage.messageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
+EM_JS(void, js_open_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
+    QuilPage.openMessageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
 });
+EM_ASYNC_JS(int, js_wait_message_box, (), { return await QuilPage.waitMessageBox(); });
+EM_JS(void, js_measure_modal, (int* out), {
+    const frame = QuilPage.measureModal();
+    HEAP32[out >> 2] = frame.width;
+    HEAP32[(out >> 2) + 1] = frame.height;
+    HEAP32[(out >> 2) + 2] = frame.captionWidth;
+});
+EM_JS(void, js_place_modal, (int x, int y, int width), { QuilPage.placeModal(x, y, width); });
+EM_JS(void, js_show_ended, (const char* text), { QuilPage.showEnded(UTF8ToString(text)); });
 EM_JS(void, js_measure_font, (const char* face, int pixelSize, int* out), {
     const metrics = QuilPage.fontMetrics(UTF8ToString(face), pixelSize);
     HEAP32[out >> 2] = metrics.ascent;
@@ -122,9 +140,9 @@ const std::uint8_t* RgbaOf(const HostImage& image) {
 }  // namespace
 
 PageEvent TakeEvent() {
-    int fields[4] = {};
+    int fields[3] = {};
     if (!js_take_event(fields)) return {};
-    return {fields[0], fields[1], fields[2], fields[3]};
+    return {fields[0], fields[1], fields[2]};
 }
 
 void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
@@ -149,11 +167,20 @@ void SetBarGeometry(Bar bar, const HostRect& area) {
     js_set_bar_geometry(int(bar), area.x, area.y, area.width, area.height);
 }
 
-void SetStatusPanes(const std::vector<std::string>& texts) {
-    js_clear_status_panes();
-    for (const std::string& text : texts) js_add_status_pane(text.c_str());
-    js_show_status_panes();
+int AddStatusPane(bool framed) { return js_add_status_pane(framed); }
+
+void SetStatusPaneArea(int pane, const HostRect& area) {
+    js_set_status_pane_area(pane, area.x, area.y, area.width, area.height);
 }
+
+void SetStatusPaneText(int pane, const std::string& text) {
+    js_set_status_pane_text(pane, text.c_str());
+}
+
+int StatusPaneWidth(const std::string& text) { return js_status_pane_width(text.c_str()); }
+unsigned LockedKeys() { return js_locked_keys(); }
+void SetDesktopScale(int scale) { js_set_desktop_scale(scale); }
+void MoveWindow(int x, int y) { js_move_window(x, y); }
 
 void SetTitle(const std::string& title) { js_set_title(title.c_str()); }
 void ShowWindow(bool shown) { js_show_window(shown); }
@@ -189,15 +216,27 @@ void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy
     js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, RgbaOf(icon), icon.width, icon.height);
 }
 
+void ShowDialog() { js_show_dialog(); }
 int WaitDialogButton() { return js_wait_dialog_button(); }
 bool DialogCheck(int id) { return js_dialog_check(id) != 0; }
 void SetDialogCheck(int id, bool checked) { js_set_dialog_check(id, checked); }
 void CloseDialog() { js_close_dialog(); }
 
-bool MessageBox(const std::string& caption, const std::string& text, bool okCancel,
-                bool defaultCancel) {
-    return js_message_box(caption.c_str(), text.c_str(), okCancel, defaultCancel) != 0;
+void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,
+                    bool defaultCancel) {
+    js_open_message_box(caption.c_str(), text.c_str(), okCancel, defaultCancel);
 }
+
+bool WaitMessageBox() { return js_wait_message_box() != 0; }
+
+ModalFrame MeasureModal() {
+    int fields[3] = {};
+    js_measure_modal(fields);
+    return {{fields[0], fields[1]}, fields[2]};
+}
+
+void PlaceModal(const HostRect& area) { js_place_modal(area.x, area.y, area.width); }
+void ShowEnded(const std::string& text) { js_show_ended(text.c_str()); }
 
 FacePixelMetrics MeasureFont(const std::string& face, int pixelSize) {
     int fields[3] = {};

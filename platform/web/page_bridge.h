@@ -28,7 +28,6 @@ struct PageEvent {
     int kind = None;
     int a = 0;  // key: virtual key; command, prompt: id; activate: 1 active, 0 not
     int b = 0;  // key: modifier bits; prompt: 1 pointer on it, 0 left it
-    int c = 0;  // key: lock key bits
 };
 // The oldest waiting event; kind None when there is none.
 PageEvent TakeEvent();
@@ -47,8 +46,20 @@ void AddToolButton(unsigned id, const HostImage& image);
 enum class Bar { Tool = 0, Status = 1 };
 void SetBarVisible(Bar bar, bool visible);
 void SetBarGeometry(Bar bar, const HostRect& area);
-// The panes of the status line; the first one is the message pane.
-void SetStatusPanes(const std::vector<std::string>& texts);
+// The status line's panes: a new one (its number), its place in the bar,
+// its text, and the width a framed pane needs for a text.
+int AddStatusPane(bool framed);
+void SetStatusPaneArea(int pane, const HostRect& area);
+void SetStatusPaneText(int pane, const std::string& text);
+int StatusPaneWidth(const std::string& text);
+// The lock keys (kLock* bits) as the viewer's latest key or pointer event
+// found them.
+unsigned LockedKeys();
+
+// The emulated desktop over the page: each of its pixels is scale CSS
+// pixels along each side; the window stands at x, y of it.
+void SetDesktopScale(int scale);
+void MoveWindow(int x, int y);
 
 void SetTitle(const std::string& title);
 void ShowWindow(bool shown);
@@ -65,20 +76,38 @@ HostSize ScreenPixels();
 void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 
-// A modal dialog: opened with its items, run until closed. Items are laid
-// out in dialog units of the dialog's font.
+// A modal dialog: opened with its items, shown, placed, run until closed.
+// Items are laid out in dialog units of the dialog's font.
 void OpenDialog(const std::string& caption, int pointSize, int cx, int cy);
 void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
                    const HostImage& icon);
-// Shows the dialog opened last and waits for one of its buttons: the
-// button's id (2 for Esc and the close box, the default button's for Enter).
+// Puts the dialog opened last in the modal layer, not yet visible.
+void ShowDialog();
+// Waits for one of the shown dialog's buttons: the button's id (2 for Esc
+// and the close box, the default button's for Enter).
 int WaitDialogButton();
 bool DialogCheck(int id);
 void SetDialogCheck(int id, bool checked);
 void CloseDialog();
-// A message box; true for OK.
-bool MessageBox(const std::string& caption, const std::string& text, bool okCancel,
-                bool defaultCancel);
+// A message box: put in the modal layer, not yet visible, by OpenMessageBox;
+// WaitMessageBox waits for its answer, true for OK.
+void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,
+                    bool defaultCancel);
+bool WaitMessageBox();
+// The box or dialog in the modal layer: its size with its frame and the
+// width its caption's text takes, in desktop pixels; then where it opens
+// and how wide it is (at least as wide as it is laid out), which makes it
+// visible.
+struct ModalFrame {
+    HostSize size;
+    int captionWidth;
+};
+ModalFrame MeasureModal();
+void PlaceModal(const HostRect& area);
+
+// The program has ended: the page says so, with text below (a load error's
+// message; empty for none) and a button that starts it again.
+void ShowEnded(const std::string& text);
 
 // Font metrics and text of the page's font engine, stretch in percent.
 FacePixelMetrics MeasureFont(const std::string& face, int pixelSize);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/web/page_bridge.h"
+#include "platform/web/web_host.h"
 #include "platform/web/xpm_image.h"
 
 namespace {
@@ -28,9 +29,9 @@ WebDialogAnswerer& Answerer() {
 
 void SetWebDialogAnswerer(WebDialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
-WebDialog::WebDialog(const DialogResource& resource, HostDialogEvents& events,
+WebDialog::WebDialog(const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
                      const std::function<const IconResource*(unsigned)>& findIcon)
-    : m_resource(resource), m_events(events) {
+    : m_resource(resource), m_owner(owner), m_events(events) {
     page::OpenDialog(resource.caption, resource.pointSize, resource.cx, resource.cy);
     for (std::size_t i = 0; i < resource.count; ++i) {
         const DialogItemResource& item = resource.items[i];
@@ -51,6 +52,8 @@ WebDialog::~WebDialog() { page::CloseDialog(); }
 int WebDialog::RunModal() {
     m_running = true;
     m_ended = false;
+    page::ShowDialog();
+    PlaceModalOver(m_owner);
     if (Answerer()) Answerer()(*this, m_events);
     while (!m_ended) {
         if (page::WaitDialogButton() == kIdOk)

@@ -16,7 +16,8 @@ void SetWebDialogAnswerer(WebDialogAnswerer answerer);
 
 class WebDialog : public HostDialog {
 public:
-    WebDialog(const DialogResource& resource, HostDialogEvents& events,
+    // owner: the window the dialog opens over (null: none).
+    WebDialog(const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
               const std::function<const IconResource*(unsigned)>& findIcon);
     ~WebDialog() override;
 
@@ -27,6 +28,7 @@ public:
 
 private:
     const DialogResource& m_resource;
+    HostWindow* m_owner;
     HostDialogEvents& m_events;
     bool m_running = false;
     bool m_ended = false;

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
+#include "platform/host/box_placement.h"
+#include "platform/host/window_scale.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_dialog.h"
 #include "platform/web/web_font.h"
@@ -45,11 +48,16 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
             return 1;
         }
     }
+    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
+    page::SetDesktopScale(m_scale);
     if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {
         m_arguments.resize(1);
         return m_testMode(std::vector<std::string>(argv + 2, argv + argc));
     }
-    return program();
+    // Where a desktop program's window just goes, the page says what happened.
+    const int status = program();
+    page::ShowEnded(status != 0 ? m_lastBoxText : std::string());
+    return status;
 }
 
 std::unique_ptr<HostWindow> WebHost::CreateWindow(HostWindowEvents& events) {
@@ -66,16 +74,35 @@ HostWindowEvents* WebHost::ActiveWindow() const {
     return nullptr;
 }
 
-HostSize WebHost::AvailableScreenSize() const { return page::ViewportSize(); }
-
-std::unique_ptr<HostDialog> WebHost::CreateDialog(
-    const DialogResource& resource, HostWindow*, HostDialogEvents& events,
-    const std::function<const IconResource*(unsigned)>& findIcon) {
-    return std::make_unique<WebDialog>(resource, events, findIcon);
+HostSize WebHost::AvailableScreenSize() const {
+    const HostSize viewport = page::ViewportSize();
+    return {viewport.width / m_scale, viewport.height / m_scale};
 }
 
-bool WebHost::ShowMessageBox(const HostMessageBox& box, HostWindow*) {
-    return page::MessageBox(box.caption, box.text, box.okCancel, box.defaultCancel);
+unsigned WebHost::LockedKeys() const { return page::LockedKeys(); }
+
+void PlaceModalOver(HostWindow* owner) {
+    const page::ModalFrame frame = page::MeasureModal();
+    const HostSize desktop = TheWebHost().AvailableScreenSize();
+    const bool ownerShown =
+        owner != nullptr && static_cast<WebWindow*>(owner)->IsShown() && !owner->InDisplayMode();
+    const HostRect area = PlaceBox(frame.size, frame.captionWidth,
+                                   ownerShown ? std::optional(owner->Geometry()) : std::nullopt,
+                                   {0, 0, desktop.width, desktop.height});
+    page::PlaceModal(area);
+}
+
+std::unique_ptr<HostDialog> WebHost::CreateDialog(
+    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
+    const std::function<const IconResource*(unsigned)>& findIcon) {
+    return std::make_unique<WebDialog>(resource, owner, events, findIcon);
+}
+
+bool WebHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
+    m_lastBoxText = box.text;
+    page::OpenMessageBox(box.caption, box.text, box.okCancel, box.defaultCancel);
+    PlaceModalOver(owner);
+    return page::WaitMessageBox();
 }
 
 std::unique_ptr<HostFont> WebHost::CreateFont(const HostFontRequest& request) {

@@ -28,7 +28,9 @@ public:
 
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    // The page's viewport in desktop pixels.
     HostSize AvailableScreenSize() const override;
+    unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow*) const override { return 0; }
 
     std::unique_ptr<HostDialog> CreateDialog(
@@ -66,6 +68,11 @@ public:
 
 private:
     std::vector<std::string> m_arguments;
+    // CSS pixels per desktop pixel, chosen from the page's height at start.
+    int m_scale = 1;
+    // The text of the latest message box: what a program that ended with a
+    // failure said last.
+    std::string m_lastBoxText;
     TestMode m_testMode;
     std::optional<FaceMetrics> m_titleFace;
     std::vector<WebWindow*> m_windows;
@@ -76,3 +83,7 @@ private:
 };
 
 WebHost& TheWebHost();
+
+// Puts the box or dialog in the page's modal layer where the shared rule
+// says: over owner while it is shown (owner null: none), else on the page.
+void PlaceModalOver(HostWindow* owner);

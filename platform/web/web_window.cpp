@@ -71,15 +71,18 @@ class WebStatusBar : public WebBar<HostStatusBar> {
 public:
     WebStatusBar() : WebBar(page::Bar::Status, kStatusBarHeight) {}
 
-    int AddPane(const std::string& text, bool, const std::string&) override {
-        m_texts.push_back(text);
-        page::SetStatusPanes(m_texts);
-        return int(m_texts.size()) - 1;
+    int PaneWidth(const std::string& text) const override { return page::StatusPaneWidth(text); }
+    int AddPane(bool framed) override {
+        m_texts.emplace_back();
+        return page::AddStatusPane(framed);
+    }
+    void SetPaneArea(int index, const HostRect& area) override {
+        page::SetStatusPaneArea(index, area);
     }
     void SetPaneText(int index, const std::string& text) override {
         if (m_texts[std::size_t(index)] == text) return;
         m_texts[std::size_t(index)] = text;
-        page::SetStatusPanes(m_texts);
+        page::SetStatusPaneText(index, text);
     }
     std::string PaneText(int index) const override { return m_texts[std::size_t(index)]; }
 
@@ -131,8 +134,20 @@ void WebWindow::SetGeometry(const HostRect& area) {
 void WebWindow::Resize(int width, int height) { SetClientSize(width, height - kMenuBarHeight); }
 
 void WebWindow::Move(int x, int y) {
+    m_placed = true;
     m_x = x;
     m_y = y;
+    page::MoveWindow(x, y);
+}
+
+// The page places a window as a desktop's window manager does: centred on
+// the desktop until the program puts it somewhere itself.
+void WebWindow::Centre() {
+    const HostSize desktop = TheWebHost().AvailableScreenSize();
+    const HostRect area = Geometry();
+    m_x = std::max((desktop.width - area.width) / 2, 0);
+    m_y = std::max((desktop.height - area.height) / 2, 0);
+    page::MoveWindow(m_x, m_y);
 }
 
 // The new picture keeps what the old one showed, with new area black; the
@@ -143,6 +158,7 @@ void WebWindow::SetClientSize(int width, int height) {
     if (width == m_clientImage.width && height == m_clientImage.height) return;
     m_clientImage.Resize(width, height);
     page::SetClientSize(width, height);
+    if (!m_placed) Centre();
     m_resizePending = true;
 }
 
@@ -207,13 +223,13 @@ void WebWindow::LeaveDisplayMode() {
 
 void WebWindow::Post(std::function<void()> call) { m_posted.push_back(std::move(call)); }
 
-void WebWindow::DeliverPageEvent(int kind, int a, int b, int c) {
+void WebWindow::DeliverPageEvent(int kind, int a, int b) {
     switch (kind) {
         case page::PageEvent::KeyDown:
-            m_events.OnHostKeyDown({unsigned(a), unsigned(b), unsigned(c)});
+            m_events.OnHostKeyDown({unsigned(a), unsigned(b)});
             break;
         case page::PageEvent::KeyUp:
-            m_events.OnHostKeyUp({unsigned(a), unsigned(b), unsigned(c)});
+            m_events.OnHostKeyUp({unsigned(a), unsigned(b)});
             break;
         case page::PageEvent::Command:
             m_events.OnHostCommand(unsigned(a));
@@ -256,7 +272,7 @@ bool WebWindow::DeliverEvents() {
     for (page::PageEvent event = page::TakeEvent(); event.kind != page::PageEvent::None;
          event = page::TakeEvent()) {
         const std::shared_ptr<bool> alive = m_alive;
-        DeliverPageEvent(event.kind, event.a, event.b, event.c);
+        DeliverPageEvent(event.kind, event.a, event.b);
         delivered = true;
         if (!*alive) return true;
     }

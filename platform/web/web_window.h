@@ -19,6 +19,7 @@ public:
     ~WebWindow() override;
 
     HostWindowEvents& Events() { return m_events; }
+    bool IsShown() const { return m_shown; }
     // Delivers what waits: the size message, posted calls, the page's events.
     // True when anything was delivered.
     bool DeliverEvents();
@@ -43,7 +44,9 @@ public:
 
     HostRect Geometry() const override;
     HostMargins Decorations() const override { return {}; }
-    bool IsPlaced() const override { return true; }
+    // Until the program moves it, the page keeps the window centred, as a
+    // window manager places a new window: where it stands is not yet known.
+    bool IsPlaced() const override { return m_placed; }
     void SetGeometry(const HostRect& area) override;
     void Resize(int width, int height) override;
     void Move(int x, int y) override;
@@ -72,7 +75,8 @@ private:
     void SetClientSize(int width, int height);
     // Shows the kept page scaled to the screen's present size.
     void PresentDisplayPage();
-    void DeliverPageEvent(int kind, int a, int b, int c);
+    void DeliverPageEvent(int kind, int a, int b);
+    void Centre();
 
     HostWindowEvents& m_events;
     HostImage m_clientImage;
@@ -81,6 +85,7 @@ private:
     int m_x = 0;
     int m_y = 0;
     bool m_shown = false;
+    bool m_placed = false;  // the program has moved the window itself
     bool m_inDisplayMode = false;
     bool m_active = true;
     bool m_painting = false;

@@ -26,6 +26,9 @@ public:
     UINT GetDlgCtrlID() const { return m_nID; }
     // The host's bar, once created.
     HostBar* Bar() const { return m_bar.get(); }
+    // Puts the bar at area of the frame's client area; the bar lays out
+    // what it holds.
+    virtual void SetBarGeometry(const HostRect& area);
 
 protected:
     // Puts bar into the frame's client area and registers it.
@@ -50,7 +53,11 @@ private:
 };
 
 // The message pane, then one indicator pane per indicator id; an indicator
-// shows its string while its lock is on.
+// shows its string while its lock is on. The panes' widths are measured
+// once from their texts in the bar's font: the indicators, framed, stand at
+// the right as wide as their strings, shown or not, and the message pane,
+// without a frame, takes what they leave. A text longer than its pane is
+// cut at the pane's edge.
 class CStatusBar : public CControlBar {
 public:
     BOOL Create(CFrameWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
@@ -59,12 +66,18 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
     void SetPaneText(int index, const char* text);
     std::string GetPaneText(int index) const;
-    // Shows or blanks each indicator after its lock state.
+    // Shows or blanks each indicator after its lock state (kLock* bits).
     void UpdateIndicators(UINT lockedKeys);
+    void SetBarGeometry(const HostRect& area) override;
+    // Where pane index lies in the bar; empty for no such pane.
+    void GetItemRect(int index, RECT* rect) const;
 
 private:
     HostStatusBar* StatusBar() const { return static_cast<HostStatusBar*>(Bar()); }
+    void LayOutPanes();
 
     std::vector<UINT> m_indicators;
-    std::vector<int> m_panes;  // the host's pane of each indicator id
+    std::vector<int> m_panes;   // the host's pane of each indicator id
+    std::vector<int> m_widths;  // each indicator's width; the message pane's 0
+    std::vector<HostRect> m_areas;
 };

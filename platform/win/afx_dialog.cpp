@@ -24,6 +24,9 @@ int CDialog::DoModal() {
     if (resource == nullptr) return -1;
     CWnd* parent = m_parent != nullptr ? m_parent : AfxGetMainWnd();
     HWND owner = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
+    // The owner shows its last frame under the dialog, painted now in case a
+    // paint was still due when the dialog came.
+    if (owner != nullptr) owner->Host().PaintClient();
     m_dialog = TheHost().CreateDialog(*resource, owner != nullptr ? &owner->Host() : nullptr, *this,
                                       FindIconResource);
     OnInitDialog();

@@ -106,7 +106,8 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     for (UINT id : m_commands) UpdateCommand(id);
     for (CControlBar* bar : m_controlBars)
         if (bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR)
-            static_cast<CStatusBar*>(bar)->UpdateIndicators(m_lockedKeys);
+            static_cast<CStatusBar*>(bar)->UpdateIndicators(
+                (TheHost().LockedKeys() & ~kLockScroll) | (m_bScrollLock ? kLockScroll : 0));
 }
 
 void CFrameWnd::MakeCommand(UINT id) {
@@ -218,9 +219,9 @@ void CFrameWnd::RecalcLayout() {
         const int height = hostBar->PreferredHeight();
         if (bar->GetBarStyle() & CBRS_BOTTOM) {
             bottom -= height;
-            hostBar->SetGeometry({0, bottom, client.width, height});
+            bar->SetBarGeometry({0, bottom, client.width, height});
         } else {
-            hostBar->SetGeometry({0, top, client.width, height});
+            bar->SetBarGeometry({0, top, client.width, height});
             top += height;
         }
     }
@@ -254,10 +255,9 @@ void CFrameWnd::OnClientResize(int width, int height) {
 }
 
 bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
-    TakeLockedKeys(key);
     // The desktop does not report Scroll Lock; as the keyboard's toggle
     // state, it changes with each press.
-    if (key.virtualKey == VK_SCROLL) m_lockedKeys ^= kLockScroll;
+    if (key.virtualKey == VK_SCROLL) m_bScrollLock = !m_bScrollLock;
     MSG msg = MakeKeyMessage(this, key);
     // While the menu bar has the keyboard, Esc belongs to the menu and ends
     // its keyboard mode; every other key is translated as usual, and a key
@@ -277,12 +277,6 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
         return true;
     }
     return false;
-}
-
-void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) { TakeLockedKeys(key); }
-
-void CFrameWnd::TakeLockedKeys(const HostKeyEvent& key) {
-    m_lockedKeys = (key.lockedKeys & ~kLockScroll) | (m_lockedKeys & kLockScroll);
 }
 
 bool CFrameWnd::OnHostCloseRequest() {

@@ -92,7 +92,6 @@ protected:
     void OnClientPaint() override;
     void OnClientResize(int width, int height) override;
     bool OnHostKeyDown(const HostKeyEvent& key) override;
-    void OnHostKeyUp(const HostKeyEvent& key) override;
     bool OnHostCloseRequest() override;
     void OnHostCommand(unsigned id) override;
     void OnHostMenuOpening(int popup) override;
@@ -103,8 +102,6 @@ private:
     // Runs the update handlers of command id into its host command.
     bool UpdateCommand(UINT id);
     BOOL TranslateAccelerator(const MSG& msg);
-    // Takes the lock keys that key reports; Scroll Lock keeps its own state.
-    void TakeLockedKeys(const HostKeyEvent& key);
     // The decorations the desktop puts around the window: as they are now,
     // or as they were last seen while the window has none (in full screen,
     // and until the desktop decorates it again after full screen).
@@ -117,7 +114,7 @@ private:
     bool m_destroyed = false;
     HostSize m_reportedClientSize;  // the client size of the latest size message
     mutable HostMargins m_seenDecorations;
-    UINT m_lockedKeys = 0;  // kLock* bits: as the latest key event reported them, and Scroll Lock
+    bool m_bScrollLock = false;  // Scroll Lock's toggle state
 };
 
 // The multiple-document frame; used here without document windows.

@@ -35,6 +35,9 @@ int AfxMessageBox(const char* text, UINT type, UINT) {
     // Modal over the main window: the demo stands still while the box is open.
     CWnd* mainWindow = AfxGetMainWnd();
     HWND owner = mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr;
+    // The owner shows its last frame under the box, painted now in case a
+    // paint was still due when the box came.
+    if (owner != nullptr) owner->Host().PaintClient();
     return TheHost().ShowMessageBox(box, owner != nullptr ? &owner->Host() : nullptr) ? IDOK
                                                                                       : IDCANCEL;
 }

@@ -26,6 +26,8 @@
 
 #include "platform/host/present_scale.h"
 #include "tests/support/build_folder.h"
+#include "tests/support/demo_colours.h"
+#include "tests/support/sanitized_program.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -49,45 +51,6 @@ constexpr int kChangeTimeoutMs = 30000;
 // Esc ends the program at once, leak check at exit included.
 constexpr int kExitTimeoutMs = 2000;
 
-// The program is built with LeakSanitizer, which fails its exit status on a
-// leak. System libraries (D-Bus, fontconfig, xcb, xkbcommon, GL) keep
-// allocations until exit that the program cannot free; they never call back
-// into it, so a leak with one of them on its stack is theirs. Qt and GLib are
-// not listed: the program's own event handlers run beneath them, so their
-// leaks still fail it.
-constexpr char kLeakSuppressions[] =
-    "leak:libdbus\n"
-    "leak:libfontconfig\n"
-    "leak:libxcb\n"
-    "leak:libX11\n"
-    "leak:libxkbcommon\n"
-    "leak:libEGL\n"
-    "leak:libGLX\n"
-    "leak:swrast_dri\n";
-
-// The driver of Mesa's software OpenGL, which draws the page under Xvfb.
-constexpr char kMesaDriver[] = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-
-bool IsBlack(QRgb c) { return qRed(c) == 0 && qGreen(c) == 0 && qBlue(c) == 0; }
-
-// The title background runs from deep blue at the top to violet: blue is the
-// strongest channel and red at least green.
-bool IsTitleGradient(QRgb c) { return qBlue(c) > qRed(c) && qRed(c) >= qGreen(c); }
-
-// The tunnel stripes run from navy to steel blue: blue strongest, then green,
-// then red, which no colour of the title background is.
-bool IsStripeBlue(QRgb c) { return qBlue(c) > qGreen(c) && qGreen(c) > qRed(c); }
-
-// A disc colour from the hue wheel: fully saturated (one channel full, one
-// off) and between the six primary and secondary colours. Neither the title
-// screen nor the stripes have such a colour.
-bool IsDiscColour(QRgb c) {
-    const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
-    const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
-    const int middle = qRed(c) + qGreen(c) + qBlue(c) - low - high;
-    return low == 0 && high == 255 && middle > 0 && middle < 255;
-}
-
 // The light grey of a menu bar or toolbar, and the dark grey of its labels.
 bool IsLightGrey(QRgb c) {
     const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
@@ -100,29 +63,6 @@ bool IsGrey(QRgb c) {
     const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
     const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
     return low >= 160 && high - low <= 10;
-}
-
-struct ColourCount {
-    qsizetype pixels = 0;
-    std::set<QRgb> colours;
-};
-
-// The pixels of area that match, and their distinct colours.
-ColourCount Count(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match) {
-    ColourCount count;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb colour = image.pixel(x, y) & RGB_MASK;
-            if (!match(colour)) continue;
-            ++count.pixels;
-            count.colours.insert(colour);
-        }
-    }
-    return count;
-}
-
-bool None(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match) {
-    return Count(image, area, match).pixels == 0;
 }
 
 int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
@@ -284,20 +224,9 @@ protected:
     // scaled with filter (QUIL_SCALE; empty: the default); its output goes
     // to quil.log, which joins the screenshots at the end.
     void StartQuil(const QString& filter = QString()) {
-        const QString suppressions = m_dir.filePath("lsan.supp");
-        QFile file(suppressions);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kLeakSuppressions);
-        file.close();
         QProcessEnvironment environment = Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
-        // Mesa's OpenGL driver, loaded before the program, stays loaded until
-        // the leak check, so that the blocks it keeps carry its name.
-        if (QFile::exists(kMesaDriver)) {
-            environment.insert("LD_PRELOAD", kMesaDriver);
-            environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
-        }
+        ASSERT_TRUE(PrepareLeakCheck(environment, QDir(m_dir.path())));
         // Mesa's software rasteriser is Xvfb's only OpenGL: the pages go
         // through it all the same, as they go through a graphics processor's.
         environment.insert("QUIL_SOFTWARE_GL", "1");

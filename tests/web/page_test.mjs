@@ -1,7 +1,10 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
 // against quil-render's, the title and the tunnel on screen, the Options
 // dialog from F9 in the window, the full-screen picture of ?scale= as the
-// page changes size, and the load-error box without quil.dat; a first visit
+// page changes size, the window at the desktop's pixel size with its boxes
+// over it and its status panes inside the status line, the picture under
+// the start-up box of a system without full screen, the page after the
+// program ended, and the load-error box without quil.dat; a first visit
 // over a slow network and one whose fetches fail, a title face and a
 // WebAssembly the page cannot use, a bad test query, touch on a phone, the
 // site under a sub-path of another server, and a second visit offline.
@@ -493,12 +496,89 @@ try {
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
 
+  // On a page of 1024 rows the desktop's pixels are 2 CSS pixels, as on a
+  // screen of 1024 rows; the window stands in the middle, its boxes over it.
+  const large = await browser.newPage();
+  await large.setViewport({width: 1280, height: 1024});
+  await large.goto(`${base}/`);
+  await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  await sleep(500);
+  // The first key gives the page the browser's full screen; the browser's
+  // own Esc leaving it is a loss of focus only, and the next key brings it
+  // back.
+  const inBrowserFullScreen = () => large.evaluate(() => !!document.fullscreenElement);
+  await large.keyboard.press('KeyA');
+  await sleep(300);
+  const entered = await inBrowserFullScreen();
+  await large.evaluate(() => document.exitFullscreen());
+  await sleep(300);
+  const left = !(await inBrowserFullScreen());
+  await large.keyboard.press('KeyA');
+  await sleep(300);
+  check(entered && left && (await inBrowserFullScreen()) && !(await large.$('#quil-ended')) &&
+        (await large.$eval('#quil-screen', (screen) => !screen.hidden)),
+        'the program survives the browser leaving its full screen and the next key returns to it');
+  await large.keyboard.press('KeyP');
+  await large.keyboard.press('F4');
+  await large.waitForFunction(() => document.getElementById('quil-screen').hidden, {timeout: 5000});
+  await sleep(300);
+  const rectOf = (selector) => large.$eval(selector, (element) => {
+    const r = element.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height, cx: r.x + r.width / 2, cy: r.y + r.height / 2};
+  });
+  const near = (a, b) => Math.abs(a - b) <= 4;
+  const shownWindow = await rectOf('#quil-window');
+  const unscaledWidth = await large.$eval('#quil-window', (element) => element.offsetWidth);
+  check(near(shownWindow.width, 2 * unscaledWidth) && near(shownWindow.cx, 640) && near(shownWindow.cy, 512),
+        `the window is drawn twice its size in the middle of the page (${JSON.stringify(shownWindow)})`);
+  const panes = await large.$$eval('#quil-statusbar .pane', (elements) => elements.map((pane) => {
+    const r = pane.getBoundingClientRect();
+    return {left: r.left, right: r.right, fits: pane.scrollWidth <= pane.clientWidth, text: pane.textContent};
+  }));
+  const bar = await rectOf('#quil-statusbar');
+  check(panes.length === 5 && panes[0].fits && panes.every((pane, n) => pane.right <= bar.x + bar.width &&
+        (n === 0 || pane.left >= panes[n - 1].right)),
+        `the idle text fits its pane and no pane reaches over the next (${JSON.stringify(panes)})`);
+  await large.keyboard.press('F9');
+  await large.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
+  const options = await rectOf('.dialog');
+  await large.screenshot({path: join(artefacts, 'options-over-window.png')});
+  check(near(options.cx, shownWindow.cx) && near(options.cy, shownWindow.cy),
+        `Options opens over the window (${JSON.stringify(options)})`);
+  await large.click('#quil-button-2');
+  await large.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
+  await large.keyboard.press('Escape');
+  await large.waitForSelector('#quil-ended', {visible: true, timeout: 5000});
+  await large.screenshot({path: join(artefacts, 'ended.png')});
+  check((await large.$eval('#quil-ended', (element) => element.innerText)).startsWith('Quil has ended.'),
+        'after Esc the page says that Quil has ended');
+  await Promise.all([large.waitForNavigation(), large.click('#quil-ended button')]);
+  await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  check(!(await large.$('#quil-ended')), 'its button starts the program again');
+  await large.close();
+
+  // A system without full screen: the title stays under the start-up box.
+  const noFullScreen = await browser.newPage();
+  await noFullScreen.setViewport({width: 1024, height: 768});
+  await noFullScreen.goto(`${base}/?system=no-ddraw`);
+  await noFullScreen.waitForSelector('.message-box', {visible: true, timeout: 20000});
+  await sleep(300);
+  await noFullScreen.screenshot({path: join(artefacts, 'no-full-screen.png')});
+  const under = await pictureColours(noFullScreen);
+  check(!under.fullScreen && under.count > 8, `the title shows under the box (${under.count} colours)`);
+  await noFullScreen.close();
+
   const missing = await browser.newPage();
   await missing.goto(`${base}/without-pack/`);
   await missing.waitForSelector('.message-box', {timeout: 20000});
   const text = await missing.$eval('.message-box .text', (element) => element.textContent);
   await missing.screenshot({path: join(artefacts, 'load-error.png')});
   check(text === 'quil.dat\nload error.', `without quil.dat the box says ${JSON.stringify(text)}`);
+  await missing.click('.message-box button');
+  await missing.waitForSelector('#quil-ended', {visible: true, timeout: 5000});
+  const ended = await missing.$eval('#quil-ended', (element) => element.innerText);
+  check(ended.includes('Quil has ended.') && ended.includes('quil.dat\nload error.'),
+        `after the load error the page says ${JSON.stringify(ended)}`);
   await missing.close();
 
   await firstVisits(browser, base);

@@ -10,7 +10,7 @@ const QuilPage = (() => {
   const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
 
-  // Messages for the program: [kind, a, b, c], the fields of page_bridge.h's
+  // Messages for the program: [kind, a, b], the fields of page_bridge.h's
   // PageEvent; one left out is 0.
   const kEventKeyDown = 1;
   const kEventKeyUp = 2;
@@ -48,10 +48,17 @@ const QuilPage = (() => {
     return 0;
   }
 
-  function locksOf(event) {
-    const state = (name) => (event.getModifierState && event.getModifierState(name));
-    return (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0) | (state('ScrollLock') ? 4 : 0);
+  // Caps Lock and Num Lock (host_window.h's kLock* bits) as the latest key or
+  // pointer event found them; the program asks when it updates its status
+  // line.
+  let lockedKeys = 0;
+  function takeLocks(event) {
+    if (!event.getModifierState) return;
+    const state = (name) => event.getModifierState(name);
+    lockedKeys = (state('CapsLock') ? 1 : 0) | (state('NumLock') ? 2 : 0);
   }
+  for (const type of ['keydown', 'keyup', 'mousedown', 'mousemove'])
+    document.addEventListener(type, takeLocks, {capture: true});
 
   function modifiersOf(event) {
     return (event.shiftKey ? kModifierShift : 0) | (event.ctrlKey ? kModifierControl : 0) |
@@ -62,7 +69,7 @@ const QuilPage = (() => {
   let wantFullscreen = false; // full screen asked for and not yet granted
   let inDisplayMode = false;
   let shownPrompt = null;     // a prompt the host shows over the message
-  const statusPanes = [];
+  const statusPanes = [];     // the panes' own texts
 
   // ---- Keys and activation ----
 
@@ -91,12 +98,12 @@ const QuilPage = (() => {
     activate(true);
     requestRealFullscreen();
     const key = virtualKey(event.code);
-    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event), locksOf(event)]);
+    if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
     if (kKeptFromBrowser.has(event.code)) event.preventDefault();
     const key = virtualKey(event.code);
-    if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event), locksOf(event)]);
+    if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
   document.addEventListener('click', () => {
     activate(true);
@@ -133,7 +140,7 @@ const QuilPage = (() => {
   }
 
   function showStatus() {
-    const pane = document.querySelector('#quil-statusbar .message');
+    const pane = byId('quil-statusbar').firstChild;
     if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
   }
 
@@ -222,16 +229,33 @@ const QuilPage = (() => {
     toolbar.append(button);
   }
 
-  function setStatusPanes(texts) {
+  // The status line's panes stand where the program puts them, in the
+  // bar's pixels, and cut their text at their edge.
+  function addStatusPane(framed) {
     const bar = byId('quil-statusbar');
-    bar.replaceChildren();
-    texts.forEach((text, index) => {
-      const pane = document.createElement('div');
-      pane.className = index === 0 ? 'pane message' : 'pane';
-      pane.textContent = text;
-      bar.append(pane);
-    });
-    showStatus();
+    bar.append(make('div', framed ? 'pane framed' : 'pane'));
+    statusPanes.push('');
+    return bar.children.length - 1;
+  }
+
+  function setStatusPaneArea(index, x, y, width, height) {
+    Object.assign(byId('quil-statusbar').children[index].style,
+                  {left: x + 'px', top: y + 'px', width: width + 'px', height: height + 'px',
+                   lineHeight: height - 2 + 'px'});
+  }
+
+  function setStatusPaneText(index, text) {
+    statusPanes[index] = text;
+    if (index === 0) showStatus();
+    else byId('quil-statusbar').children[index].textContent = text;
+  }
+
+  // A framed pane's frame and padding on each side: .pane.framed in quil.css.
+  const kPaneFrame = 2;
+  function statusPaneWidth(text) {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = getComputedStyle(byId('quil-statusbar')).font;
+    return Math.ceil(context.measureText(text).width) + 2 * kPaneFrame;
   }
 
   function placeBar(bar, x, y, width, height) {
@@ -346,19 +370,44 @@ const QuilPage = (() => {
     body.append(element);
   }
 
-  // Shows the dialog (the first time) and waits for its next button.
-  function waitDialogButton() {
+  // A box or dialog goes into the modal layer unseen; once the program has
+  // measured it, it opens where the program places it.
+  function presentModal(element) {
     const layer = byId('quil-modal');
-    if (layer.firstChild !== dialog.element) {
-      layer.replaceChildren(dialog.element);
-      layer.hidden = false;
-      modal = {keydown: (event) => {
-        if (event.key === 'Escape') pressDialogButton(2);
-        else if (event.key === 'Enter') pressDialogButton(dialog.defaultId);
-      }};
-      const first = dialog.element.querySelector('button.default');
-      if (first) first.focus();
-    }
+    element.style.visibility = 'hidden';
+    layer.replaceChildren(element);
+    layer.hidden = false;
+  }
+
+  function measureModal() {
+    const element = byId('quil-modal').firstChild;
+    if (!element) return {width: 0, height: 0, captionWidth: 0};
+    const caption = element.querySelector('.dialog-caption');
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = getComputedStyle(caption).font;
+    return {width: element.offsetWidth, height: element.offsetHeight,
+            captionWidth: Math.ceil(context.measureText(caption.textContent).width)};
+  }
+
+  function placeModal(x, y, width) {
+    const element = byId('quil-modal').firstChild;
+    if (!element) return;
+    Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', visibility: ''});
+  }
+
+  // Puts the dialog into the modal layer and gives it the keyboard.
+  function showDialog() {
+    presentModal(dialog.element);
+    modal = {keydown: (event) => {
+      if (event.key === 'Escape') pressDialogButton(2);
+      else if (event.key === 'Enter') pressDialogButton(dialog.defaultId);
+    }};
+    const first = dialog.element.querySelector('button.default');
+    if (first) first.focus();
+  }
+
+  // Waits for the shown dialog's next button.
+  function waitDialogButton() {
     if (dialog.pressed.length) return Promise.resolve(dialog.pressed.shift());
     return new Promise((resolve) => { dialog.press = resolve; });
   }
@@ -373,9 +422,10 @@ const QuilPage = (() => {
     dialog = null;
   }
 
-  // Resolves 1 for OK, 0 for Cancel; Enter presses the default button, Esc
-  // Cancel (or OK when it is the only one).
-  function messageBox(caption, text, okCancel, defaultCancel) {
+  // The open message box's answer: resolves 1 for OK, 0 for Cancel; Enter
+  // presses the default button, Esc Cancel (or OK when it is the only one).
+  let boxAnswer = null;
+  function openMessageBox(caption, text, okCancel, defaultCancel) {
     const box = dialogFrame(caption);
     box.classList.add('message-box');
     const textElement = document.createElement('div');
@@ -386,7 +436,7 @@ const QuilPage = (() => {
     const buttons = okCancel ? [[1, 'OK'], [0, 'Cancel']] : [[1, 'OK']];
     const defaultResult = okCancel && defaultCancel ? 0 : 1;
     box.append(textElement, row);
-    return new Promise((resolve) => {
+    boxAnswer = new Promise((resolve) => {
       const layer = byId('quil-modal');
       const close = (result) => {
         modal = null;
@@ -401,8 +451,7 @@ const QuilPage = (() => {
         button.addEventListener('click', () => close(result));
         row.append(button);
       }
-      layer.replaceChildren(box);
-      layer.hidden = false;
+      presentModal(box);
       modal = {keydown: (event) => {
         if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
         else if (event.key === 'Enter') close(defaultResult);
@@ -464,6 +513,38 @@ const QuilPage = (() => {
     return mask;
   }
 
+  // ---- The desktop: its pixel size, the window's place, the end ----
+
+  // Each desktop pixel is scale CSS pixels: the window and its boxes are
+  // drawn at that size, as the desktop build draws them at its scale.
+  function setDesktopScale(scale) {
+    const desktop = byId('quil-desktop');
+    desktop.style.zoom = scale;
+    desktop.style.width = window.innerWidth / scale + 'px';
+    desktop.style.height = window.innerHeight / scale + 'px';
+  }
+  window.addEventListener('resize', () => {
+    const scale = Number(byId('quil-desktop').style.zoom) || 1;
+    setDesktopScale(scale);
+  });
+
+  // Where a desktop program's window goes when the program ends, the page
+  // says that it ended (and, after a failure, what the program said last),
+  // with a button that starts it again.
+  function showEnded(text) {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    for (const id of ['quil-desktop', 'quil-screen']) byId(id).hidden = true;
+    const ended = make('div', 'ended');
+    ended.id = 'quil-ended';
+    ended.append(make('p', 'ended-title', 'Quil has ended.'));
+    if (text) ended.append(make('p', 'ended-text', text));
+    const again = make('button', 'ended-again', 'Start again');
+    again.addEventListener('click', () => location.reload());
+    ended.append(again);
+    document.body.append(ended);
+    again.focus();
+  }
+
   // ---- Test mode: the frames' digests and the summary ----
 
   const digests = [];
@@ -484,8 +565,15 @@ const QuilPage = (() => {
   }
 
   return {
-    events, statusPanes,
-    addPopup, addMenuItem, addToolButton, setStatusPanes,
+    events,
+    addPopup, addMenuItem, addToolButton,
+    addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
+    lockedKeys: () => lockedKeys,
+    setDesktopScale,
+    moveWindow: (x, y) => {
+      Object.assign(byId('quil-window').style, {left: x + 'px', top: y + 'px'});
+    },
+    showEnded,
     setBarVisible: (bar, visible) => {
       byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
     },
@@ -527,12 +615,14 @@ const QuilPage = (() => {
       byId('quil-screen').hidden = true;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
-    openDialog, addDialogItem, waitDialogButton, closeDialog,
+    openDialog, addDialogItem, showDialog, waitDialogButton, closeDialog,
+    measureModal, placeModal,
     dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
     setDialogCheck: (id, checked) => {
       if (dialog && dialog.checks.get(id)) dialog.checks.get(id).checked = checked;
     },
-    messageBox,
+    openMessageBox,
+    waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
     recordFrame, finishRun,

@@ -1,6 +1,8 @@
-// Where message boxes and dialogs open: over the window that owns them while
-// it is shown, otherwise on its screen, never narrower than their caption,
-// and without minimise or maximise buttons.
+// How the Qt host puts its message boxes and dialogs where the shared rule
+// says: over the window that owns them while it is shown, otherwise on its
+// screen, never narrower than their caption, following the owner when the
+// window manager places it only after the box opened, and without minimise
+// or maximise buttons.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 namespace {
 
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+int Distance(const QPoint& a, const QPoint& b) { return (a - b).manhattanLength(); }
 
 TEST(BoxPlacementTest, CentredOverAShownOwnerOtherwiseOnItsScreen) {
     struct Case {
@@ -38,9 +42,28 @@ TEST(BoxPlacementTest, CentredOverAShownOwnerOtherwiseOnItsScreen) {
         box.resize(200, 100);
         PlaceOverOwner(box);
         const QPoint expected = c.ownerShown ? owner.frameGeometry().center() : ScreenCentre();
-        EXPECT_LE((box.geometry().center() - expected).manhattanLength(), 2)
+        EXPECT_LE(Distance(box.geometry().center(), expected), 2)
             << box.geometry().center().x() << "," << box.geometry().center().y();
     }
+}
+
+// A window back from full screen is placed by the window manager after its
+// box was shown: the box goes with it.
+TEST(BoxPlacementTest, AnOpenBoxFollowsItsOwnerWhenTheOwnerIsPlacedLater) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 320, 270);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog box(&owner);
+    box.setWindowTitle("Quil");
+    box.resize(200, 100);
+    box.show();
+    PlaceOverOwner(box);
+    owner.move(300, 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Distance(box.frameGeometry().center(), owner.frameGeometry().center()) <= 2;
+    })) << box.frameGeometry().center().x()
+        << "," << box.frameGeometry().center().y();
 }
 
 TEST(BoxPlacementTest, ABoxIsAtLeastAsWideAsItsCaption) {

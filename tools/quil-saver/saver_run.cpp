@@ -1,0 +1,111 @@
+#include "tools/quil-saver/saver_run.h"
+
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/demo_app.h"
+#include "app/main_frame.h"
+#include "display/screen_manager.h"
+#include "platform/host/host.h"
+#include "platform/qt/embedded_host_window.h"
+#include "platform/qt/foreign_window.h"
+#include "platform/win/clock.h"
+#include "platform/win/message_box.h"
+#include "tools/quil-saver/termination_signals.h"
+
+namespace {
+
+// Each line the program says, once and in order, all on one line.
+class FailureLine {
+public:
+    void Add(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty()) continue;
+            bool said = false;
+            for (const std::string& earlier : m_lines) said = said || earlier == line;
+            if (!said) m_lines.push_back(line);
+        }
+    }
+    bool Empty() const { return m_lines.empty(); }
+    std::string Text() const {
+        std::string text;
+        for (const std::string& line : m_lines) text += (text.empty() ? "" : " ") + line;
+        return text;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+CMainFrame* MainFrame() { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
+
+}  // namespace
+
+int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSignals& termination,
+             std::ostream& err) {
+    FailureLine failure;
+    bool ending = false;
+    SetMessageBoxAnswerer([&](const std::string& text, UINT type) {
+        failure.Add(text);
+        return DefaultButton(type);
+    });
+    termination.CallOnSignal([&] { ending = true; });
+    place.SetGoneHandler([&] { ending = true; });
+    MakeWindowsInside(&place);
+
+    // What the program writes on standard error as it starts (where it
+    // looked for its data) joins the line of its failure.
+    std::ostringstream startNotes;
+    std::streambuf* const standardError = std::cerr.rdbuf(startNotes.rdbuf());
+    const BOOL started = theApp.InitInstance();
+    std::cerr.rdbuf(standardError);
+    failure.Add(startNotes.str());
+
+    int status = 1;
+    if (started) {
+        CMainFrame* mainFrame = MainFrame();
+        mainFrame->m_bLoop = 1;
+        theScreenManager.m_directDrawDisplay.m_waitVSync = options.waitVSync ? 1 : 0;
+        if (options.brightUp) theScreenManager.SetBrighten(1, 1);
+
+        std::optional<DWORD> fullScreenSince;  // ms
+        bool startPressed = false;
+        const auto frameStep = [&](CMainFrame& frame) {
+            if (!startPressed && theScreenManager.IsFullScreen()) {
+                const DWORD now = timeGetTime();
+                if (!fullScreenSince) fullScreenSince = now;
+                if (options.noTitle || now - *fullScreenSince >= kSaverTitleMs) {
+                    startPressed = true;
+                    frame.OnStart();
+                    // A scene that failed to start has closed the window.
+                    if (MainFrame() == nullptr) return;
+                }
+            }
+            frame.DoFrame();
+        };
+        bool closing = false;
+        while (theApp.RunPass(frameStep)) {
+            if (closing || (!ending && failure.Empty()) || MainFrame() == nullptr) continue;
+            // Closing leaves full screen and posts the quit message.
+            closing = true;
+            MainFrame()->SendMessage(WM_CLOSE);
+        }
+        status = theApp.ExitInstance();
+    }
+    // Windows that were destroyed delete themselves once the loop is left.
+    TheHost().DeleteScheduledObjects();
+    MakeWindowsInside(nullptr);
+    place.SetGoneHandler({});
+    SetMessageBoxAnswerer({});
+
+    if (!failure.Empty() || status != 0) {
+        err << "quil-saver: " << (failure.Empty() ? "the program failed" : failure.Text()) << '\n';
+        return 1;
+    }
+    return 0;
+}
