@@ -434,6 +434,21 @@ const browser = await puppeteer.launch({
          '--disable-gpu', '--disable-background-networking', '--disable-component-update',
          '--disable-sync', '--no-first-run', '--window-size=1024,768'],
 });
+// Chromium now and then refuses a new tab ("Session with given id not
+// found", seen late in this run, after pages that entered its full screen);
+// the next try opens it.
+const openTab = browser.newPage.bind(browser);
+browser.newPage = async () => {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await openTab();
+    } catch (error) {
+      if (attempt === 3 || !/Session with given id not found/.test(error.message)) throw error;
+      console.log(`     a new tab failed (${error.message}), trying again`);
+      await sleep(500);
+    }
+  }
+};
 
 try {
   // Frame by frame as quil-render: the whole programme, and with LOOP the
@@ -495,6 +510,12 @@ try {
   await sleep(1000);
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
+
+  await firstVisits(browser, base);
+  await pageErrors(browser, base);
+  await touch(browser, base);
+  await subPath(browser);
+  await offline(browser, base);
 
   // On a page of 1024 rows the desktop's pixels are 2 CSS pixels, as on a
   // screen of 1024 rows; the window stands in the middle, its boxes over it.
@@ -580,12 +601,6 @@ try {
   check(ended.includes('Quil has ended.') && ended.includes('quil.dat\nload error.'),
         `after the load error the page says ${JSON.stringify(ended)}`);
   await missing.close();
-
-  await firstVisits(browser, base);
-  await pageErrors(browser, base);
-  await touch(browser, base);
-  await subPath(browser);
-  await offline(browser, base);
 } finally {
   await browser.close();
   server.close();
