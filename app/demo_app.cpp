@@ -5,6 +5,7 @@
 #include "app/resources/resource_ids.h"
 #include "app/resources/resource_tables.h"
 #include "data/global_order.h"
+#include "platform/win/clock.h"
 #include "platform/win/resource_strings.h"
 
 CDemoApp theApp GLOBAL_ORDER(QUIL_GLOBAL_ORDER_APP);
@@ -38,8 +39,15 @@ BOOL CDemoApp::InitInstance() {
     return TRUE;
 }
 
+std::optional<DWORD> CDemoApp::NextDueTime() {
+    if (m_bIdle) return timeGetTime();
+    if (m_pMainWnd == nullptr) return std::nullopt;
+    return static_cast<CMainFrame*>(m_pMainWnd)->NextTickDue();
+}
+
 // The framework's idle loop, except that where it would wait for the next
-// message it runs the frame clock and goes round again: the demo polls.
+// message it runs the frame clock and goes round again; a look at an empty
+// queue waits no longer than until the next tick is due.
 int CDemoApp::Run() {
     if (m_pMainWnd == nullptr) AfxPostQuitMessage(0);
     while (RunPass()) {

@@ -1,5 +1,5 @@
-// The application object: start-up, the never-waiting idle loop that drives
-// the frame clock, and the About command.
+// The application object: start-up, the idle loop that drives the frame
+// clock, and the About command.
 #pragma once
 
 #include <functional>
@@ -13,20 +13,22 @@ public:
     CDemoApp();
 
     BOOL InitInstance() override;
+    // The frame clock's next tick, or now while idle work is wanted.
+    std::optional<DWORD> NextDueTime() override;
     // Runs RunPass until the quit message comes.
     int Run() override;
 
     // What a pass does with the main window once the messages are done.
     using FrameStep = std::function<void(CMainFrame& mainFrame)>;
     static void DoFrameOf(CMainFrame& mainFrame);
-    // One pass of the idle loop, never waiting on its own account (each look
-    // that finds no message gives the processor away for at most a
-    // millisecond): idle work while no message waits, every waiting
-    // message, then frameStep (DoFrame) while a main
-    // window exists. FALSE once the quit message came; the exit code is then
-    // ExitInstance's. The desktop loop, the headless renderer (which moves
-    // its virtual clock around DoFrame) and a host that calls the program
-    // once per display frame all drive this pass.
+    // One pass of the idle loop, never waiting on its own account (a look
+    // that finds no message gives the processor away until the next event
+    // or NextDueTime): idle work while no message waits, every waiting
+    // message, then frameStep (DoFrame) while a main window exists. FALSE
+    // once the quit message came; the exit code is then ExitInstance's. The
+    // desktop loop, the headless renderer (which moves its virtual clock
+    // around DoFrame) and a host that calls the program once per display
+    // frame all drive this pass.
     BOOL RunPass(const FrameStep& frameStep = DoFrameOf);
 
     void OnAppAbout();

@@ -90,6 +90,11 @@ int FrameClock::DoFrame() {
     return 0;
 }
 
+std::optional<DWORD> FrameClock::NextTickDue() const {
+    if (theCurrentScene == nullptr || theCurrentScene->m_sized == 0) return std::nullopt;
+    return m_dwLastTick + kTickMs;
+}
+
 int FrameClock::NextScene() {
     if (m_nScene == 0) {
         m_nScene = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/win/native_window.h"
 #include "platform/win/win_types.h"
@@ -22,6 +23,9 @@ public:
 
     // Runs the due ticks, draws and presents. Always 0.
     int DoFrame();
+    // The clock time (timeGetTime) at which DoFrame next finds a tick due;
+    // none while the current scene has not accepted the frame size.
+    std::optional<DWORD> NextTickDue() const;
     // Starts the scene after the current one; the result of its Resize.
     int NextScene();
 

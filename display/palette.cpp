@@ -1,6 +1,8 @@
 // The working palette: scene palettes placed around the reserved colours,
 // usable entries made distinct, Bright UP, and colour compaction of pictures.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "display/screen_manager.h"
 #include "gfx/image.h"
@@ -11,19 +13,57 @@ namespace {
 constexpr int kFirstUsable = 10;
 constexpr int kLastUsable = 245;
 
-bool SameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
-    return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
+// How many entries of a palette hold each colour, kept up to date as
+// entries change: whether a colour is taken is then one look-up.
+class ColourCounts {
+public:
+    explicit ColourCounts(const PALETTEENTRY* palette) {
+        m_counts.reserve(512);
+        for (int i = 0; i < 256; ++i) ++m_counts[Key(palette[i])];
+    }
 
-bool EqualsAnotherEntry(const PALETTEENTRY* palette, int n, const PALETTEENTRY& colour) {
-    for (int i = 0; i < 256; ++i)
-        if (i != n && SameColour(palette[i], colour)) return true;
-    return false;
-}
+    int Of(const PALETTEENTRY& colour) const {
+        const auto found = m_counts.find(Key(colour));
+        return found != m_counts.end() ? found->second : 0;
+    }
+    void Replace(const PALETTEENTRY& from, const PALETTEENTRY& to) {
+        if (--m_counts[Key(from)] == 0) m_counts.erase(Key(from));
+        ++m_counts[Key(to)];
+    }
+
+private:
+    static std::uint32_t Key(const PALETTEENTRY& colour) {
+        return std::uint32_t(colour.peRed) << 16 | std::uint32_t(colour.peGreen) << 8 |
+               colour.peBlue;
+    }
+
+    std::unordered_map<std::uint32_t, int> m_counts;
+};
 
 // c + offset, or 255 - offset where the sum would pass 255.
 BYTE Offset(BYTE c, int offset) {
     return static_cast<BYTE>(c + offset > 255 ? 255 - offset : c + offset);
+}
+
+// Entry n made unique in palette, whose colours counts holds (and goes on
+// holding).
+void MakeUnique(PALETTEENTRY* palette, int n, ColourCounts& counts) {
+    const PALETTEENTRY original = palette[n];
+    if (counts.Of(original) <= 1) return;
+    // Candidates: k in base 8 as digits d2 d1 d0 offsets green, red and blue.
+    // A candidate never equals the original (an offset of 1 to 7 always
+    // changes a component), so one taken by any entry is taken by another.
+    for (int k = 1; k < 512; ++k) {
+        PALETTEENTRY candidate = original;
+        candidate.peRed = Offset(original.peRed, (k / 8) % 8);
+        candidate.peGreen = Offset(original.peGreen, k / 64);
+        candidate.peBlue = Offset(original.peBlue, k % 8);
+        if (counts.Of(candidate) == 0) {
+            counts.Replace(original, candidate);
+            palette[n] = candidate;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -42,24 +82,14 @@ void ScreenManager::PlacePalette(PALETTEENTRY* destination, const std::uint8_t* 
 }
 
 void ScreenManager::MakeEntryUnique(PALETTEENTRY* palette, int n) {
-    const PALETTEENTRY original = palette[n];
-    if (!EqualsAnotherEntry(palette, n, original)) return;
-    // Candidates: k in base 8 as digits d2 d1 d0 offsets green, red and blue.
-    for (int k = 1; k < 512; ++k) {
-        PALETTEENTRY candidate = original;
-        candidate.peRed = Offset(original.peRed, (k / 8) % 8);
-        candidate.peGreen = Offset(original.peGreen, k / 64);
-        candidate.peBlue = Offset(original.peBlue, k % 8);
-        if (!EqualsAnotherEntry(palette, n, candidate)) {
-            palette[n] = candidate;
-            return;
-        }
-    }
+    ColourCounts counts(palette);
+    MakeUnique(palette, n, counts);
 }
 
 void ScreenManager::SetPalette(const PALETTEENTRY* palette) {
     if (palette != nullptr && palette != m_palette) std::copy_n(palette, 256, m_palette);
-    for (int n = kLastUsable; n >= kFirstUsable; --n) MakeEntryUnique(m_palette, n);
+    ColourCounts counts(m_palette);
+    for (int n = kLastUsable; n >= kFirstUsable; --n) MakeUnique(m_palette, n, counts);
     SendPalette(m_palette, 0, 256);
 }
 

@@ -75,10 +75,11 @@ public:
     // exception that a handler threw meanwhile is thrown from here (and from
     // ShowMessageBox and a dialog's RunModal), never through the host.
     virtual bool ProcessEvents() = 0;
-    // Gives the processor away until an event arrives or most has passed,
-    // dispatching what arrived; true when it dispatched any. A host that
+    // Gives the processor away until an event arrives or the moment until
+    // (of the steady clock) has come, dispatching what arrived; true when it
+    // dispatched any. time_point::max() waits for an event alone. A host that
     // cannot block (a page called back once a frame) returns false at once.
-    virtual bool WaitForEvents(std::chrono::milliseconds /*most*/) { return false; }
+    virtual bool WaitForEvents(std::chrono::steady_clock::time_point /*until*/) { return false; }
     // Runs deleter (once) from the event pump, at the point where the host
     // deletes its own objects scheduled for deletion, or at
     // DeleteScheduledObjects, whichever comes first.
@@ -87,7 +88,9 @@ public:
     // Sleeps until the moment (a short wait: a refresh interval).
     virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
 
-    // Opens a local file in the desktop's browser; false when it could not.
+    // Opens a local file in the desktop's browser (a page: the file of that
+    // name beside the page); false when there is no such file or it could
+    // not be opened.
     virtual bool OpenFile(const std::string& path) = 0;
     // A setting that the desktop keeps for organisation/application; empty
     // when there is none.

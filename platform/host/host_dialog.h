@@ -5,16 +5,22 @@
 
 #include <string>
 
+#include "platform/host/host_window.h"
 #include "platform/host/resource_records.h"
 
-// What a dialog tells its owner: Enter, the default button, Esc, the close
-// box and the buttons with ids IDOK (1) and IDCANCEL (2) all arrive here; the
-// dialog ends only when the owner calls End.
+// What a dialog tells its owner; the dialog ends only when the owner calls
+// End.
 class HostDialogEvents {
 public:
     virtual ~HostDialogEvents() = default;
-    virtual void OnHostOK() = 0;
-    virtual void OnHostCancel() = 0;
+    // Push button id was pressed (clicked, or Space while it had the focus).
+    virtual void OnHostButton(int id) = 0;
+    // The close box.
+    virtual void OnHostClose() = 0;
+    // A key went down in the dialog while control focus (-1: none) had the
+    // focus; true when the owner used it. The host does nothing of its own
+    // with Enter, Esc and Tab: they come here.
+    virtual bool OnHostDialogKey(const HostKeyEvent& key, int focus) = 0;
 };
 
 class HostDialog {
@@ -29,6 +35,8 @@ public:
     // is read into checked or set from it.
     virtual bool GetCheck(int id, bool& checked) const = 0;
     virtual bool SetCheck(int id, bool checked) = 0;
+    // Gives control id the keyboard focus.
+    virtual void SetFocus(int id) = 0;
 };
 
 // A message box: text under caption, an OK button (and Cancel for

@@ -34,6 +34,16 @@ struct HostKeyEvent {
 
 enum class HostCursor { Arrow, Blank };
 
+// What the menu bar shows: the lit title (-1: none), whether its popup is
+// open, and the lit item of that popup (-1: none), items counted as they
+// were added, separators included.
+struct HostMenuState {
+    int title = -1;
+    bool open = false;
+    int item = -1;
+    bool operator==(const HostMenuState&) const = default;
+};
+
 // What a window tells its owner. The defaults do what a window does when its
 // owner does not care.
 class HostWindowEvents {
@@ -49,7 +59,8 @@ public:
     // A key went down (or up); true when it was used, false lets the host
     // treat it as it treats unhandled keys. Every key press of the window
     // comes here first, whichever of its parts has the keyboard (the client
-    // area, the menu bar), and once.
+    // area, the menu bar, an open popup), and once; the host's own menu
+    // keys (Alt, mnemonics, arrows in a popup) do nothing by themselves.
     virtual bool OnHostKeyDown(const HostKeyEvent&) { return false; }
     virtual void OnHostKeyUp(const HostKeyEvent&) {}
     // The desktop asks the window to close (close box, window menu, Close);
@@ -57,9 +68,15 @@ public:
     virtual bool OnHostCloseRequest() { return true; }
     // A menu item or toolbar button of command id was chosen.
     virtual void OnHostCommand(unsigned /*id*/) {}
-    // Popup number popup of the menu bar opens, or a popup closed.
-    virtual void OnHostMenuOpening(int /*popup*/) {}
-    virtual void OnHostMenuClosed() {}
+    // The pointer pressed the title of popup number popup on the menu bar,
+    // or (pressed false) moved onto it. The host opens nothing itself.
+    virtual void OnHostMenuTitle(int /*popup*/, bool /*pressed*/) {}
+    // The pointer moved onto item number item of the open popup (-1: off
+    // its items), or (released) let its button go there.
+    virtual void OnHostMenuItem(int /*item*/, bool /*released*/) {}
+    // The pointer pressed outside the menu bar and the open popup, or the
+    // desktop took the popup away.
+    virtual void OnHostMenuDismissed() {}
     // The pointer rests on something with a prompt (empty: it left it); true
     // when the owner showed the prompt itself.
     virtual bool OnHostPrompt(const std::string& /*prompt*/) { return false; }
@@ -127,11 +144,10 @@ public:
     // Appends the item of command id (text "&Name\tKey") to popup number popup.
     virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
     virtual void AddMenuSeparator(int popup) = 0;
-    // Whether the menu bar has the keyboard: after a bare Alt, or once a
-    // menu opened from the keyboard was closed with Esc. EndMenuMode gives
-    // the keyboard back to the window.
-    virtual bool MenuHasKeyboard() const = 0;
-    virtual void EndMenuMode() = 0;
+    // Shows the menu bar as state says: the lit title, its popup open or
+    // closed, the lit item. The owner decides every change (keys, pointer);
+    // a host opens or closes no popup of its own accord.
+    virtual void ShowMenu(const HostMenuState& state) = 0;
     // A command is one action shared by its menu item and toolbar button: its
     // status-line prompt and its enabled state. Unknown ids make the command.
     virtual void SetCommandPrompt(unsigned id, const std::string& prompt) = 0;

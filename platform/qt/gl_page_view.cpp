@@ -6,6 +6,8 @@
 #include <QSurfaceFormat>
 #include <algorithm>
 
+#include "platform/qt/direct_rendering.h"
+
 namespace {
 
 // A square over the viewport, which is set to the picture.
@@ -76,9 +78,12 @@ bool GlPageView::Available() {
 
 bool GlPageView::Preferred() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    const bool softwareWanted = qEnvironmentVariable("QUIL_SOFTWARE_GL") == QLatin1String("1");
+    // Where only a software rasteriser could draw, no probe context is made.
+    if (!softwareWanted && !DirectRenderingPossible()) return false;
     QOpenGLContext probe;
     if (!probe.create()) return false;
-    if (qEnvironmentVariable("QUIL_SOFTWARE_GL") == QLatin1String("1")) return true;
+    if (softwareWanted) return true;
     QOffscreenSurface surface;
     surface.create();
     if (!probe.makeCurrent(&surface)) return false;

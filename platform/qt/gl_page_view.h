@@ -24,6 +24,8 @@ public:
     // draws on a graphics processor. Mesa's software rasterisers take
     // several cores to scale what the software path scales on a fraction of
     // one, so they are taken only when QUIL_SOFTWARE_GL=1 asks for them.
+    // Where the window system offers no direct rendering, the answer comes
+    // without making a context (direct_rendering.h).
     static bool Preferred();
 
     void SetFilter(ScaleFilter filter);

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 #include <thread>
 #include <utility>
@@ -16,6 +16,7 @@
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/embedded_host_window.h"
+#include "platform/qt/moment_timer.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
@@ -158,21 +159,20 @@ bool QtHost::ProcessEvents() {
     return processed;
 }
 
-bool QtHost::WaitForEvents(std::chrono::milliseconds most) {
+bool QtHost::WaitForEvents(std::chrono::steady_clock::time_point until) {
     if (QCoreApplication::instance() == nullptr) return false;
-    if (!m_waitTimer) {
-        m_waitTimer = new QTimer(QCoreApplication::instance());
-        m_waitTimer->setSingleShot(true);
-        m_waitTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_waitTimer, &QTimer::timeout, [this] { m_waitTimedOut = true; });
-    }
-    m_waitTimedOut = false;
-    m_waitTimer->start(most);
+    if (!m_waitTimer) m_waitTimer = new MomentTimer(QCoreApplication::instance());
+    // Without a timer to end it, a wait could outlast the moment: the look
+    // at the queue then does not wait.
+    if (!m_waitTimer->IsValid() && until != std::chrono::steady_clock::time_point::max())
+        return false;
+    m_waitTimer->Aim(until);
     QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-    m_waitTimer->stop();
+    const bool timedOut = m_waitTimer->Fired();
+    m_waitTimer->Aim(std::chrono::steady_clock::time_point::max());
     QtApplication::RethrowHandlerFailure();
-    // The end of the time is no event of the program's.
-    return !m_waitTimedOut;
+    // The moment's coming is no event of the program's.
+    return !timedOut;
 }
 
 void QtHost::DeleteLater(std::function<void()> deleter) {
@@ -188,7 +188,8 @@ void QtHost::WaitUntil(std::chrono::steady_clock::time_point moment) {
 }
 
 bool QtHost::OpenFile(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QString file = QString::fromStdString(path);
+    return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 std::string QtHost::ReadSetting(const std::string& organisation, const std::string& application,

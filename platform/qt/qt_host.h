@@ -7,7 +7,7 @@
 
 #include "platform/host/host.h"
 
-class QTimer;
+class MomentTimer;
 class QWidget;
 
 class QtHost : public Host {
@@ -27,7 +27,7 @@ public:
     bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
     bool ProcessEvents() override;
-    bool WaitForEvents(std::chrono::milliseconds most) override;
+    bool WaitForEvents(std::chrono::steady_clock::time_point until) override;
     void DeleteLater(std::function<void()> deleter) override;
     void DeleteScheduledObjects() override;
     void WaitUntil(std::chrono::steady_clock::time_point moment) override;
@@ -38,8 +38,7 @@ public:
 private:
     // Ends a wait for events; made once and owned by the application, so
     // that waiting allocates nothing.
-    QPointer<QTimer> m_waitTimer;
-    bool m_waitTimedOut = false;
+    QPointer<MomentTimer> m_waitTimer;
 };
 
 // The widget of a window this host made, or null.

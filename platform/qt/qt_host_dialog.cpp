@@ -14,12 +14,12 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_keys.h"
 
 namespace {
 
-// The ids the framework gives the OK and Cancel buttons and text labels.
+// The ids the framework gives the OK button and text labels.
 constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 constexpr int kIdStatic = -1;
 
 DialogAnswerer& Answerer() {
@@ -47,15 +47,28 @@ class DialogWindow : public QDialog {
 public:
     DialogWindow(HostDialogEvents& events, QWidget* parent) : QDialog(parent), m_events(events) {}
 
-    // Enter, the OK button, Esc, the close box and the Cancel button all go
-    // through the dialog's owner, which ends the dialog itself.
-    void accept() override { m_events.OnHostOK(); }
-    void reject() override { m_events.OnHostCancel(); }
+    // The close box, and an answerer's accept, go through the dialog's
+    // owner, which ends the dialog itself; Enter and Esc never get here
+    // (eventFilter).
+    void accept() override { m_events.OnHostButton(kIdOk); }
+    void reject() override { m_events.OnHostClose(); }
 
 protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         PlaceOverOwner(*this);
+    }
+    // Enter, Esc and Tab of the dialog's controls go to the owner, which
+    // decides what they do; Qt's own dialog keys do nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* focus = focusWidget();
+        // A control's key reaches the dialog only when the control left it.
+        if (watched == this && focus != nullptr) return false;
+        bool numbered = false;
+        const int id = focus != nullptr ? focus->objectName().toInt(&numbered) : 0;
+        return m_events.OnHostDialogKey(HostKeyFromQt(*key), numbered ? id : kIdStatic);
     }
 
 private:
@@ -67,6 +80,7 @@ public:
     QtHostDialog(const DialogResource& resource, QWidget* owner, HostDialogEvents& events,
                  const std::function<const IconResource*(unsigned)>& findIcon)
         : m_window(events, owner) {
+        m_window.installEventFilter(&m_window);
         m_window.setWindowTitle(QString::fromUtf8(resource.caption));
         m_window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint);
@@ -105,6 +119,11 @@ public:
         return true;
     }
 
+    void SetFocus(int id) override {
+        const auto found = m_items.find(id);
+        if (found != m_items.end()) found->second->setFocus(Qt::TabFocusReason);
+    }
+
 private:
     QCheckBox* CheckBox(int id) const {
         const auto found = m_items.find(id);
@@ -119,17 +138,10 @@ private:
             case DialogItemKind::DefPushButton:
             case DialogItemKind::PushButton: {
                 auto* button = new QPushButton(text, &m_window);
-                // As in a Windows dialog, Enter presses the push button with the
-                // focus, and the default button while the focus is elsewhere.
                 button->setDefault(item.kind == DialogItemKind::DefPushButton);
-                button->setAutoDefault(true);
                 const int id = item.id;
-                QObject::connect(button, &QPushButton::clicked, &m_window, [&events, id] {
-                    if (id == kIdOk)
-                        events.OnHostOK();
-                    else if (id == kIdCancel)
-                        events.OnHostCancel();
-                });
+                QObject::connect(button, &QPushButton::clicked, &m_window,
+                                 [&events, id] { events.OnHostButton(id); });
                 control = button;
                 break;
             }
@@ -153,6 +165,7 @@ private:
             }
         }
         control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(item.cy));
+        control->installEventFilter(&m_window);
         if (item.id != kIdStatic) {
             control->setObjectName(QString::number(item.id));
             m_items[item.id] = control;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -24,7 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
+#include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
 
@@ -210,6 +213,12 @@ QtHostWindow::QtHostWindow(HostWindowEvents& events)
     setAttribute(Qt::WA_WindowPropagation);
     // The client area holds the keyboard whenever no other part does.
     m_client->setFocusPolicy(Qt::StrongFocus);
+    // The menu bar draws what the owner decides and reports the pointer.
+    m_menuBar = menuBar();
+    m_menuBarStyle = new MenuBarStyle;
+    m_menuBarStyle->setParent(m_menuBar);
+    m_menuBar->setStyle(m_menuBarStyle);
+    m_menuBar->setFocusPolicy(Qt::NoFocus);
     // Keys reach the owner before any widget of the window sees them.
     qApp->installEventFilter(this);
     if (!OpenGlPreferred()) return;
@@ -264,11 +273,18 @@ void QtHostWindow::SetIcon(const char* const* xpm) {
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(text.c_str()));
+    QMenu* menu = m_menuBar->addMenu(QString::fromLatin1(text.c_str()));
     const int popup = int(m_popups.size());
     m_popups.append(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, popup] { m_events.OnHostMenuOpening(popup); });
-    connect(menu, &QMenu::aboutToHide, this, [this] { m_events.OnHostMenuClosed(); });
+    // The popup tells what the pointer does on its items and when the
+    // desktop closed it (a click elsewhere, an item chosen); an item chosen
+    // also runs its command through its action.
+    connect(menu, &QMenu::hovered, this, [this, menu](QAction* action) {
+        if (!m_showingMenu) m_events.OnHostMenuItem(int(menu->actions().indexOf(action)), false);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (!m_showingMenu) m_events.OnHostMenuDismissed();
+    });
     return popup;
 }
 
@@ -280,11 +296,44 @@ void QtHostWindow::AddMenuItem(int popup, unsigned id, const std::string& text) 
 
 void QtHostWindow::AddMenuSeparator(int popup) { m_popups[popup]->addSeparator(); }
 
-bool QtHostWindow::MenuHasKeyboard() const { return menuBar()->hasFocus(); }
+void QtHostWindow::ShowMenu(const HostMenuState& state) {
+    m_showingMenu = true;
+    QMenu* open = state.open && state.title >= 0 ? m_popups.value(state.title) : nullptr;
+    for (QMenu* popup : std::as_const(m_popups))
+        if (popup != open && popup->isVisible()) popup->hide();
+    m_menuBarStyle->SetLitTitle(state.title >= 0 && !state.open
+                                    ? m_popups.value(state.title)->menuAction()->text()
+                                    : QString());
+    if (open != nullptr) {
+        if (!open->isVisible()) m_menuBar->setActiveAction(open->menuAction());
+        const QList<QAction*> items = open->actions();
+        QAction* lit = items.value(state.item);
+        if (open->activeAction() != lit) open->setActiveAction(lit);
+    }
+    m_menuBar->update();
+    m_showingMenu = false;
+}
 
-void QtHostWindow::EndMenuMode() {
-    // The menu bar leaves its keyboard mode when it loses the focus.
-    if (MenuHasKeyboard()) m_client->setFocus(Qt::OtherFocusReason);
+bool QtHostWindow::ReportMenuBarPointer(QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    QAction* action = m_menuBar->actionAt(mouse->position().toPoint());
+    int title = -1;
+    for (int i = 0; i < m_popups.size(); ++i)
+        if (action != nullptr && m_popups[i]->menuAction() == action) title = i;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (title >= 0)
+            m_events.OnHostMenuTitle(title, true);
+        else
+            m_events.OnHostMenuDismissed();
+    } else if (type == QEvent::MouseMove && title != m_pointedTitle) {
+        m_pointedTitle = title;
+        if (title >= 0) m_events.OnHostMenuTitle(title, false);
+    }
+    return true;
 }
 
 void QtHostWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
@@ -359,30 +408,20 @@ void QtHostWindow::PaintClientEvent(QPaintEvent* event) {
     }
     QPainter painter(m_client);
     if (m_inDisplayMode)
-        PaintDisplayPage(painter, event->rect());
+        PaintDisplayPage(painter, event->region());
     else
-        PaintClientImage(painter, event->rect());
+        PaintClientImage(painter, event->region());
 }
 
-void QtHostWindow::PaintClientImage(QPainter& painter, const QRect& area) {
+void QtHostWindow::PaintClientImage(QPainter& painter, const QRegion& region) {
     const qreal ratio = m_client->devicePixelRatioF();
     const int factor = qRound(ratio);
-    const QRect part = area & QRect(0, 0, m_clientImage.width, m_clientImage.height);
-    if (factor <= 1 || ratio != factor || part.isEmpty()) {
-        painter.drawImage(area, QtImageView(m_clientImage), area);
+    if (factor <= 1 || ratio != factor) {
+        for (const QRect& area : region) painter.drawImage(area, QtImageView(m_clientImage), area);
         return;
     }
-    const QSize size(m_clientImage.width * factor, m_clientImage.height * factor);
-    if (m_clientPicture.size() != size) m_clientPicture = QImage(size, QImage::Format_RGB32);
-    const int stride = int(m_clientPicture.bytesPerLine() / 4);
-    auto* picture = reinterpret_cast<std::uint32_t*>(m_clientPicture.bits());
-    m_clientScaler.Scale(m_clientImage.pixels.data() + part.y() * m_clientImage.width + part.x(),
-                   part.width(), part.height(), m_clientImage.width,
-                   picture + part.y() * factor * stride + part.x() * factor, part.width() * factor,
-                   part.height() * factor, stride);
-    m_clientPicture.setDevicePixelRatio(ratio);
-    const QRect devicePart(part.topLeft() * factor, part.size() * factor);
-    painter.drawImage(part.topLeft(), m_clientPicture, devicePart);
+    const QRect picture(0, 0, m_clientImage.width * factor, m_clientImage.height * factor);
+    PaintEnlarged(painter, region, m_clientScaler, m_clientImage, picture);
 }
 
 PageScale QtHostWindow::PictureScale() const {
@@ -397,30 +436,17 @@ QRect QtHostWindow::LogicalPicture(const PageScale& scale) const {
         .toAlignedRect();
 }
 
-void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRect& area) {
+void QtHostWindow::PaintDisplayPage(QPainter& painter, const QRegion& region) {
     const PageScale scale = PictureScale();
     const QRect picture = LogicalPicture(scale);
     // Black borders around the picture, painted only where the desktop asks
     // (expose, resize, a new mode): a new page repaints the picture alone.
-    for (const QRect& border : QRegion(area).subtracted(QRegion(picture)))
+    for (const QRect& border : region.subtracted(QRegion(picture)))
         painter.fillRect(border, Qt::black);
-    if (picture.isEmpty() || !picture.intersects(area)) return;
-    // The page enlarged once per page with nearest-neighbour pixels, as a
-    // monitor shows a low-resolution mode, and drawn unscaled.
-    const QSize size(scale.width, scale.height);
-    if (m_picture.size() != size) {
-        m_picture = QImage(size, QImage::Format_RGB32);
-        m_pictureStale = true;
-    }
-    if (m_pictureStale) {
-        m_scaler.Scale(m_displayPage.pixels.data(), m_displayPage.width, m_displayPage.height,
-                       m_displayPage.width, reinterpret_cast<std::uint32_t*>(m_picture.bits()),
-                       scale.width, scale.height, int(m_picture.bytesPerLine() / 4));
-        m_pictureStale = false;
-    }
-    m_picture.setDevicePixelRatio(m_client->devicePixelRatioF());
-    const qreal ratio = m_client->devicePixelRatioF();
-    painter.drawImage(QPointF(scale.x / ratio, scale.y / ratio), m_picture);
+    // The page enlarged with nearest-neighbour pixels, as a monitor shows a
+    // low-resolution mode.
+    PaintEnlarged(painter, region & picture, m_scaler, m_displayPage,
+                  QRect(scale.x, scale.y, scale.width, scale.height));
 }
 
 void QtHostWindow::ResizeClient(const QSize& size) {
@@ -447,7 +473,6 @@ void QtHostWindow::EnterDisplayMode(int width, int height) {
         m_inDisplayMode = true;
     }
     m_displayPage = HostImage(width, height);
-    m_pictureStale = true;
     if (m_glView != nullptr) {
         m_glView->ClearPage();
         m_glView->setGeometry(m_client->rect());
@@ -466,7 +491,6 @@ void QtHostWindow::ShowDisplayPage(const HostImage& page) {
                            m_displayPage.width);
         return;
     }
-    m_pictureStale = true;
     RepaintClient(FromQRect(LogicalPicture(PictureScale())));
 }
 
@@ -532,14 +556,36 @@ void QtHostWindow::GiveWayOrReturn(bool active) {
     }
 }
 
+bool QtHostWindow::IsOwnWidget(QObject* watched) const {
+    if (!watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    return window == this || m_popups.contains(window);
+}
+
 bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || m_passingKeyOn || watched == this ||
-        !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
-        return false;
+    if (watched == m_menuBar && ReportMenuBarPointer(event)) return true;
+    const auto type = event->type();
+    const bool keyEvent =
+        type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (!keyEvent || m_passingKeyOn || watched == this || !IsOwnWidget(watched)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // No shortcut of Qt's own (the menu bar's mnemonics) takes a key: every
+    // key comes as a key press.
+    if (type == QEvent::ShortcutOverride) {
+        key->accept();
+        return true;
+    }
+    const bool inPopup = static_cast<QWidget*>(watched)->window() != this;
+    if (type == QEvent::KeyRelease) {
+        // Releases in the window reach keyReleaseEvent; a popup keeps its own.
+        if (!inPopup) return false;
+        m_events.OnHostKeyUp(HostKeyFromQt(*key));
+        return true;
+    }
     // A key of one of the window's widgets goes to the owner first; the
     // widget gets what the owner leaves, and its parents do not offer it
-    // to the owner again.
-    if (m_events.OnHostKeyDown(HostKeyFromQt(*static_cast<QKeyEvent*>(event)))) return true;
+    // to the owner again. A popup does nothing with keys of its own.
+    if (m_events.OnHostKeyDown(HostKeyFromQt(*key)) || inPopup) return true;
     m_passingKeyOn = true;
     QCoreApplication::sendEvent(watched, event);
     m_passingKeyOn = false;

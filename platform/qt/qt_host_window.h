@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <chrono>
 #include <map>
 
@@ -16,6 +17,7 @@
 #include "platform/qt/nearest_scaler.h"
 
 class GlPageView;
+class MenuBarStyle;
 
 class QAction;
 
@@ -40,8 +42,7 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
-    bool MenuHasKeyboard() const override;
-    void EndMenuMode() override;
+    void ShowMenu(const HostMenuState& state) override;
     void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned id, bool enabled) override;
     std::unique_ptr<HostToolBar> CreateToolBar() override;
@@ -91,18 +92,22 @@ private:
     // In the display mode: minimised when the activation leaves the
     // program, full screen again when the window is activated.
     void GiveWayOrReturn(bool active);
+    // Whether watched is one of this window's widgets or of its popups.
+    bool IsOwnWidget(QObject* watched) const;
+    // The pointer on the menu bar, reported instead of what the menu bar
+    // would do with it; true when the event is used up.
+    bool ReportMenuBarPointer(QEvent* event);
     void PaintClientEvent(QPaintEvent* event);
     void ResizeClient(const QSize& size);
     // Where the page is shown on the client, in device pixels.
     PageScale PictureScale() const;
     // The same rectangle in the client's own (logical) pixels.
     QRect LogicalPicture(const PageScale& scale) const;
-    void PaintDisplayPage(QPainter& painter, const QRect& area);
-    // The client image over area. At a whole-number pixel size above 1 the
-    // area is first enlarged by the scaler into a picture of the window's
-    // device pixels, which is then drawn unscaled: Qt's own scaled drawing
-    // cost more than the demo's rendering.
-    void PaintClientImage(QPainter& painter, const QRect& area);
+    void PaintDisplayPage(QPainter& painter, const QRegion& region);
+    // The client image over region. At a whole-number pixel size above 1 the
+    // scaler enlarges it straight into the window's backing store: Qt's own
+    // scaled drawing cost more than the demo's rendering.
+    void PaintClientImage(QPainter& painter, const QRegion& region);
 
     HostWindowEvents& m_events;
     ClientWidget* m_client;
@@ -118,15 +123,17 @@ private:
     // When the OpenGL view's last frame reached the screen: the phase of
     // the screen's refreshes.
     std::chrono::steady_clock::time_point m_lastSwap;
-    // Without OpenGL: the page enlarged to the picture, kept between pages.
+    // Without OpenGL: the page enlarged to the picture where painted.
     NearestScaler m_scaler;
-    QImage m_picture;
-    bool m_pictureStale = true;
     // The client image at the window's device pixel size, enlarged where painted.
     NearestScaler m_clientScaler;
-    QImage m_clientPicture;
     std::map<unsigned, QAction*> m_actions;
     QList<class QMenu*> m_popups;
+    class QMenuBar* m_menuBar = nullptr;
+    MenuBarStyle* m_menuBarStyle = nullptr;
+    // The popup under way in ShowMenu: what it does is not reported back.
+    bool m_showingMenu = false;
+    int m_pointedTitle = -1;  // the title the pointer is on, -1: none
     bool m_inDisplayMode = false;
     bool m_painting = false;
     bool m_repaintingClient = false;

@@ -15,9 +15,10 @@ EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
     QuilPage.events.push([1, virtualKey, modifiers], [2, virtualKey, modifiers]);
 });
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
-EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
-    QuilPage.addMenuItem(popup, id, UTF8ToString(text));
+EM_JS(void, js_add_menu_item, (int popup, const char* text), {
+    QuilPage.addMenuItem(popup, UTF8ToString(text));
 });
+EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
 EM_JS(void, js_show_prompt, (const char* text, int shown), {
     QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
 });
@@ -69,9 +70,13 @@ EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int cx,
                                                    width: iconWidth, height: iconHeight} : null});
 });
 EM_JS(void, js_show_dialog, (), { QuilPage.showDialog(); });
-EM_ASYNC_JS(int, js_wait_dialog_button, (), { return await QuilPage.waitDialogButton(); });
+EM_ASYNC_JS(void, js_wait_dialog_event, (int* out), {
+    const event = await QuilPage.waitDialogEvent();
+    for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+});
 EM_JS(int, js_dialog_check, (int id), { return QuilPage.dialogCheck(id) ? 1 : 0; });
 EM_JS(void, js_set_dialog_check, (int id, int checked), { QuilPage.setDialogCheck(id, !!checked); });
+EM_JS(void, js_set_dialog_focus, (int id), { QuilPage.setDialogFocus(id); });
 EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
 EM_JS(void, js_open_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
     QuilPage.openMessageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
@@ -151,9 +156,11 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
 
 int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }
 
-void AddMenuItem(int popup, unsigned id, const std::string& text) {
-    js_add_menu_item(popup, id, text.c_str());
+void AddMenuItem(int popup, const std::string& text) {
+    js_add_menu_item(popup, text.c_str());
 }
+
+void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }
 
 void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
 
@@ -217,9 +224,15 @@ void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy
 }
 
 void ShowDialog() { js_show_dialog(); }
-int WaitDialogButton() { return js_wait_dialog_button(); }
+
+PageEvent WaitDialogEvent() {
+    int fields[4] = {};
+    js_wait_dialog_event(fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
 bool DialogCheck(int id) { return js_dialog_check(id) != 0; }
 void SetDialogCheck(int id, bool checked) { js_set_dialog_check(id, checked); }
+void SetDialogFocus(int id) { js_set_dialog_focus(id); }
 void CloseDialog() { js_close_dialog(); }
 
 void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,

@@ -13,9 +13,12 @@
 
 namespace page {
 
-// What the viewer did, in the order it happened.
+// What the viewer did, in the order it happened. The page's script names
+// the same numbers (tests/platform/web checks them).
 struct PageEvent {
     // ScreenResized: the full-screen layer changed size while it was shown.
+    // MenuDismissed: a press outside the menu bar and its open popup.
+    // DialogButton, DialogKey, DialogClose (its close box): in the open dialog.
     enum Kind {
         None = 0,
         KeyDown = 1,
@@ -24,10 +27,21 @@ struct PageEvent {
         Activate = 4,
         Prompt = 5,
         ScreenResized = 6,
+        MenuTitle = 7,
+        MenuItem = 8,
+        MenuDismissed = 9,
+        DialogButton = 10,
+        DialogKey = 11,
+        DialogClose = 12,
     };
     int kind = None;
-    int a = 0;  // key: virtual key; command, prompt: id; activate: 1 active, 0 not
-    int b = 0;  // key: modifier bits; prompt: 1 pointer on it, 0 left it
+    // key: virtual key; command, prompt, dialog button: id; activate: 1
+    // active, 0 not; menu title: popup; menu item: item (-1: none)
+    int a = 0;
+    // key: modifier bits; prompt: 1 pointer on it, 0 left it; menu title: 1
+    // pressed, 0 pointer on it; menu item: 1 released, 0 pointer on it
+    int b = 0;
+    int c = 0;  // dialog key: the control with the focus (-1: none)
 };
 // The oldest waiting event; kind None when there is none.
 PageEvent TakeEvent();
@@ -36,8 +50,11 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
 
 // The page's menu bar; the popup's number.
 int AddPopup(const std::string& text);
-// An item of popup; an empty text is a separator.
-void AddMenuItem(int popup, unsigned id, const std::string& text);
+// An item of popup; an empty text is a separator. The program knows the
+// items' commands by their numbers in the popup.
+void AddMenuItem(int popup, const std::string& text);
+// Lights title (-1: none), shows its popup when open, lights item (-1: none).
+void ShowMenu(int title, bool open, int item);
 // Shows prompt over the status line's message, or (shown false) the message again.
 void ShowPrompt(const std::string& prompt, bool shown);
 // A toolbar button (id 0: a gap) showing image.
@@ -83,11 +100,12 @@ void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy
                    const HostImage& icon);
 // Puts the dialog opened last in the modal layer, not yet visible.
 void ShowDialog();
-// Waits for one of the shown dialog's buttons: the button's id (2 for Esc
-// and the close box, the default button's for Enter).
-int WaitDialogButton();
+// Waits for what the viewer does in the shown dialog: a DialogButton,
+// DialogKey or DialogClose event.
+PageEvent WaitDialogEvent();
 bool DialogCheck(int id);
 void SetDialogCheck(int id, bool checked);
+void SetDialogFocus(int id);
 void CloseDialog();
 // A message box: put in the modal layer, not yet visible, by OpenMessageBox;
 // WaitMessageBox waits for its answer, true for OK.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kIdOk = 1;
-
 bool IsCheckBox(const DialogResource& resource, int id) {
     for (std::size_t i = 0; i < resource.count; ++i)
         if (resource.items[i].id == id && resource.items[i].kind == DialogItemKind::AutoCheckBox)
@@ -56,10 +54,13 @@ int WebDialog::RunModal() {
     PlaceModalOver(m_owner);
     if (Answerer()) Answerer()(*this, m_events);
     while (!m_ended) {
-        if (page::WaitDialogButton() == kIdOk)
-            m_events.OnHostOK();
-        else
-            m_events.OnHostCancel();
+        const page::PageEvent event = page::WaitDialogEvent();
+        if (event.kind == page::PageEvent::DialogButton)
+            m_events.OnHostButton(event.a);
+        else if (event.kind == page::PageEvent::DialogKey)
+            m_events.OnHostDialogKey({unsigned(event.a), unsigned(event.b)}, event.c);
+        else if (event.kind == page::PageEvent::DialogClose)
+            m_events.OnHostClose();
     }
     m_running = false;
     page::CloseDialog();
@@ -83,3 +84,5 @@ bool WebDialog::SetCheck(int id, bool checked) {
     page::SetDialogCheck(id, checked);
     return true;
 }
+
+void WebDialog::SetFocus(int id) { page::SetDialogFocus(id); }

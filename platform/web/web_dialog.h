@@ -10,7 +10,7 @@
 
 // Lets the page's test mode answer dialogs without a person: while set,
 // every dialog that runs is passed to the answerer, which works its check
-// boxes and must end it through events (OK or Cancel).
+// boxes and must end it through events (a button).
 using WebDialogAnswerer = std::function<void(HostDialog& dialog, HostDialogEvents& events)>;
 void SetWebDialogAnswerer(WebDialogAnswerer answerer);
 
@@ -25,6 +25,7 @@ public:
     void End(int result) override;
     bool GetCheck(int id, bool& checked) const override;
     bool SetCheck(int id, bool checked) override;
+    void SetFocus(int id) override;
 
 private:
     const DialogResource& m_resource;

@@ -144,7 +144,8 @@ void WebHost::WaitUntil(std::chrono::steady_clock::time_point moment) {
             unsigned(std::chrono::ceil<std::chrono::milliseconds>(moment - now).count()));
 }
 
-// The help page and other files beside the program lie beside the page.
+// The help page and other files beside the program lie beside the page,
+// which serves them; the program's own file system does not hold them.
 bool WebHost::OpenFile(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     page::OpenUrl(slash == std::string::npos ? path : path.substr(slash + 1));

@@ -108,11 +108,15 @@ void WebWindow::SetTitle(const std::string& title) { page::SetTitle(title); }
 
 int WebWindow::AddMenuPopup(const std::string& text) { return page::AddPopup(text); }
 
-void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
-    page::AddMenuItem(popup, id, text);
+void WebWindow::AddMenuItem(int popup, unsigned, const std::string& text) {
+    page::AddMenuItem(popup, text);
 }
 
-void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
+void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, ""); }
+
+void WebWindow::ShowMenu(const HostMenuState& state) {
+    page::ShowMenu(state.title, state.open, state.item);
+}
 
 void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
 
@@ -248,6 +252,15 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b) {
             break;
         case page::PageEvent::ScreenResized:
             if (m_inDisplayMode) PresentDisplayPage();
+            break;
+        case page::PageEvent::MenuTitle:
+            m_events.OnHostMenuTitle(a, b != 0);
+            break;
+        case page::PageEvent::MenuItem:
+            m_events.OnHostMenuItem(a, b != 0);
+            break;
+        case page::PageEvent::MenuDismissed:
+            m_events.OnHostMenuDismissed();
             break;
     }
 }

@@ -33,9 +33,7 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
-    // The page's menus open on a click only: every key goes to the program.
-    bool MenuHasKeyboard() const override { return false; }
-    void EndMenuMode() override {}
+    void ShowMenu(const HostMenuState& state) override;
     void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned, bool) override {}
 

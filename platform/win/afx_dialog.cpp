@@ -2,6 +2,7 @@
 
 #include "platform/win/afx_resources.h"
 #include "platform/win/afx_win_app.h"
+#include "platform/win/dialog_navigation.h"
 #include "platform/host/host.h"
 
 void DDX_Check(CDataExchange* exchange, int id, int& value) {
@@ -22,6 +23,7 @@ CDialog::~CDialog() = default;
 int CDialog::DoModal() {
     const DialogResource* resource = FindDialogResource(m_templateId);
     if (resource == nullptr) return -1;
+    m_resource = resource;
     CWnd* parent = m_parent != nullptr ? m_parent : AfxGetMainWnd();
     HWND owner = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
     // The owner shows its last frame under the dialog, painted now in case a
@@ -57,4 +59,19 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::EndDialog(int result) {
     if (m_dialog) m_dialog->End(result);
+}
+
+void CDialog::OnHostButton(int id) {
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+}
+
+bool CDialog::OnHostDialogKey(const HostKeyEvent& key, int focus) {
+    if (m_resource == nullptr || !m_dialog) return false;
+    const DialogKeyResult result = NavigateDialog(*m_resource, key, focus);
+    if (result.kind == DialogKeyResult::Press) OnHostButton(result.id);
+    if (result.kind == DialogKeyResult::Focus) m_dialog->SetFocus(result.id);
+    return result.kind != DialogKeyResult::None;
 }

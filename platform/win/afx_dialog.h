@@ -44,10 +44,14 @@ protected:
     void EndDialog(int result);
 
 private:
-    void OnHostOK() override { OnOK(); }
-    void OnHostCancel() override { OnCancel(); }
+    // OK and Cancel end the dialog through OnOK and OnCancel, and so do
+    // Enter and Esc (dialog_navigation.h) and the close box (Cancel).
+    void OnHostButton(int id) override;
+    void OnHostClose() override { OnCancel(); }
+    bool OnHostDialogKey(const HostKeyEvent& key, int focus) override;
 
     UINT m_templateId;
+    const DialogResource* m_resource = nullptr;
     CWnd* m_parent;
     std::unique_ptr<HostDialog> m_dialog;
 };

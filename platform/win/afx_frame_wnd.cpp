@@ -25,7 +25,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
     // No document is ever open, so the title is the name alone.
     Host().SetTitle(cs.lpszName);
 
-    if (const MenuResource* menu = FindMenuResource(resourceId)) {
+    const MenuResource* menu = FindMenuResource(resourceId);
+    m_menu = MenuBarMode(menu);
+    if (menu != nullptr) {
         for (std::size_t p = 0; p < menu->count; ++p) {
             const PopupResource& popup = menu->popups[p];
             const int number = Host().AddMenuPopup(popup.text);
@@ -259,15 +261,24 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
     // state, it changes with each press.
     if (key.virtualKey == VK_SCROLL) m_bScrollLock = !m_bScrollLock;
     MSG msg = MakeKeyMessage(this, key);
-    // While the menu bar has the keyboard, Esc belongs to the menu and ends
-    // its keyboard mode; every other key is translated as usual, and a key
-    // that the accelerators use ends the mode too.
-    if (Host().MenuHasKeyboard() && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        Host().EndMenuMode();
+    // Without its menu bar (full screen) the window has no menu modes.
+    const bool menuShown = !InDisplayMode();
+    const HostMenuState before = m_menu.State();
+    unsigned command = 0;
+    // An open popup has every key, and a lit title Esc; other keys go to
+    // the accelerators first, and a key they use ends the menu's mode.
+    if (menuShown && m_menu.TakesKeyFirst(key)) {
+        m_menu.KeyDown(key, command);
+        FollowMenu(before, command);
         return true;
     }
     if (PreTranslateMessage(&msg)) {
-        Host().EndMenuMode();
+        m_menu.End();
+        FollowMenu(before, 0);
+        return true;
+    }
+    if (menuShown && m_menu.KeyDown(key, command)) {
+        FollowMenu(before, command);
         return true;
     }
     // What the system does with a system key nobody translated: Alt+F4 closes
@@ -279,6 +290,13 @@ bool CFrameWnd::OnHostKeyDown(const HostKeyEvent& key) {
     return false;
 }
 
+void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) {
+    if (InDisplayMode()) return;
+    const HostMenuState before = m_menu.State();
+    m_menu.KeyUp(key);
+    FollowMenu(before, 0);
+}
+
 bool CFrameWnd::OnHostCloseRequest() {
     // The window goes through OnClose, which decides; the host only asks.
     OnClose();
@@ -287,11 +305,43 @@ bool CFrameWnd::OnHostCloseRequest() {
 
 void CFrameWnd::OnHostCommand(unsigned id) { OnCmdMsg(id, nullptr); }
 
-void CFrameWnd::OnHostMenuOpening(int popup) {
-    for (UINT id : m_popupCommands[popup]) UpdateCommand(id);
+void CFrameWnd::OnHostMenuTitle(int popup, bool pressed) {
+    const HostMenuState before = m_menu.State();
+    m_menu.TitlePointer(popup, pressed);
+    FollowMenu(before, 0);
 }
 
-void CFrameWnd::OnHostMenuClosed() { SetMessageText(AFX_IDS_IDLEMESSAGE); }
+void CFrameWnd::OnHostMenuItem(int item, bool released) {
+    const HostMenuState before = m_menu.State();
+    const unsigned command = m_menu.ItemPointer(item, released);
+    FollowMenu(before, command);
+}
+
+void CFrameWnd::OnHostMenuDismissed() {
+    const HostMenuState before = m_menu.State();
+    m_menu.End();
+    FollowMenu(before, 0);
+}
+
+void CFrameWnd::OnHostActivation(bool active) {
+    if (!active) OnHostMenuDismissed();
+    NativeWindow::OnHostActivation(active);
+}
+
+void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {
+    const HostMenuState now = m_menu.State();
+    if (now != before) {
+        // Items are enabled by their update handlers as their popup opens.
+        if (now.open && (!before.open || before.title != now.title))
+            for (UINT id : m_popupCommands[std::size_t(now.title)]) UpdateCommand(id);
+        Host().ShowMenu(now);
+        if (now.open && now.item >= 0)
+            SetMessageText(LoadResourceString(m_menu.CommandAt(now.item)).c_str());
+        else if (before.open)
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+    if (command != 0 && UpdateCommand(command)) OnCmdMsg(command, nullptr);
+}
 
 bool CFrameWnd::OnHostPrompt(const std::string& prompt) {
     if (prompt.empty())

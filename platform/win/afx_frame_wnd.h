@@ -1,7 +1,8 @@
 // The framework's frame window over a NativeWindow: menu, accelerator table,
 // icon and title from one resource id, command routing (one host command per
 // id, shared by menu and toolbar), the control bars laid inside the client
-// area, key messages with the accelerator table, the status-line prompts, and
+// area, key messages with the accelerator table and the menu bar's modes
+// (menu_bar_mode.h), the status-line prompts, and
 // the window messages create, size, paint, erase and close.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "platform/win/afx_resources.h"
 #include "platform/win/afx_wnd.h"
 #include "platform/win/gdi.h"
+#include "platform/win/menu_bar_mode.h"
 #include "platform/win/native_window.h"
 
 class CControlBar;
@@ -92,16 +94,24 @@ protected:
     void OnClientPaint() override;
     void OnClientResize(int width, int height) override;
     bool OnHostKeyDown(const HostKeyEvent& key) override;
+    void OnHostKeyUp(const HostKeyEvent& key) override;
     bool OnHostCloseRequest() override;
     void OnHostCommand(unsigned id) override;
-    void OnHostMenuOpening(int popup) override;
-    void OnHostMenuClosed() override;
+    void OnHostMenuTitle(int popup, bool pressed) override;
+    void OnHostMenuItem(int item, bool released) override;
+    void OnHostMenuDismissed() override;
+    // A window that loses the keyboard of the desktop closes its menu.
+    void OnHostActivation(bool active) override;
     bool OnHostPrompt(const std::string& prompt) override;
 
 private:
     // Runs the update handlers of command id into its host command.
     bool UpdateCommand(UINT id);
     BOOL TranslateAccelerator(const MSG& msg);
+    // Shows what the menu bar became since it was before: the popup that
+    // opened with its items' enabled states, the lit item's prompt, the
+    // idle text once the menu closed; then runs command (0: none).
+    void FollowMenu(const HostMenuState& before, unsigned command);
     // The decorations the desktop puts around the window: as they are now,
     // or as they were last seen while the window has none (in full screen,
     // and until the desktop decorates it again after full screen).
@@ -109,6 +119,7 @@ private:
 
     std::set<UINT> m_commands;
     std::vector<std::vector<UINT>> m_popupCommands;  // the items of each popup
+    MenuBarMode m_menu{nullptr};
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;
     bool m_destroyed = false;

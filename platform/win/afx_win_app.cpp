@@ -3,9 +3,9 @@
 #include <strings.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "platform/win/afx_resources.h"
 #include "platform/win/clock.h"
@@ -15,9 +15,6 @@
 #include "platform/win/resource_strings.h"
 
 namespace {
-
-// How long a look at an empty queue gives the processor away at most.
-constexpr std::chrono::milliseconds kYield{1};
 
 CWinApp* theFrameworkApp = nullptr;
 
@@ -86,15 +83,26 @@ BOOL CWinApp::OnIdle(LONG count) {
 
 BOOL CWinApp::IsIdleMessage() { return TRUE; }
 
+std::optional<DWORD> CWinApp::NextDueTime() { return std::nullopt; }
+
 BOOL CWinApp::PeekMessage() {
     // The host's pump reports whether it dispatched anything. An empty queue
-    // gives the processor away briefly, as a polling thread gives up its
-    // time slice; events that end the wait were dispatched and count as
-    // waiting messages. A replaced clock runs as fast as it is driven.
+    // gives the processor away until the next event or the application's
+    // next work, whichever comes first; events that end the wait were
+    // dispatched and count as waiting messages. A replaced clock runs as
+    // fast as it is driven.
     if (!m_bMessageWaiting)
         m_bMessageWaiting = m_bQuitPosted || TheHost().ProcessEvents() ||
-                            (!IsTimeSourceReplaced() && TheHost().WaitForEvents(kYield));
+                            (!IsTimeSourceReplaced() && WaitForEventsOrWork());
     return m_bMessageWaiting || m_bQuitPosted;
+}
+
+bool CWinApp::WaitForEventsOrWork() {
+    const std::optional<DWORD> due = NextDueTime();
+    if (!due) return TheHost().WaitForEvents(std::chrono::steady_clock::time_point::max());
+    // Signed difference: a due time just past the clock's wrap is still ahead.
+    if (static_cast<std::int32_t>(*due - timeGetTime()) <= 0) return false;
+    return TheHost().WaitForEvents(MomentOfTime(*due));
 }
 
 BOOL CWinApp::PumpMessage() {
@@ -157,8 +165,7 @@ void CWinApp::WinHelp(DWORD, UINT) {
         // Found nowhere: the box names the page where it belongs, beside the program.
         if (path.empty()) path = program.parent_path() / (name + ".html");
     }
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && TheHost().OpenFile(path.string())) return;
+    if (TheHost().OpenFile(path.string())) return;
     // As the help engine did, a box says which file could not be opened.
     const std::string text = "Cannot open the help file\n" + path.string();
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);

@@ -3,6 +3,7 @@
 // and the exit code, the help file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,16 @@ public:
     virtual BOOL OnIdle(LONG count);
     // Whether the messages just dispatched end idle time.
     virtual BOOL IsIdleMessage();
+    // The clock time (timeGetTime) at which the application has work due
+    // whether a message comes or not; none when only a message brings work.
+    // Work due now or before makes a look at an empty queue return at once.
+    virtual std::optional<DWORD> NextDueTime();
 
     // Whether a message is waiting. The host cannot look at its queue without
     // dispatching, so a look dispatches the events waiting then, and the
     // PumpMessage that follows reports them; a posted quit is a waiting message.
     // When nothing is waiting, the look gives the processor away until an
-    // event arrives, for a millisecond at most (not under a replaced clock).
+    // event arrives or NextDueTime comes (not under a replaced clock).
     BOOL PeekMessage();
     // Removes the waiting messages, dispatching them; FALSE when the quit
     // message was among them.
@@ -89,6 +94,9 @@ public:
 
 private:
     friend void AfxPostQuitMessage(int exitCode);
+    // Gives the processor away until an event or NextDueTime; true when
+    // events were dispatched.
+    bool WaitForEventsOrWork();
     bool m_bQuitPosted = false;
     int m_nExitCode = 0;
     bool m_bMessageWaiting = false;

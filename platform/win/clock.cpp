@@ -1,6 +1,7 @@
 #include "platform/win/clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -10,11 +11,14 @@ std::function<DWORD()>& TimeSource() {
     return source;
 }
 
-DWORD SteadyMilliseconds() {
+std::chrono::milliseconds SinceSteadyEpoch() {
     using namespace std::chrono;
-    const auto since = steady_clock::now().time_since_epoch();
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
+}
+
+DWORD SteadyMilliseconds() {
     // Truncation to 32 bits is the wrap the clock's callers expect.
-    return static_cast<DWORD>(duration_cast<milliseconds>(since).count());
+    return static_cast<DWORD>(SinceSteadyEpoch().count());
 }
 
 }  // namespace
@@ -22,6 +26,13 @@ DWORD SteadyMilliseconds() {
 DWORD timeGetTime() {
     const auto& source = TimeSource();
     return source ? source() : SteadyMilliseconds();
+}
+
+std::chrono::steady_clock::time_point MomentOfTime(DWORD time) {
+    const std::chrono::milliseconds now = SinceSteadyEpoch();
+    // The signed 32-bit difference finds the reading nearest now across a wrap.
+    const auto ahead = static_cast<std::int32_t>(time - static_cast<DWORD>(now.count()));
+    return std::chrono::steady_clock::time_point(now + std::chrono::milliseconds(ahead));
 }
 
 void SetTimeSource(std::function<DWORD()> source) { TimeSource() = std::move(source); }

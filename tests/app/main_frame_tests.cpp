@@ -391,13 +391,16 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
 TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
     struct Case {
         const char* name;
-        int focus;  // the control with the focus when Enter is pressed
+        int focus;  // the control given the focus
+        int tabs;   // Tab presses after that, before Enter
         int loop;   // m_bLoop afterwards
     };
     const Case cases[] = {
-        {"Cancel focused", IDCANCEL, 0},
-        {"OK focused", IDOK, 1},
-        {"a check box focused", IDC_NEC98, 1},
+        {"Cancel focused", IDCANCEL, 0, 0},
+        {"OK focused", IDOK, 0, 1},
+        {"a check box focused", IDC_NEC98, 0, 1},
+        {"Tab from OK to Cancel", IDOK, 1, 0},
+        {"Tab from the last check box round to OK", IDC_BRIGHT_UP, 1, 1},
     };
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
@@ -409,7 +412,8 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
             dialog.findChild<QCheckBox*>(QString::number(IDC_LOOP))->click();
             QWidget* focus = dialog.findChild<QWidget*>(QString::number(c.focus));
             focus->setFocus();
-            TypeKeyInto(focus, Qt::Key_Return);
+            for (int n = 0; n < c.tabs; ++n) TypeKeyInto(dialog.focusWidget(), Qt::Key_Tab);
+            TypeKeyInto(dialog.focusWidget(), Qt::Key_Return);
             ended = !dialog.isVisible();
             if (!ended) dialog.reject();
         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,21 @@ TEST_F(FrameClockTest, UnsizedSceneIsNeverSteppedOrDrawn) {
     EXPECT_TRUE(FrameAt(1000).empty());
     EXPECT_EQ(m_clock->m_nTicks, 5);
     EXPECT_EQ(m_clock->m_dwLastTick, kStart);
+}
+
+// What the loop waits for between passes: the tick after the last one run,
+// nothing while the scene is unsized, and across the clock's wrap.
+TEST_F(FrameClockTest, NextTickDueIsOneTickAfterTheLastRun) {
+    EXPECT_EQ(m_clock->NextTickDue(), std::nullopt);
+    m_title.m_sized = 1;
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 16);
+    FrameAt(50);
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 64);
+    // Nothing ran at 63: the due time stays.
+    FrameAt(63);
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 64);
+    m_clock->m_dwLastTick = 0xFFFFFFF8u;
+    EXPECT_EQ(m_clock->NextTickDue(), 8u);
 }
 
 TEST_F(FrameClockTest, WithoutADisplayNothingIsPresented) {

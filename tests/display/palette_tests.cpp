@@ -246,3 +246,68 @@ TEST(CompactColours, KeepsTheOrderOfUsedColoursAndPutsLowOnesLast) {
     const std::vector<int> pixels(picture.image.pixels.get(), picture.image.pixels.get() + 4);
     EXPECT_EQ(pixels, (std::vector<int>{13, 12, 10, 11}));
 }
+
+namespace {
+
+// The rule written the plain way: entry n against every other entry, and
+// each candidate in turn against every other entry.
+void MakeEntryUniqueByComparing(PALETTEENTRY* palette, int n) {
+    const auto taken = [&](const PALETTEENTRY& colour) {
+        for (int i = 0; i < 256; ++i)
+            if (i != n && Rgb(palette[i]) == Rgb(colour)) return true;
+        return false;
+    };
+    const PALETTEENTRY original = palette[n];
+    if (!taken(original)) return;
+    const auto offset = [](BYTE c, int by) { return BYTE(c + by > 255 ? 255 - by : c + by); };
+    for (int k = 1; k < 512; ++k) {
+        PALETTEENTRY candidate = original;
+        candidate.peRed = offset(original.peRed, (k / 8) % 8);
+        candidate.peGreen = offset(original.peGreen, k / 64);
+        candidate.peBlue = offset(original.peBlue, k % 8);
+        if (!taken(candidate)) {
+            palette[n] = candidate;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// SetPalette's counted colours give what comparing every entry gives, on
+// palettes whose searches run long, pass 255 and run into each other.
+TEST(SetPalette, MakesTheSameEntriesAsComparingEveryEntry) {
+    struct Case {
+        const char* name;
+        std::array<int, 3> (*colour)(int entry);
+    };
+    const Case cases[] = {
+        {"all black", [](int) { return std::array{0, 0, 0}; }},
+        {"all white", [](int) { return std::array{255, 255, 255}; }},
+        {"four colours near the top",
+         [](int i) { return std::array{252 + i % 4, 255, 250 + i % 4}; }},
+        {"pairs of a gradient", [](int i) { return std::array{i / 2, i / 2, i / 2}; }},
+        {"runs of blue steps", [](int i) { return std::array{7, 9, (i % 16) * 2}; }},
+        {"the reserved colours again",
+         [](int i) { return std::array{i % 2 ? 192 : 255, i % 2 ? 192 : 251, i % 2 ? 192 : 240}; }},
+        {"scattered few", [](int i) {
+             const int k = (i * 37) % 11;
+             return std::array{k * 23, 200 - k * 3, k % 3};
+         }},
+    };
+    for (const Case& c : cases) {
+        ScreenManager manager;
+        PALETTEENTRY palette[256];
+        std::copy_n(manager.m_palette, 256, palette);
+        for (int i = 10; i <= 245; ++i) {
+            const auto rgb = c.colour(i);
+            palette[i] = {BYTE(rgb[0]), BYTE(rgb[1]), BYTE(rgb[2]), PC_NOCOLLAPSE};
+        }
+        PALETTEENTRY expected[256];
+        std::copy_n(palette, 256, expected);
+        for (int n = 245; n >= 10; --n) MakeEntryUniqueByComparing(expected, n);
+        manager.SetPalette(palette);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(Rgb(manager.m_palette[i]), Rgb(expected[i])) << c.name << ", entry " << i;
+    }
+}

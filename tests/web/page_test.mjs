@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
 // against quil-render's, the title and the tunnel on screen, the Options
-// dialog from F9 in the window, the full-screen picture of ?scale= as the
+// dialog from F9 in the window, the window's menus and dialog keys as on
+// the desktop, F1's help page, the full-screen picture of ?scale= as the
 // page changes size, the window at the desktop's pixel size with its boxes
 // over it and its status panes inside the status line, the picture under
 // the start-up box of a system without full screen, the page after the
@@ -423,6 +424,103 @@ async function offline(browser, base) {
   await page.close();
 }
 
+// What the menu bar shows: the titles lit (open or not) and the popups shown,
+// by number, and whether the program still runs (its window is shown).
+async function menuState(page) {
+  return page.evaluate(() => {
+    const titles = Array.from(document.querySelectorAll('#quil-menubar > .popup-title'));
+    return {lit: titles.flatMap((t, n) => (t.classList.contains('open') || t.classList.contains('lit') ? [n] : [])),
+            shown: titles.flatMap((t, n) => (t.querySelector('.menu').hidden ? [] : [n])),
+            running: !document.getElementById('quil-window').hidden};
+  });
+}
+
+// The program takes the page's events once an animation frame.
+const settle = () => sleep(300);
+
+async function checkMenu(page, lit, shown, what) {
+  await settle();
+  const state = await menuState(page);
+  check(state.running && JSON.stringify(state.lit) === JSON.stringify(lit) &&
+        JSON.stringify(state.shown) === JSON.stringify(shown),
+        `${what}: titles lit ${JSON.stringify(state.lit)}, popups shown ${JSON.stringify(state.shown)}, ` +
+        `${state.running ? 'running' : 'ended'}`);
+}
+
+// The window's menus by pointer and keyboard, as the desktop runs them:
+// one popup and one title at a time, Esc closing a popup before it ends the
+// program, Alt and a mnemonic opening a popup.
+async function checkMenus(page) {
+  const title = (n) => `#quil-menubar > .popup-title:nth-child(${n + 1})`;
+  await page.click(title(0));
+  await checkMenu(page, [0], [0], 'File clicked');
+  await page.hover(title(1));
+  await checkMenu(page, [1], [1], 'with File open the pointer moves onto View');
+  await page.keyboard.press('Escape');
+  await checkMenu(page, [], [], 'Esc in the popup the pointer opened');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyF');
+  await page.keyboard.up('Alt');
+  await checkMenu(page, [0], [0], 'Alt+F');
+  await page.keyboard.press('ArrowRight');
+  await checkMenu(page, [1], [1], 'Alt+F, Right');
+  await page.keyboard.press('Escape');
+  await checkMenu(page, [1], [], 'Alt+F, Right, Esc');
+  await page.keyboard.press('Escape');
+  await checkMenu(page, [], [], 'Alt+F, Right, Esc, Esc');
+  await page.keyboard.press('Alt');
+  await checkMenu(page, [0], [], 'Alt alone');
+  await page.keyboard.press('Escape');
+  await checkMenu(page, [], [], 'Alt, Esc');
+  // An item chosen runs its command once: Help, About opens the box, whose
+  // Enter presses its one button.
+  await page.click(title(2));
+  await settle();
+  await page.click(`${title(2)} .menu-item`);
+  await page.waitForSelector('#quil-button-1', {visible: true, timeout: 5000});
+  await checkMenu(page, [], [], 'Help, About');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#quil-button-1', {hidden: true, timeout: 5000});
+  await checkMenu(page, [], [], 'Enter in About');
+}
+
+// Enter in Options presses the focused push button, the default one while
+// a check box has the focus; Esc and the close box are Cancel. Each row ticks LOOP and reads
+// whether it stuck from the dialog opened again.
+async function checkDialogKeys(page) {
+  const rows = [
+    {name: 'Tab to Cancel, Enter', focus: 'quil-button-2', key: 'Enter', kept: false},
+    {name: 'Tab to OK, Enter', focus: 'quil-button-1', key: 'Enter', kept: true},
+    {name: 'LOOP focused, Enter', focus: 'quil-check-1002', key: 'Enter', kept: true},
+    {name: 'Esc', focus: null, key: 'Escape', kept: false},
+    {name: 'the close box', focus: null, click: '.dialog .close-box', kept: false},
+  ];
+  for (const row of rows) {
+    await page.keyboard.press('F9');
+    await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
+    const before = await page.$eval('#quil-check-1002', (box) => box.checked);
+    await page.click('#quil-check-1002');
+    for (let n = 0; row.focus && n < 8; ++n) {
+      if (await page.evaluate(() => document.activeElement.id) === row.focus) break;
+      await page.keyboard.press('Tab');
+      await settle();
+    }
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (row.click)
+      await page.click(row.click);
+    else
+      await page.keyboard.press(row.key);
+    await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
+    await page.keyboard.press('F9');
+    await page.waitForSelector('#quil-check-1002', {visible: true, timeout: 5000});
+    const after = await page.$eval('#quil-check-1002', (box) => box.checked);
+    check((!row.focus || focused === row.focus) && after === (row.kept ? !before : before),
+          `Options, tick LOOP, ${row.name} (focus ${focused}): LOOP ${before} before, ${after} after`);
+    await page.click('#quil-button-2');
+    await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
+  }
+}
+
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;
 const profile = mkdtempSync(join(tmpdir(), 'quil-chromium-'));
@@ -493,6 +591,19 @@ try {
   check(await page.$eval('#quil-check-1002', (box) => box.checked),
         'LOOP ticked in Options is ticked when Options opens again');
   await page.click('#quil-button-2');
+  await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
+  await checkMenus(page);
+  await checkDialogKeys(page);
+
+  // F1 opens the help page the site serves beside the program.
+  const help = browser.waitForTarget((target) => target.url().endsWith('/quil.html'), {timeout: 5000})
+                   .then(() => true, () => false);
+  await page.keyboard.press('F1');
+  check(await help && !(await page.$('.message-box')), 'F1 opens quil.html and shows no box');
+  await page.bringToFront();
+  await page.keyboard.press('Escape');
+  await settle();
+  check(!(await menuState(page)).running, 'Esc with nothing open ends the program');
   await page.close();
 
   // The filter named in any case; the picture follows the page's size.

@@ -45,13 +45,19 @@ VideoKind KindOf(FrameFormat format) {
                     AV_PIX_FMT_YUV420P,
                     {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}}};
         case FrameFormat::Webm:
+            // libvpx's real-time speed 6 codes these flat, low-resolution
+            // pictures about three times faster than its good-quality speed
+            // 4, within a fraction of a decibel of its quality; rows of
+            // blocks and two columns of tiles (as wide as a 640-pixel frame
+            // allows) keep the threads busy.
             return {"webm",
                     "libvpx-vp9",
                     AV_PIX_FMT_YUV420P,
                     {{"crf", std::to_string(kVp9Crf)},
-                     {"deadline", "good"},
-                     {"cpu-used", "4"},
-                     {"row-mt", "1"}}};
+                     {"deadline", "realtime"},
+                     {"cpu-used", "6"},
+                     {"row-mt", "1"},
+                     {"tile-columns", "1"}}};
         default:
             // The picture's own RGB, in the byte order of a 32-bit Qt colour.
             // Golomb-Rice coding is the fastest of FFV1's coders.

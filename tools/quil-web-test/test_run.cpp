@@ -46,7 +46,7 @@ TestRun::TestRun(const RunOptions& options) : VirtualClockRun(options) {
     // closed with OK.
     SetWebDialogAnswerer([this](HostDialog& dialog, HostDialogEvents& events) {
         for (int id : Options().optionBoxes) dialog.SetCheck(id, true);
-        events.OnHostOK();
+        events.OnHostButton(IDOK);
     });
 }
 

@@ -11,13 +11,20 @@ const QuilPage = (() => {
   const byId = (id) => document.getElementById(id);
 
   // Messages for the program: [kind, a, b], the fields of page_bridge.h's
-  // PageEvent; one left out is 0.
+  // PageEvent with its numbers (a test holds the two equal); one left out
+  // is 0. A dialog's events, [kind, a, b, c], wait for the dialog.
   const kEventKeyDown = 1;
   const kEventKeyUp = 2;
   const kEventCommand = 3;
   const kEventActivate = 4;
   const kEventPrompt = 5;
   const kEventScreenResized = 6;
+  const kEventMenuTitle = 7;
+  const kEventMenuItem = 8;
+  const kEventMenuDismissed = 9;
+  const kEventDialogButton = 10;
+  const kEventDialogKey = 11;
+  const kEventDialogClose = 12;
   const events = [];
 
   const kModifierShift = 1;
@@ -34,9 +41,11 @@ const QuilPage = (() => {
     Insert: 0x2d, Delete: 0x2e, NumLock: 0x90, ScrollLock: 0x91,
   };
   // Keys the browser would use for itself (help, reload, its own full
-  // screen, scrolling, stopping): here they belong to the program.
+  // screen, scrolling, stopping, moving the focus): here they belong to the
+  // program.
   const kKeptFromBrowser = new Set([
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
+    'Tab', 'Enter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   ]);
 
   function virtualKey(code) {
@@ -101,7 +110,7 @@ const QuilPage = (() => {
     if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
-    if (kKeptFromBrowser.has(event.code)) event.preventDefault();
+    if (kKeptFromBrowser.has(event.code) || event.key === 'Alt') event.preventDefault();
     const key = virtualKey(event.code);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
@@ -144,21 +153,28 @@ const QuilPage = (() => {
     if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
   }
 
-  // The pointer on a command's item or button: the program hears of its
+  // The pointer on a command's toolbar button: the program hears of its
   // prompt, as a desktop's status tips reach the window.
   function hoverPrompt(element, id) {
     element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
     element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
   }
 
-  function closeMenus() {
-    for (const open of document.querySelectorAll('.popup-title.open')) {
-      open.classList.remove('open');
-      open.querySelector('.menu').hidden = true;
-    }
+  // The menu bar shows what the program decides: the pointer's presses and
+  // moves on titles and items go to it, and it answers with showMenu.
+  let menuShown = false;
+  function showMenu(title, open, item) {
+    menuShown = title >= 0;
+    Array.from(byId('quil-menubar').children).forEach((element, index) => {
+      const menu = element.querySelector('.menu');
+      element.classList.toggle('open', index === title && open);
+      element.classList.toggle('lit', index === title && !open);
+      menu.hidden = !(index === title && open);
+      Array.from(menu.children).forEach((entry, n) => entry.classList.toggle('lit', index === title && n === item));
+    });
   }
   document.addEventListener('mousedown', (event) => {
-    if (!event.target.closest('.menubar')) closeMenus();
+    if (menuShown && !event.target.closest('.menubar')) events.push([kEventMenuDismissed, 0, 0]);
   });
 
   function addPopup(text) {
@@ -169,17 +185,13 @@ const QuilPage = (() => {
     menu.className = 'menu';
     menu.hidden = true;
     title.append(menu);
+    const popup = byId('quil-menubar').children.length;
     title.addEventListener('mousedown', (event) => {
-      if (event.target.closest('.menu')) return;
-      const wasOpen = title.classList.contains('open');
-      closeMenus();
-      if (!wasOpen) {
-        title.classList.add('open');
-        menu.hidden = false;
-      }
+      if (!event.target.closest('.menu')) events.push([kEventMenuTitle, popup, 1]);
     });
+    title.addEventListener('mouseenter', () => events.push([kEventMenuTitle, popup, 0]));
     byId('quil-menubar').append(title);
-    return byId('quil-menubar').children.length - 1;
+    return popup;
   }
 
   function make(tag, className, text) {
@@ -189,7 +201,7 @@ const QuilPage = (() => {
     return element;
   }
 
-  function addMenuItem(popup, id, text) {
+  function addMenuItem(popup, text) {
     const menu = byId('quil-menubar').children[popup].querySelector('.menu');
     if (!text) {
       menu.append(make('div', 'menu-separator'));
@@ -198,11 +210,10 @@ const QuilPage = (() => {
     const item = make('div', 'menu-item');
     const {label, shortcut} = labelOf(text);
     item.append(label, make('span', 'shortcut', shortcut));
-    item.addEventListener('mouseup', () => {
-      closeMenus();
-      events.push([kEventCommand, id, 0]);
-    });
-    hoverPrompt(item, id);
+    const index = menu.children.length;
+    item.addEventListener('mouseenter', () => events.push([kEventMenuItem, index, 0]));
+    item.addEventListener('mouseleave', () => events.push([kEventMenuItem, -1, 0]));
+    item.addEventListener('mouseup', () => events.push([kEventMenuItem, index, 1]));
     menu.append(item);
   }
 
@@ -303,18 +314,24 @@ const QuilPage = (() => {
     return {x: average / 4, y: height / 8, pixels};
   }
 
-  // Item kinds as the program numbers them.
+  // Item kinds as the program numbers them (resource_records.h's
+  // DialogItemKind; a test holds the two equal).
   const kDefPushButton = 0;
   const kPushButton = 1;
   const kAutoCheckBox = 2;
   const kText = 3;
   const kIcon = 4;
 
-  // The dialog being built or run: {element, checks, defaultId, press}.
+  // The dialog being built or run: {element, body, units, checks, waiting,
+  // take}: what the viewer did waits in waiting until the program takes it.
   let dialog = null;
 
   function openDialog(caption, pointSize, cx, cy) {
     const element = dialogFrame(caption);
+    const closeBox = make('button', 'close-box', '\u00d7');
+    closeBox.tabIndex = -1;
+    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0, 0]));
+    element.firstChild.append(closeBox);
     const units = dialogUnits(pointSize);
     const body = document.createElement('div');
     body.className = 'dialog-body';
@@ -322,18 +339,25 @@ const QuilPage = (() => {
     body.style.height = Math.round(cy * units.y) + 'px';
     body.style.fontSize = units.pixels + 'px';
     element.append(body);
-    dialog = {element, body, units, checks: new Map(), defaultId: 1, pressed: [], press: null};
+    dialog = {element, body, units, checks: new Map(), waiting: [], take: null};
   }
 
-  function pressDialogButton(id) {
+  function reportDialog(event) {
     if (!dialog) return;
-    if (dialog.press) {
-      const press = dialog.press;
-      dialog.press = null;
-      press(id);
+    if (dialog.take) {
+      const take = dialog.take;
+      dialog.take = null;
+      take(event);
     } else {
-      dialog.pressed.push(id);
+      dialog.waiting.push(event);
     }
+  }
+
+  // The id of the dialog's control with the focus, -1 for none.
+  function focusedControl() {
+    const id = document.activeElement ? document.activeElement.id : '';
+    const match = /^quil-(?:button|check)-(-?[0-9]+)$/.exec(id);
+    return match ? Number(match[1]) : -1;
   }
 
   function addDialogItem(item) {
@@ -343,11 +367,8 @@ const QuilPage = (() => {
       element = document.createElement('button');
       element.textContent = item.text.replace(/&(.)/g, '$1');
       element.id = 'quil-button-' + item.id;
-      if (item.kind === kDefPushButton) {
-        element.className = 'default';
-        dialog.defaultId = item.id;
-      }
-      element.addEventListener('click', () => pressDialogButton(item.id));
+      if (item.kind === kDefPushButton) element.className = 'default';
+      element.addEventListener('click', () => reportDialog([kEventDialogButton, item.id, 0, 0]));
     } else if (item.kind === kAutoCheckBox) {
       element = document.createElement('label');
       const box = document.createElement('input');
@@ -395,21 +416,30 @@ const QuilPage = (() => {
     Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', visibility: ''});
   }
 
-  // Puts the dialog into the modal layer and gives it the keyboard.
+  // Puts the dialog into the modal layer and gives it the keyboard: Enter,
+  // Esc and Tab go to the program with the focused control, which decides
+  // what they do.
   function showDialog() {
     presentModal(dialog.element);
     modal = {keydown: (event) => {
-      if (event.key === 'Escape') pressDialogButton(2);
-      else if (event.key === 'Enter') pressDialogButton(dialog.defaultId);
+      if (!['Enter', 'Escape', 'Tab'].includes(event.code)) return;
+      event.preventDefault();
+      reportDialog([kEventDialogKey, virtualKey(event.code), modifiersOf(event), focusedControl()]);
     }};
     const first = dialog.element.querySelector('button.default');
     if (first) first.focus();
   }
 
-  // Waits for the shown dialog's next button.
-  function waitDialogButton() {
-    if (dialog.pressed.length) return Promise.resolve(dialog.pressed.shift());
-    return new Promise((resolve) => { dialog.press = resolve; });
+  // Waits for what the viewer does next in the shown dialog: a button
+  // pressed, its close box, or one of the keys above.
+  function waitDialogEvent() {
+    if (dialog.waiting.length) return Promise.resolve(dialog.waiting.shift());
+    return new Promise((resolve) => { dialog.take = resolve; });
+  }
+
+  function setDialogFocus(id) {
+    const element = byId('quil-button-' + id) || byId('quil-check-' + id);
+    if (element) element.focus();
   }
 
   function closeDialog() {
@@ -566,7 +596,7 @@ const QuilPage = (() => {
 
   return {
     events,
-    addPopup, addMenuItem, addToolButton,
+    addPopup, addMenuItem, showMenu, addToolButton,
     addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
     lockedKeys: () => lockedKeys,
     setDesktopScale,
@@ -615,7 +645,7 @@ const QuilPage = (() => {
       byId('quil-screen').hidden = true;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
-    openDialog, addDialogItem, showDialog, waitDialogButton, closeDialog,
+    openDialog, addDialogItem, showDialog, waitDialogEvent, setDialogFocus, closeDialog,
     measureModal, placeModal,
     dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
     setDialogCheck: (id, checked) => {

@@ -14,6 +14,7 @@
 
 #include "platform/qt/nearest_scaler.h"
 #include "platform/host/present_scale.h"
+#include "platform/qt/direct_rendering.h"
 #include "platform/qt/gl_page_view.h"
 #include "tests/support/xvfb.h"
 
@@ -85,6 +86,22 @@ TEST(GlPageView, DrawsOnMesaUnderXvfb) {
     ASSERT_TRUE(finished) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains("[  SKIPPED ]")) << output.toStdString();
+}
+
+// Xvfb offers no direct rendering, so its OpenGL can only be a software
+// rasteriser: the page goes the software way without a probe context, unless
+// QUIL_SOFTWARE_GL=1 asks for OpenGL all the same.
+TEST_F(GlPageViewTest, XvfbIsKnownToHaveNoGraphicsProcessorWithoutAProbe) {
+    EXPECT_FALSE(DirectRenderingPossible());
+    const QByteArray before = qgetenv("QUIL_SOFTWARE_GL");
+    qunsetenv("QUIL_SOFTWARE_GL");
+    EXPECT_FALSE(GlPageView::Preferred());
+    qputenv("QUIL_SOFTWARE_GL", "1");
+    EXPECT_TRUE(GlPageView::Preferred());
+    if (before.isNull())
+        qunsetenv("QUIL_SOFTWARE_GL");
+    else
+        qputenv("QUIL_SOFTWARE_GL", before);
 }
 
 const QSize kScreens[] = {{1024, 768}, {1920, 1080}, {1080, 1920}, {800, 600}};

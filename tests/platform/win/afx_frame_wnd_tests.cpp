@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,57 @@ TEST_F(FrameWndTest, APlacementReadBeforeTheDesktopPlacedTheWindowOnlyResizesIt)
     EXPECT_EQ(QtWindowOf(frame).frameGeometry().topLeft(), placed);
     EXPECT_EQ(QtWindowOf(frame).frameGeometry().width(),
               early.rcNormalPosition.right - early.rcNormalPosition.left);
+}
+
+TEST_F(FrameWndTest, ThePointerOpensOnePopupAtATimeAndKeysGoToTheOpenOne) {
+    frame->ShowWindow(SW_SHOWNORMAL);
+    QCoreApplication::processEvents();
+    QMenuBar* bar = QtWindowOf(frame).menuBar();
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_GE(titles.size(), 2);
+    const auto centre = [&](int n) { return bar->actionGeometry(titles[n]).center(); };
+    const auto shown = [&] {
+        std::vector<int> popups;
+        for (int n = 0; n < titles.size(); ++n)
+            if (titles[n]->menu()->isVisible()) popups.push_back(n);
+        return popups;
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centre(0));
+    settle();
+    EXPECT_EQ(shown(), std::vector<int>{0});
+    // The open popup has the pointer; moving onto the next title opens that.
+    QMenu* file = titles[0]->menu();
+    QTest::mouseMove(file, file->mapFromGlobal(bar->mapToGlobal(centre(1))));
+    settle();
+    EXPECT_EQ(shown(), std::vector<int>{1});
+    // Keys go to the open popup: Down lights its first item, Esc closes it
+    // without reaching the accelerators.
+    QMenu* view = titles[1]->menu();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->activeAction(), view->actions().value(0));
+    QTest::keyClick(view, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(shown(), std::vector<int>{});
+    EXPECT_TRUE(frame->commands.empty());
+    // Pressing the open title closes it again.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centre(1));
+    settle();
+    EXPECT_EQ(shown(), std::vector<int>{1});
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->mapFromGlobal(bar->mapToGlobal(centre(1))));
+    settle();
+    EXPECT_EQ(shown(), std::vector<int>{});
+    // An item clicked runs its command once and closes the popup.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, centre(0));
+    settle();
+    QAction* start = file->actions().value(0);
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(start).center());
+    settle();
+    EXPECT_EQ(frame->commands, std::vector<UINT>{kStart});
+    EXPECT_EQ(shown(), std::vector<int>{});
 }
 
 TEST(CommandLine, StandardParsing) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win/afx_win_app.h"
+#include "platform/win/clock.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -33,6 +36,35 @@ TEST(AfxWinMainTest, RunningOutOfMemoryShowsTheBoxAndEndsWithOne) {
         EXPECT_EQ(boxes.texts, std::vector<std::string>{"Out of memory. Quil has to close."})
             << "in InitInstance: " << inInit;
     }
+}
+
+// An application with work due at a time the test sets.
+class DueApp : public CWinApp {
+public:
+    int Run() override { return 0; }
+    std::optional<DWORD> NextDueTime() override { return m_due; }
+
+    std::optional<DWORD> m_due;
+};
+
+// A look at an empty queue under the real clock lasts until the work is due
+// (and no shorter), and returns at once when it is due already; a quit
+// posted meanwhile is a waiting message without a wait.
+TEST(CWinAppTest, ALookAtAnEmptyQueueWaitsUntilTheWorkIsDue) {
+    DueApp app;
+    // Whatever start-up left queued goes first.
+    app.m_due = timeGetTime();
+    while (app.PeekMessage()) app.PumpMessage();
+    for (const DWORD ahead : {0u, 5u, 30u}) {
+        const DWORD due = timeGetTime() + ahead;
+        app.m_due = due;
+        while (app.PeekMessage()) app.PumpMessage();
+        EXPECT_GE(static_cast<std::int32_t>(timeGetTime() - due), 0) << ahead << " ms ahead";
+    }
+    app.m_due = timeGetTime() + 60000;
+    AfxPostQuitMessage(0);
+    EXPECT_TRUE(app.PeekMessage());
+    EXPECT_FALSE(app.PumpMessage());
 }
 
 }  // namespace
