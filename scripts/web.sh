@@ -51,9 +51,14 @@ files=(index.html quil.css quil_loader.css quil_screen.js quil_page.js quil_touc
 rm -rf "$site"
 mkdir -p "$site/icons"
 for file in "${files[@]}"; do cp "$build/$file" "$site/"; done
-# The page's own scripts without their comments and long local names.
+# The page's own scripts without their comments and long local names, its
+# styles without their comments.
 for script in quil_screen.js quil_page.js quil_touch.js quil_loader.js; do
   terser "$build/$script" --compress --mangle --output "$site/$script"
+done
+for style in quil.css quil_loader.css; do
+  python3 -c 'import re, sys; sys.stdout.write(re.sub(r"/\*.*?\*/\s*", "", sys.stdin.read(), flags=re.S))' \
+    <"$build/$style" >"$site/$style"
 done
 # The icon theme's pictures of the program's icon: the tab's icon, the home
 # screen's and the manifest's.
@@ -67,7 +72,7 @@ digest=$(cd "$site" && sha256sum "${files[@]}" | sha256sum | cut -c1-12)
 cached="'./'"
 for file in "${files[@]}"; do cached+=", '$file'"; done
 sed -e "s|@QUIL_SITE_BUILD@|$version-$digest|" -e "s|@QUIL_SITE_FILES@|$cached|" \
-  "$build/quil_service_worker.js" >"$site/quil_service_worker.js"
+  "$build/quil_service_worker.js" | terser --compress --mangle --output "$site/quil_service_worker.js"
 
 zip=$build/quil-web-$version.zip
 rm -f "$zip"
