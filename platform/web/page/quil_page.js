@@ -655,6 +655,12 @@ const QuilPage = (() => {
     waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
+    // A press and release of the key with the page's code, for a gesture
+    // that stands for the key.
+    pressKey: (code) => {
+      const key = virtualKey(code);
+      events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
+    },
     recordFrame, finishRun,
   };
 })();

@@ -8,14 +8,8 @@
   const kLongPressMs = 600;
   // A finger that moves further than this is not tapping.
   const kTapSlop = 24;
-  const kEventKeyDown = 1;
-  const kEventKeyUp = 2;
-  const kVirtualKeySpace = 0x20;
-  const kVirtualKeyP = 0x50;
-  const kVirtualKeyF4 = 0x73;
-
-  const press = (...keys) => {
-    for (const key of keys) QuilPage.events.push([kEventKeyDown, key, 0, 0], [kEventKeyUp, key, 0, 0]);
+  const press = (...codes) => {
+    for (const code of codes) QuilPage.pressKey(code);
   };
   const onPicture = (event) => event.target.closest && event.target.closest('#quil-screen, #quil-picture');
 
@@ -32,7 +26,7 @@
     gesture = {x: touch.clientX, y: touch.clientY, twoFingers: event.touches.length > 1, done: false};
     gesture.timer = setTimeout(() => {
       gesture.done = true;
-      press(kVirtualKeyP, kVirtualKeyF4);
+      press('KeyP', 'F4');
     }, kLongPressMs);
   }, {passive: true});
   document.addEventListener('touchmove', (event) => {
@@ -47,7 +41,7 @@
     if (!gesture || event.touches.length > 0) return;
     clearTimeout(gesture.timer);
     if (!gesture.done && event.type === 'touchend')
-      press(...(gesture.twoFingers ? [kVirtualKeyP, kVirtualKeyF4] : [kVirtualKeySpace]));
+      press(...(gesture.twoFingers ? ['KeyP', 'F4'] : ['Space']));
     gesture = null;
   };
   document.addEventListener('touchend', end, {passive: true});
