@@ -16,6 +16,10 @@ namespace {
 
 // Room for the fixed-size parts beside the glyphs.
 constexpr std::size_t kFixedBytes = 64 * 1024;
+// The glyph data the fuzzer lets the reader load: twice the program's own
+// font. The reader's own bound is 16 MiB, which a header of a few bytes can
+// claim and which would cost each such input the zeros of 16 MiB.
+constexpr std::int64_t kFuzzGlyphBytes = 128 * 1024;
 
 fuzz::Seeds MakeSeeds() {
     using namespace image_files;
@@ -35,7 +39,7 @@ void LoadAndMove(const std::vector<std::uint8_t>& bytes, std::uint8_t* palette, 
     MemoryFile file(bytes);
     BfntImage font;
     font.palette = palette;
-    if (font.Load(file) != 0) return;
+    if (font.Load(file, kFuzzGlyphBytes) != 0) return;
     font.SetFlipped(1);
     MaskedImage glyphs;
     font.MoveTo(glyphs, key);
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
     // The glyphs, their flipped copy and their mask each take at most the
     // glyph data the reader loads, whatever the file claims.
-    fuzz::WithAllocationLimit(std::size_t(BfntImage::kMaxGlyphBytes) + kFixedBytes, [&] {
+    fuzz::WithAllocationLimit(std::size_t(kFuzzGlyphBytes) + kFixedBytes, [&] {
         std::uint8_t palette[768] = {};
         LoadAndMove(bytes, nullptr, 0);
         LoadAndMove(bytes, palette, 245);

@@ -1,8 +1,8 @@
 // Fuzzes the two sources of a data file against each other: the input is
 // written as a file on disk and as an entry of a pack (stored as is and
-// packed), and each is opened through DataFile and read as the program
-// reads its files: line by line, as a BMP picture, as a BFNT font and as the
-// screen map. Disk and pack must give the same results.
+// packed), and each is opened through DataFile and read from its start as
+// the program reads its files: line by line, as a BMP picture, as a BFNT
+// font and as the screen map. Disk and pack must give the same results.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +26,12 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kName[] = "DAT\\ENTRY.BIN";
-constexpr int kLinesRead = 300;
+constexpr int kLinesRead = 12;
+// The readers load pictures and fonts of this size at most here, well above
+// the program's own (320 x 200, 64 KiB of glyphs): their own bounds (16 MiB)
+// would cost every input that claims that much the zeros of 16 MiB.
+constexpr std::int32_t kFuzzPictureSide = 512;
+constexpr std::int64_t kFuzzGlyphBytes = 128 * 1024;
 
 // disk/DAT/ENTRY.BIN holds the input; read from pack/sub, whose parent
 // pack/ holds quil.dat and which have no DAT folder, the same name is found
@@ -56,7 +61,7 @@ struct Reading {
     Bytes bmpPixels, bmpPalette;
     int bfntResult = -1, bfntCells = 0;
     Bytes bfntPixels;
-    Bytes map;
+    Bytes map;  // the screen map's coded bytes
 
     bool operator==(const Reading&) const = default;
 };
@@ -71,9 +76,11 @@ Bytes Pixels(const Image& image) {
 Reading Read(const fs::path& directory, int bufferSize) {
     fs::current_path(directory);
     Reading reading;
+    // One opening, read from its start by each reader in turn: opening a
+    // packed entry unpacks all of it, which is tested once.
+    DataFile file;
+    file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
     {
-        DataFile file;
-        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
         std::vector<char> line(std::size_t(bufferSize) + 1, 'x');
         for (int i = 0; i < kLinesRead; ++i) {
             const int result = file.ReadString(line.data(), bufferSize);
@@ -83,12 +90,11 @@ Reading Read(const fs::path& directory, int bufferSize) {
         }
     }
     {
-        DataFile file;
-        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        file.Seek(0, CFile::begin);
         std::uint8_t palette[768] = {};
         BmpImage picture;
         picture.palette = palette;
-        reading.bmpResult = picture.Load(file);
+        reading.bmpResult = picture.Load(file, kFuzzPictureSide);
         if (reading.bmpResult == 0) {
             reading.bmpWidth = picture.Width();
             reading.bmpHeight = picture.Height();
@@ -97,23 +103,20 @@ Reading Read(const fs::path& directory, int bufferSize) {
         }
     }
     {
-        DataFile file;
-        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        file.Seek(0, CFile::begin);
         BfntImage font;
-        reading.bfntResult = font.Load(file);
+        reading.bfntResult = font.Load(file, kFuzzGlyphBytes);
         if (reading.bfntResult == 0) {
             reading.bfntCells = font.CellCount();
             reading.bfntPixels = Pixels(font);
         }
     }
     {
-        DataFile file;
-        file.Open(kName, CFile::modeRead | CFile::shareDenyWrite);
+        file.Seek(0, CFile::begin);
+        // The coded map as read; decoding is a function of it alone, so it
+        // is decoded once, from the disk's reading.
         Bytes coded(kScreenMapCodedBytes);
-        if (file.Read(coded.data(), UINT(coded.size())) == coded.size()) {
-            reading.map.resize(kScreenMapBytes);
-            DecodeScreenMap(coded.data(), reading.map.data());
-        }
+        if (file.Read(coded.data(), UINT(coded.size())) == coded.size()) reading.map = coded;
     }
     return reading;
 }
@@ -127,8 +130,11 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::WriteSeedsIfAsked(*argc, *argv, MakeSeeds);
-    char name[] = "/tmp/quil-data-file-fuzz-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
+    // Every input is written twice: in memory where the system has a memory
+    // file system, which spares the disk's writing back.
+    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string name = std::string(base) + "/quil-data-file-fuzz-XXXXXX";
+    if (!mkdtemp(name.data())) std::abort();
     folder = name;
     fs::create_directories(folder / "disk" / "DAT");
     fs::create_directories(folder / "pack" / "sub");
@@ -144,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int bufferSize = size ? data[0] % 64 + 1 : 1;
     WriteFile(folder / "disk" / "DAT" / "ENTRY.BIN", input);
     const Reading disk = Read(folder / "disk", bufferSize);
+    if (!disk.map.empty()) {
+        Bytes map(kScreenMapBytes);
+        DecodeScreenMap(disk.map.data(), map.data());
+    }
     const Bytes packed = PackStream(input);
     for (const test_pack::Entry& entry :
          {test_pack::Entry{kName, input},

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/zero_separated.h"
 #include "tools/quil-render/render_options.h"
 
 namespace {
 
 fuzz::Seeds MakeSeeds() {
     return {
-        {"programme.args", fuzz::ZeroSeparated({"--key", "0:space", "--out", "demo.mkv"})},
-        {"frames.args", fuzz::ZeroSeparated({"--fps", "29.97", "--frames", "300", "--scale", "2",
+        {"programme.args", fuzz::JoinWithZeros({"--key", "0:space", "--out", "demo.mkv"})},
+        {"frames.args", fuzz::JoinWithZeros({"--fps", "29.97", "--frames", "300", "--scale", "2",
                                              "--aspect", "4:3", "--out", "f%05d.png"})},
         {"keys.args",
-         fuzz::ZeroSeparated({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP", "--seed",
+         fuzz::JoinWithZeros({"--key", "100:F4", "--key", "50:alt+f4", "--option", "LOOP", "--seed",
                               "7", "--out", "-", "--format", "raw"})},
-        {"help.args", fuzz::ZeroSeparated({"--help"})},
+        {"help.args", fuzz::JoinWithZeros({"--help"})},
     };
 }
 
@@ -31,13 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> args(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
+    std::vector<std::string> args = fuzz::SplitAtZeros(data, size);
     std::string error;
     const auto options = ParseRenderOptions(args, &error);
     if (!options) {

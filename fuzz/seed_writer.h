@@ -30,15 +30,4 @@ inline void WriteSeedsIfAsked(int argc, char** argv, Seeds (*makeSeeds)()) {
     std::exit(0);
 }
 
-// Words as a seed of a fuzzer that splits its input at zero bytes: each word
-// followed by a zero.
-inline std::vector<std::uint8_t> ZeroSeparated(const std::vector<std::string>& words) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& word : words) {
-        bytes.insert(bytes.end(), word.begin(), word.end());
-        bytes.push_back(0);
-    }
-    return bytes;
-}
-
 }  // namespace fuzz

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/seed_writer.h"
+#include "fuzz/zero_separated.h"
 #include "tools/quil-web-test/test_run_options.h"
 
 namespace {
@@ -15,12 +16,12 @@ namespace {
 fuzz::Seeds MakeSeeds() {
     return {
         {"programme.words",
-         fuzz::ZeroSeparated({"--seed", "1", "--fps", "62.5", "--key", "0:space"})},
+         fuzz::JoinWithZeros({"--seed", "1", "--fps", "62.5", "--key", "0:space"})},
         {"loop.words",
-         fuzz::ZeroSeparated({"--key", "0:space", "--option", "loop", "--frames", "4600"})},
+         fuzz::JoinWithZeros({"--key", "0:space", "--option", "loop", "--frames", "4600"})},
         {"keys.words",
-         fuzz::ZeroSeparated({"--key", "900:P", "--key", "100:alt+f4", "--key", "100:F9"})},
-        {"bogus.words", fuzz::ZeroSeparated({"--bogus", "x"})},
+         fuzz::JoinWithZeros({"--key", "900:P", "--key", "100:alt+f4", "--key", "100:F9"})},
+        {"bogus.words", fuzz::JoinWithZeros({"--bogus", "x"})},
     };
 }
 
@@ -32,17 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> words;
-    std::string word;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += char(data[i]);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
+    // The words each end in a zero byte; what follows the last one is a word
+    // cut short.
+    std::vector<std::string> words = fuzz::SplitAtZeros(data, size);
+    if (words.back().empty()) words.pop_back();
     std::string error;
     const auto options = ParseTestRunOptions(words, &error);
     if (!options) {

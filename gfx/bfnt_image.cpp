@@ -42,7 +42,7 @@ int BfntImage::CellCount() const {
 
 void BfntImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
 
-int BfntImage::Load(CFile& file) {
+int BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
     Clear();
 
     // What the file does not hold of its header, extension block, palette
@@ -58,7 +58,7 @@ int BfntImage::Load(CFile& file) {
     const int count = CellCount();
     if (count < 1 || count > std::numeric_limits<std::int16_t>::max()) return 266;
     const std::int64_t size = std::int64_t(count) * Height() * Width();
-    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > kMaxGlyphBytes) return 264;
+    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > maxGlyphBytes) return 264;
 
     const std::size_t extraSize = ReadLe16(header + kExtraSize);
     if (extraSize != 0) {

@@ -32,8 +32,9 @@ public:
     // not 7; refused before any glyph memory is allocated: 264 a glyph side
     // above 256 or glyph data above 16 MiB, 266 last code below first code or
     // more than 32767 glyphs; kNoMemoryForImage when the glyphs find no
-    // memory. The palette, when set, is filled first.
-    int Load(CFile& file);
+    // memory. The palette, when set, is filled first. A fuzzer passes a
+    // smaller bound for the glyph data, so that each input runs fast.
+    int Load(CFile& file, std::int64_t maxGlyphBytes = kMaxGlyphBytes);
     // Hands the glyphs to target without copying and masks them on key. Always 0.
     int MoveTo(MaskedImage& target, std::uint8_t key);
 

@@ -35,7 +35,7 @@ int BmpImage::Height() const { return ReadLeSigned32(infoHeader + kInfoHeight); 
 
 void BmpImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
 
-int BmpImage::Load(CFile& file) {
+int BmpImage::Load(CFile& file, std::int32_t maxSide) {
     const LONG start = file.GetPosition();
     const std::int64_t length = FileLength(file);
     Clear();
@@ -54,7 +54,7 @@ int BmpImage::Load(CFile& file) {
     // Rows stored top row first are not read, and no picture the program
     // uses comes near the side limit: refused before anything is allocated.
     if (height < 0) return 262;
-    if (width < 0 || width > kMaxSide || height > kMaxSide) return 264;
+    if (width < 0 || width > maxSide || height > maxSide) return 264;
 
     if (palette) {
         std::uint8_t table[kColourTableBytes] = {};

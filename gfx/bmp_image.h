@@ -28,8 +28,9 @@ public:
     // pixel memory is allocated: 262 negative height (rows stored top row
     // first), 264 negative width or a side above 4096; kNoMemoryForImage
     // when the pixels find no memory. The palette, when set, is filled first;
-    // pixels then hold stride x height bytes.
-    int Load(CFile& file);
+    // pixels then hold stride x height bytes. A fuzzer passes a smaller
+    // side limit, so that each input runs fast.
+    int Load(CFile& file, std::int32_t maxSide = kMaxSide);
     // Cuts the loaded picture into cells of the given (positive) size, masked
     // on key; at most 32767 cells, the count being 16 bits. Always 0.
     int CutCells(class MaskedImage& target, int cellWidth, int cellHeight, std::uint8_t key);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/host/data_folders.h"
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/embedded_host_window.h"
@@ -100,16 +101,12 @@ std::string QtHost::ProgramPath() const {
 }
 
 std::vector<std::string> QtHost::DataFolders() const {
-    // Qt applies the XDG defaults; the XDG rules also say that relative
-    // folders are to be ignored, so a relative home falls back to its default.
-    QStringList dataFolders =
-        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    if (!dataFolders.isEmpty() && QDir::isRelativePath(dataFolders.front()))
-        dataFolders.front() = QDir::homePath() + QStringLiteral("/.local/share");
-    std::vector<std::string> folders;
-    for (const QString& folder : dataFolders)
-        if (QDir::isAbsolutePath(folder)) folders.push_back(folder.toStdString());
-    return folders;
+    // Qt applies the XDG defaults.
+    std::vector<std::string> listed;
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        listed.push_back(folder.toStdString());
+    return UsableDataFolders(listed, QDir::homePath().toStdString());
 }
 
 std::unique_ptr<HostWindow> QtHost::CreateWindow(HostWindowEvents& events) {

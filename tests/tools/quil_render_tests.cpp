@@ -23,47 +23,12 @@
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "tests/support/build_folder.h"
+#include "tests/tools/render_process.h"
 #include "tests/tools/rendered_frames.h"
 
 namespace {
 
 using namespace rendered;
-
-struct RenderResult {
-    int status = -1;
-    QString out;
-    QString err;
-
-    // The summary the renderer ends its output with.
-    std::string Summary() const { return out.trimmed().section('\n', -1).toStdString(); }
-};
-
-// Runs quil-render in the build folder (beside quil.dat) or in workDir, on
-// the emulated system the QUIL_SYSTEM words describe.
-RenderResult Render(const QStringList& args, const QString& workDir = BinaryDir(),
-                    const QString& system = QString()) {
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QUIL_SYSTEM", system);
-    process.setProcessEnvironment(environment);
-    process.start(BinaryDir() + "/quil-render", args);
-    RenderResult run;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    if (process.exitStatus() == QProcess::NormalExit) run.status = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The closing line of a successful run that wrote frames to name.
 QString ClosingLine(const QString& name, int frames, const char* seconds) {
@@ -703,7 +668,8 @@ TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
     QFile blocker(Out("a-file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    // A full disk: every write fails, the name goes again.
+    // A full disk: every write fails. The links to the device are the
+    // user's, written through and left as they are.
     for (const char* name : {"full.y4m", "full.mkv", "full.mp4", "full.raw"})
         ASSERT_TRUE(QFile::link("/dev/full", Out(name))) << name;
     struct Case {
@@ -715,10 +681,10 @@ TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
         {Out("a-file/x.mp4"), Out("a-file/x.mp4")},
         {Out("x.gif"), Out("x.gif")},
         {Out("x.avi"), Out("x.avi")},
-        {Out("full.y4m"), Out("full.y4m")},
-        {Out("full.mkv"), Out("full.mkv")},
-        {Out("full.mp4"), Out("full.mp4")},
-        {Out("full.raw"), Out("full.raw")},
+        {Out("full.y4m"), {}},
+        {Out("full.mkv"), {}},
+        {Out("full.mp4"), {}},
+        {Out("full.raw"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.out.toStdString());
@@ -726,8 +692,16 @@ TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
-        EXPECT_FALSE(QFileInfo(c.leftOver).exists() || QFileInfo(c.leftOver).isSymLink());
+        if (!c.leftOver.isEmpty()) {
+            EXPECT_FALSE(QFileInfo(c.leftOver).exists() || QFileInfo(c.leftOver).isSymLink());
+        }
     }
+    // Nothing of the runs' own is left, no temporary file either.
+    EXPECT_EQ(QDir(m_dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              QStringList({"a-file", "full.mkv", "full.mp4", "full.raw", "full.y4m"}));
+    EXPECT_EQ(QFileInfo(Out("full.raw")).symLinkTarget(), "/dev/full");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/quil-pack/replacing_file.h"
+#include "tools/replacing-file/replacing_file.h"
 
 class ExtractTarget {
 public:

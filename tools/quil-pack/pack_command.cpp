@@ -21,8 +21,8 @@
 #include "data/pack_archive.h"
 #include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
-#include "tools/quil-pack/replacing_file.h"
 #include "tools/quil-pack/upper_ascii.h"
+#include "tools/replacing-file/replacing_file.h"
 
 namespace {
 

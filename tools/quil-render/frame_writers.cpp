@@ -1,15 +1,20 @@
 #include "tools/quil-render/frame_writers.h"
 
-#include <QString>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "tools/quil-render/enlarged_rows.h"
+#include "tools/quil-render/output_file.h"
 #include "tools/quil-render/video_file_writer.h"
 
 namespace {
@@ -19,15 +24,26 @@ namespace {
 constexpr int kPngQuality = 85;
 
 // The frames numbered from 0 into the names of the pattern, as 8-bit
-// palette PNGs with the frame's own palette.
+// palette PNGs with the frame's own palette; each file appears whole.
 class PngFrameWriter : public FrameWriter {
 public:
     PngFrameWriter(FrameNamePattern names, int scaleX, int scaleY)
         : m_names(std::move(names)), m_scaleX(scaleX), m_scaleY(scaleY) {}
 
     bool Write(const CapturedFrame& frame) override {
-        const QString path = QString::fromStdString(m_names.NameOf(m_count++));
-        return IndexedImage(frame, m_scaleX, m_scaleY).save(path, "PNG", kPngQuality);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        OutputFile file;
+        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
+        if (!IndexedImage(frame, m_scaleX, m_scaleY).save(&buffer, "PNG", kPngQuality)) {
+            file.SetReason("the picture could not be coded");
+            return Fail(file);
+        }
+        if (!file.Write(bytes.constData(), std::size_t(bytes.size())) || !file.Commit())
+            return Fail(file);
+        ++m_count;
+        return true;
     }
 
     bool Finish() override { return true; }
@@ -37,50 +53,42 @@ public:
                             : m_names.NameOf(0) + " to " + m_names.NameOf(m_count - 1);
     }
 
+    std::string Error() const override { return m_error; }
+
 private:
+    bool Fail(const OutputFile& file) {
+        m_error = file.Error();
+        return false;
+    }
+
     FrameNamePattern m_names;
     int m_scaleX;
     int m_scaleY;
-    int m_count = 0;
+    int m_count = 0;  // the frames written whole
+    std::string m_error;
 };
 
 // A stream into a file of its own, or into standard output.
 class StreamFrameWriter : public FrameWriter {
 public:
-    bool Open(const RenderOptions& options, std::ostream& standardOutput) {
-        if (options.toStandardOutput) {
-            m_stream = &standardOutput;
-            return bool(standardOutput);
-        }
-        m_file.open(options.out, std::ios::binary | std::ios::trunc);
-        m_path = options.out;
-        return bool(m_file);
+    bool Open(const RenderOptions& options) {
+        return options.toStandardOutput ? m_output.OpenStandardOutput()
+                                        : m_output.Open(options.out);
     }
 
-    bool Finish() override {
-        m_stream->flush();
-        return bool(*m_stream);
-    }
+    bool Finish() override { return m_output.Commit(); }
 
-    void Abandon() override {
-        if (m_path.empty()) return;
-        m_file.close();
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
+    void Abandon() override { m_output.Abandon(); }
 
-    std::string Written() const override { return m_path.empty() ? "standard output" : m_path; }
+    std::string Written() const override { return m_output.Name(); }
+
+    std::string Error() const override { return m_output.Error(); }
 
 protected:
-    bool Put(const void* bytes, std::size_t count) {
-        m_stream->write(static_cast<const char*>(bytes), std::streamsize(count));
-        return bool(*m_stream);
-    }
+    bool Put(const void* bytes, std::size_t count) { return m_output.Write(bytes, count); }
 
 private:
-    std::ofstream m_file;
-    std::ostream* m_stream = &m_file;
-    std::string m_path;  // empty for standard output
+    OutputFile m_output;
 };
 
 class RawFrameWriter : public StreamFrameWriter {
@@ -154,41 +162,40 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options,
-                                             std::ostream& standardOutput, std::string* error) {
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
+    std::unique_ptr<StreamFrameWriter> stream;
     switch (options.format) {
         case FrameFormat::Png: {
-            // The folder of the names must exist; the files are made per frame.
+            // The folder of the names must be there; the files are made per frame.
             const std::filesystem::path first(options.pngNames.NameOf(0));
             const std::filesystem::path folder =
                 first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
-            std::error_code code;
-            if (!std::filesystem::is_directory(folder, code)) {
-                *error = "no such folder: " + folder.string();
+            const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (descriptor < 0) {
+                *error = "cannot write " + folder.string() + ": " + std::strerror(errno);
                 return nullptr;
             }
+            ::close(descriptor);
             return std::make_unique<PngFrameWriter>(options.pngNames, options.ScaleX(),
                                                     options.ScaleY());
         }
         case FrameFormat::Y4m: {
             auto writer = std::make_unique<Y4mFrameWriter>(options);
-            if (!writer->Open(options, standardOutput)) break;
-            if (!writer->WriteHeader()) {
-                writer->Abandon();
-                break;
-            }
-            return writer;
+            if (writer->Open(options) && writer->WriteHeader()) return writer;
+            stream = std::move(writer);
+            break;
         }
         case FrameFormat::Raw: {
-            auto writer = std::make_unique<RawFrameWriter>();
-            if (!writer->Open(options, standardOutput)) break;
-            return writer;
+            stream = std::make_unique<RawFrameWriter>();
+            if (stream->Open(options)) return stream;
+            break;
         }
         case FrameFormat::Mkv:
         case FrameFormat::Mp4:
         case FrameFormat::Webm:
             return OpenVideoFileWriter(options, error);
     }
-    *error = "cannot write " + options.out;
+    *error = "cannot write " + stream->Error();
+    stream->Abandon();
     return nullptr;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "tools/quil-render/captured_frame.h"
@@ -21,9 +20,10 @@ public:
     virtual void Abandon() {}
     // What was written, for the closing report: the file, or the names of the frames.
     virtual std::string Written() const = 0;
+    // After a failure: the file that failed and why, "NAME: reason".
+    virtual std::string Error() const = 0;
 };
 
 // The writer for the options' output, or null with the reason. A stream for
-// --out - goes to standardOutput.
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options,
-                                             std::ostream& standardOutput, std::string* error);
+// --out - goes to standard output.
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error);

@@ -1,7 +1,8 @@
-// The headless renderer: the real program on Qt's offscreen platform (unless
-// QT_QPA_PLATFORM names another), writing what each present shows. The
+// The headless renderer: the real program on Qt's offscreen platform,
+// whatever QT_QPA_PLATFORM says, writing what each present shows. The
 // offscreen platform runs the same Qt host that users run, only without a
 // screen; its screen is made just large enough for the run.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/qt_application.h"
+#include "tools/quil-render/interruption.h"
 #include "tools/quil-render/render_command.h"
 
 namespace {
@@ -31,12 +33,10 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, cons
         std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << '\n';
 }
 
-// Chooses the offscreen platform with its small screen unless the caller
-// asked for a platform of its own; the configuration file must outlive the
-// application's start.
+// Chooses the offscreen platform with its small screen: a tool without a
+// screen never depends on (or is ended by) the desktop's display server.
+// The configuration file must outlive the application's start.
 void ChooseOffscreenPlatform(QTemporaryFile& configuration) {
-    const char* asked = std::getenv("QT_QPA_PLATFORM");
-    if (asked != nullptr && std::string(asked) != "offscreen") return;
     if (!configuration.open() || configuration.write(kScreenConfiguration) < 0 ||
         !configuration.flush()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -46,9 +46,18 @@ void ChooseOffscreenPlatform(QTemporaryFile& configuration) {
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
+// A standard stream the caller closed is held on /dev/null for reading only,
+// so that no file the run opens takes its number and writes to it fail.
+void HoldClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDONLY) != fd) std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
+    CatchInterruptions();
     qInstallMessageHandler(KeepSeriousMessages);
     QTemporaryFile configuration;
     ChooseOffscreenPlatform(configuration);

@@ -1,6 +1,7 @@
 #include "tools/quil-render/progress_report.h"
 
 #include <QString>
+#include <csignal>
 
 namespace {
 
@@ -65,4 +66,14 @@ std::string ClosingReport(const std::string& written, int frames, const FrameRat
         .arg(frames)
         .arg(VideoSeconds(frames, fps), 0, 'f', 3)
         .toStdString();
+}
+
+std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+std::string InterruptedReport(int signal, const std::string& written, int frames,
+                              const FrameRate& fps) {
+    const std::string report = ClosingReport(written, frames, fps);
+    const std::string prefix = "quil-render: ";
+    return prefix + "stopped by " + SignalName(signal) + "; " +
+           report.substr(prefix.size());
 }

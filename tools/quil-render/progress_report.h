@@ -32,3 +32,8 @@ private:
 
 // "quil-render: wrote demo.mkv: 4553 frames, 72.848 s"
 std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps);
+// "SIGINT" or "SIGTERM", the two signals that stop a recording.
+std::string SignalName(int signal);
+// "quil-render: stopped by SIGINT; wrote demo.mkv: 120 frames, 1.920 s"
+std::string InterruptedReport(int signal, const std::string& written, int frames,
+                              const FrameRate& fps);

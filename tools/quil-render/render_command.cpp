@@ -2,6 +2,7 @@
 
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/headless_run.h"
+#include "tools/quil-render/interruption.h"
 #include "tools/quil-render/progress_report.h"
 #include "tools/quil-render/render_options.h"
 
@@ -21,7 +22,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         out << "quil-render " << QUIL_VERSION << '\n';
         return 0;
     }
-    const auto writer = OpenFrameWriter(*options, out, &error);
+    const auto writer = OpenFrameWriter(*options, &error);
     if (!writer) {
         err << "quil-render: " << error << '\n';
         return 2;
@@ -32,7 +33,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     int status = 0;
     int frames = 0;
     if (run.StartUp()) {
-        while (!run.Done(frames)) {
+        while (!run.Done(frames) && InterruptingSignal() == 0) {
             const HeadlessRun::FrameResult result = run.NextFrame();
             if (result == HeadlessRun::FrameResult::Ended) break;
             if (result == HeadlessRun::FrameResult::NoPicture) {
@@ -44,7 +45,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             }
             if (!writer->Write(run.Frame())) {
                 progress.Clear();
-                err << "quil-render: cannot write frame " << frames << " to " << writer->Written()
+                err << "quil-render: cannot write frame " << frames << " to " << writer->Error()
                     << '\n';
                 status = 2;
                 break;
@@ -56,15 +57,29 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         status = 1;
     }
     progress.Clear();
-    // The frames written so far make a complete file also when the program failed.
-    if (status != 2 && !writer->Finish()) {
-        err << "quil-render: cannot write " << writer->Written() << '\n';
+    // The frames written so far make a complete file also when the program
+    // failed or the run was interrupted; a run that failed or was
+    // interrupted before its first frame replaces nothing.
+    const bool interrupted = InterruptingSignal() != 0;
+    const bool keep = (status == 0 && !(interrupted && frames == 0)) || (status == 1 && frames > 0);
+    if (keep && !writer->Finish()) {
+        err << "quil-render: cannot write " << writer->Error() << '\n';
         status = 2;
     }
-    if (status == 2) writer->Abandon();
+    if (!keep || status == 2) writer->Abandon();
     run.ShutDown();
     if (status == 0 && run.LoadErrorShown()) status = 1;
-    if (status == 0) err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
+    const int signal = InterruptingSignal();
+    if (status == 0 && signal != 0 && !keep) {
+        err << "quil-render: stopped by " << SignalName(signal)
+            << " before the first frame; nothing written\n";
+        status = 128 + signal;
+    } else if (status == 0 && signal != 0) {
+        err << InterruptedReport(signal, writer->Written(), frames, options->fps) << '\n';
+        status = 128 + signal;
+    } else if (status == 0) {
+        err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
+    }
     summary << run.Summary(frames) << '\n';
     return status;
 }

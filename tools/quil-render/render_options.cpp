@@ -3,9 +3,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <cmath>
 #include <limits>
 #include <utility>
 
+#include "tools/headless-run/captured_frame.h"
 #include "tools/quil-render/video_quality.h"
 
 const char* const kRenderUsage =
@@ -19,6 +21,44 @@ namespace {
 // with each pixel five times as wide for a 4:3 shape.
 constexpr long long kMaxScale = 50;
 constexpr long long kMaxFourThreeScale = kMaxScale / 5;
+
+// What an encoder holds grows with the frame (FFV1's slices, H.264's and
+// VP9's look-ahead), not with the length of the run: the resident bytes per
+// output pixel measured for each, and what a run may take in all. A frame
+// larger than the budget allows is refused while the options are read.
+constexpr double kMemoryBudget = 4.0 * 1024 * 1024 * 1024;
+constexpr double kBaseResidentBytes = 100.0 * 1024 * 1024;
+
+struct FormatLimit {
+    FrameFormat format;
+    const char* name;
+    double residentBytesPerPixel;  // 0: a frame's own buffers only
+};
+
+const FormatLimit kFormatLimits[] = {
+    {FrameFormat::Png, "PNG", 0},    {FrameFormat::Y4m, "Y4M", 0},
+    {FrameFormat::Raw, "raw", 0},    {FrameFormat::Mkv, ".mkv", 160},
+    {FrameFormat::Mp4, ".mp4", 190}, {FrameFormat::Webm, ".webm", 120},
+};
+
+// The largest --scale the format takes with the aspect.
+long long LargestScale(FrameFormat format, RenderAspect aspect) {
+    const long long widest = aspect == RenderAspect::FourThree ? kMaxFourThreeScale : kMaxScale;
+    const double pixelsPerScale =
+        double(kFramePixels) * (aspect == RenderAspect::FourThree ? 30 : 1);
+    for (const FormatLimit& limit : kFormatLimits) {
+        if (limit.format != format || limit.residentBytesPerPixel == 0) continue;
+        const double pixels = (kMemoryBudget - kBaseResidentBytes) / limit.residentBytesPerPixel;
+        return std::min(widest, (long long)(std::sqrt(pixels / pixelsPerScale)));
+    }
+    return widest;
+}
+
+const char* FormatName(FrameFormat format) {
+    for (const FormatLimit& limit : kFormatLimits)
+        if (limit.format == format) return limit.name;
+    return "";
+}
 // H.264 and VP9 halve the colour resolution: unless asked otherwise, every
 // pixel becomes 2 x 2 so that it keeps its own colour.
 constexpr int kSubsampledVideoScale = 2;
@@ -205,15 +245,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         if (!aspect) return fail("--aspect takes square or 4:3: " + value);
         options.aspect = *aspect;
     }
+    std::string scale;
     if (parser.isSet(set.scale)) {
-        const std::string value = parser.value(set.scale).toStdString();
-        const long long most =
-            options.aspect == RenderAspect::FourThree ? kMaxFourThreeScale : kMaxScale;
-        const auto n = ParseNumber(value, 1, most);
+        scale = parser.value(set.scale).toStdString();
+        const auto n = ParseNumber(scale, 1, kMaxScale);
         if (!n)
-            return fail("--scale takes a factor from 1 to " + std::to_string(most) +
-                        (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") +
-                        ": " + value);
+            return fail("--scale takes a factor from 1 to " + std::to_string(kMaxScale) + ": " +
+                        scale);
         options.scale = int(*n);
     }
 
@@ -249,6 +287,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     if (options.format == FrameFormat::Raw &&
         (options.scale != 1 || options.aspect != RenderAspect::Square))
         return fail("raw frames cannot be scaled");
+    const long long largest = LargestScale(options.format, options.aspect);
+    if (options.scale > largest)
+        return fail("--scale takes a factor from 1 to " + std::to_string(largest) + " for " +
+                    FormatName(options.format) +
+                    (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") + ": " +
+                    scale);
     const bool subsampled =
         options.format == FrameFormat::Mp4 || options.format == FrameFormat::Webm;
     if (subsampled && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)

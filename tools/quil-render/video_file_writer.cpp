@@ -10,13 +10,14 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdint>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tools/quil-render/enlarged_rows.h"
+#include "tools/quil-render/output_file.h"
 #include "tools/quil-render/video_quality.h"
 
 namespace {
@@ -65,16 +66,35 @@ VideoKind KindOf(FrameFormat format) {
     }
 }
 
+// FFmpeg's writes in pieces of this size, as its own file output makes them.
+constexpr int kIoBufferBytes = 32768;
+
+// FFmpeg writes through the output file: the bytes in order, and in a file
+// also back to fill in sizes and the index.
+int WriteToOutput(void* output, std::uint8_t* bytes, int count) {
+    if (static_cast<OutputFile*>(output)->Write(bytes, std::size_t(count))) return count;
+    return AVERROR(errno);
+}
+
+std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
+    auto* output = static_cast<OutputFile*>(opaque);
+    if (whence & AVSEEK_SIZE) return output->Size();
+    const std::int64_t position = output->Seek(offset, whence & ~AVSEEK_FORCE);
+    return position >= 0 ? position : AVERROR(errno);
+}
+
 void FreeFormat(AVFormatContext** context) {
-    if ((*context)->pb != nullptr) avio_closep(&(*context)->pb);
+    if (AVIOContext* io = (*context)->pb) {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
     avformat_free_context(*context);
 }
 
 class VideoFileWriter : public FrameWriter {
 public:
     explicit VideoFileWriter(const RenderOptions& options)
-        : m_path(options.out),
-          m_scaleX(options.ScaleX()),
+        : m_scaleX(options.ScaleX()),
           m_scaleY(options.ScaleY()),
           m_width(kFrameWidth * m_scaleX),
           m_height(kFrameHeight * m_scaleY) {}
@@ -108,15 +128,15 @@ public:
             *error = std::string("cannot encode ") + options.out + " with " + kind.encoder;
             return false;
         }
-        // The name is always a file here, never another of FFmpeg's protocols.
-        if (avio_open(&m_format->pb, ("file:" + m_path).c_str(), AVIO_FLAG_WRITE) < 0) {
-            *error = "cannot write " + options.out;
-            return false;
+        bool opened = m_output.Open(options.out);
+        // MP4 writes its index where it began, once the frames are known.
+        if (opened && !m_output.Seekable() && options.format == FrameFormat::Mp4) {
+            m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
+            opened = false;
         }
-        m_created = true;
-        if (avformat_write_header(m_format, nullptr) < 0) {
+        if (!opened || !AttachOutput() || !Check(avformat_write_header(m_format, nullptr))) {
+            *error = "cannot write " + m_output.Error();
             Abandon();
-            *error = "cannot write " + options.out;
             return false;
         }
         return true;
@@ -134,25 +154,50 @@ public:
             picture = m_yuv;
         }
         picture->pts = m_frames++;
-        return avcodec_send_frame(m_encoder, picture) >= 0 && WritePackets();
+        return Check(avcodec_send_frame(m_encoder, picture)) && WritePackets();
     }
 
     bool Finish() override {
-        return avcodec_send_frame(m_encoder, nullptr) >= 0 && WritePackets() &&
-               av_write_trailer(m_format) >= 0 && avio_closep(&m_format->pb) >= 0;
+        if (!Check(avcodec_send_frame(m_encoder, nullptr)) || !WritePackets() ||
+            !Check(av_write_trailer(m_format)))
+            return false;
+        avio_flush(m_format->pb);
+        return Check(m_format->pb->error) && m_output.Commit();
     }
 
-    void Abandon() override {
-        if (!m_created) return;
-        avio_closep(&m_format->pb);
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-        m_created = false;
-    }
+    void Abandon() override { m_output.Abandon(); }
 
-    std::string Written() const override { return m_path; }
+    std::string Written() const override { return m_output.Name(); }
+
+    std::string Error() const override { return m_output.Error(); }
 
 private:
+    // False for an FFmpeg error, which becomes the reason unless the output
+    // has one of its own.
+    bool Check(int result) {
+        if (result >= 0) return true;
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, reason, sizeof reason);
+        m_output.SetReason(reason);
+        return false;
+    }
+
+    // The muxer writes into the output file; only a file can be gone back
+    // into, which MP4 needs for its index.
+    bool AttachOutput() {
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+        if (buffer == nullptr) return Check(AVERROR(ENOMEM));
+        m_format->pb =
+            avio_alloc_context(buffer, kIoBufferBytes, 1, &m_output, nullptr, WriteToOutput,
+                               m_output.Seekable() ? SeekInOutput : nullptr);
+        if (m_format->pb == nullptr) {
+            av_free(buffer);
+            return Check(AVERROR(ENOMEM));
+        }
+        m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        return true;
+    }
+
     bool AllocateFrames(AVPixelFormat pixels) {
         m_rgb = av_frame_alloc();
         if (m_rgb == nullptr) return false;
@@ -225,19 +270,18 @@ private:
         for (;;) {
             const int result = avcodec_receive_packet(m_encoder, m_packet);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
-            if (result < 0) return false;
+            if (!Check(result)) return false;
             av_packet_rescale_ts(m_packet, m_encoder->time_base, m_stream->time_base);
             m_packet->stream_index = m_stream->index;
-            if (av_interleaved_write_frame(m_format, m_packet) < 0) return false;
+            if (!Check(av_interleaved_write_frame(m_format, m_packet))) return false;
         }
     }
 
-    std::string m_path;
+    OutputFile m_output;
     int m_scaleX;
     int m_scaleY;
     int m_width;
     int m_height;
-    bool m_created = false;  // the file exists and is ours to remove
     std::int64_t m_frames = 0;
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_encoder = nullptr;

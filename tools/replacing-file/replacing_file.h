@@ -15,6 +15,8 @@ public:
     ReplacingFile(ReplacingFile&& other) noexcept;
     // Removes the temporary file unless it was committed.
     ~ReplacingFile();
+    // Closes and removes the temporary file now.
+    void Discard();
 
     // Creates a new temporary file in the open folder (which must stay open
     // until Commit); false when it cannot.
@@ -28,9 +30,18 @@ public:
     bool Commit(const std::string& name);
     bool IsCommitted() const { return m_bCommitted; }
 
+    // The open temporary file, for writers that also seek; -1 once closed.
+    int Descriptor() const { return m_fd; }
+    // Its name in the folder; empty before Create and after Commit.
+    const std::string& TemporaryName() const { return m_temporary; }
+
 private:
     int m_folder = -1;
     int m_fd = -1;
     std::string m_temporary;  // empty until created and once committed
     bool m_bCommitted = false;
 };
+
+// Writes all of count bytes to the open file, again after a signal; false
+// on a write error, with errno saying why.
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count);

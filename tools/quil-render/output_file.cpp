@@ -1,0 +1,103 @@
+#include "tools/quil-render/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "tools/quil-render/interruption.h"
+
+OutputFile::~OutputFile() { Abandon(); }
+
+bool OutputFile::Open(const std::string& path) {
+    m_name = path;
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+            return Fail();
+        }
+        // What the user made to receive the frames is written as it is.
+        m_direct = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (m_direct < 0) return Fail();
+        m_bOwnsDirect = true;
+        m_bSeekable = ::lseek(m_direct, 0, SEEK_CUR) >= 0;
+        return true;
+    }
+    const std::filesystem::path name(path);
+    const std::string folder = name.has_parent_path() ? name.parent_path().string() : ".";
+    m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0 || !m_file.Create(m_folder)) return Fail();
+    m_finalName = name.filename().string();
+    m_bReplacing = true;
+    m_bSeekable = true;
+    SetPartialFile(m_folder, m_file.TemporaryName().c_str());
+    return true;
+}
+
+bool OutputFile::OpenStandardOutput() {
+    m_name = "standard output";
+    // A standard output that was closed is held on /dev/null for reading only.
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags < 0) return Fail();
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return Fail();
+    }
+    m_direct = STDOUT_FILENO;
+    return true;
+}
+
+bool OutputFile::Write(const void* bytes, std::size_t count) {
+    return WriteAll(Descriptor(), static_cast<const std::uint8_t*>(bytes), count) || Fail();
+}
+
+std::int64_t OutputFile::Seek(std::int64_t offset, int whence) {
+    const off_t position = ::lseek(Descriptor(), off_t(offset), whence);
+    if (position < 0) Fail();
+    return position;
+}
+
+std::int64_t OutputFile::Size() const {
+    struct stat status;
+    return ::fstat(Descriptor(), &status) == 0 ? std::int64_t(status.st_size) : -1;
+}
+
+bool OutputFile::Commit() {
+    if (m_bReplacing) {
+        if (!m_file.Close() || !m_file.Commit(m_finalName)) return Fail();
+        SetPartialFile(-1, nullptr);
+        ::close(std::exchange(m_folder, -1));
+        m_bReplacing = false;
+        return true;
+    }
+    if (m_bOwnsDirect) {
+        m_bOwnsDirect = false;
+        if (::close(std::exchange(m_direct, -1)) != 0) return Fail();
+    }
+    return true;
+}
+
+void OutputFile::Abandon() {
+    if (m_bReplacing) {
+        SetPartialFile(-1, nullptr);
+        m_file.Discard();
+        m_bReplacing = false;
+    }
+    if (m_folder >= 0) ::close(std::exchange(m_folder, -1));
+    if (m_bOwnsDirect) ::close(std::exchange(m_direct, -1));
+    m_bOwnsDirect = false;
+}
+
+std::string OutputFile::Error() const {
+    return m_name + ": " + (m_reason.empty() ? "failed" : m_reason);
+}
+
+bool OutputFile::Fail() {
+    if (m_reason.empty()) m_reason = std::strerror(errno);
+    return false;
+}

@@ -1,0 +1,63 @@
+// Where a writer's bytes go. A file is written under a temporary name in its
+// folder and takes its name only once complete, replacing what was there (a
+// symbolic link itself, never the link's target), so that a failed or
+// interrupted run leaves the old file as it was and two runs at once each
+// leave a whole file; a FIFO or device the name leads to is written
+// directly, and so is standard output. Every failure keeps the system's
+// reason.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tools/replacing-file/replacing_file.h"
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // Removes the temporary file unless it was committed.
+    ~OutputFile();
+
+    // false when the file cannot be written, with Error() saying why.
+    bool Open(const std::string& path);
+    bool OpenStandardOutput();
+
+    bool Write(const void* bytes, std::size_t count);
+    // Whether the output can be read back and written over (a file, not a
+    // pipe), and the position after lseek; negative on failure.
+    bool Seekable() const { return m_bSeekable; }
+    std::int64_t Seek(std::int64_t offset, int whence);
+    // The output's size in bytes, or a negative number.
+    std::int64_t Size() const;
+    // Closes the file and gives it its name; false when the last bytes did
+    // not reach the disk or the name cannot be taken.
+    bool Commit();
+    // After a failure: removes the temporary file; a direct output stays.
+    void Abandon();
+
+    // "NAME: reason" for the first failure.
+    std::string Error() const;
+    // The reason of a failure the system gave none for (an encoder's).
+    void SetReason(const std::string& reason) {
+        if (m_reason.empty()) m_reason = reason;
+    }
+    // The output's name, "standard output" for it.
+    const std::string& Name() const { return m_name; }
+
+private:
+    bool Fail();
+    int Descriptor() const { return m_bReplacing ? m_file.Descriptor() : m_direct; }
+
+    std::string m_name;
+    std::string m_reason;
+    int m_folder = -1;
+    std::string m_finalName;  // the name in the folder
+    ReplacingFile m_file;
+    bool m_bReplacing = false;
+    int m_direct = -1;  // a FIFO, a device or standard output
+    bool m_bOwnsDirect = false;
+    bool m_bSeekable = false;
+};
