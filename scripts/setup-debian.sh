@@ -8,7 +8,9 @@
 # the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
 # the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
-# the browser build's toolchain alone: Debian's emscripten and Node.js.
+# the browser build's toolchain alone: Debian's emscripten and Node.js,
+# pyftsubset (fonttools, with python3-fonttools) for the title face, terser
+# for the page's scripts and zip for the site's archive.
 set -euo pipefail
 
 packages=(
@@ -36,10 +38,10 @@ for argument in "$@"; do
       # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
       packages+=(ffmpeg bsdutils)
       # The browser build and its page test in headless Chromium.
-      packages+=(emscripten nodejs chromium)
+      packages+=(emscripten nodejs chromium fonttools zip terser)
       tests=1
       ;;
-    --web) packages+=(emscripten nodejs) ;;
+    --web) packages+=(emscripten nodejs fonttools zip terser) ;;
     *)
       echo "usage: $0 [--tests] [--web]" >&2
       exit 2

@@ -9,7 +9,7 @@
 #include <array>
 
 // The sizes of the hicolor theme's application icons, in pixels a side.
-constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+constexpr std::array<int, 9> kIconSizes = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 // The design at size x size pixels, each pixel the design's nearest one.
 QImage DrawIcon(const QImage& design, int size);

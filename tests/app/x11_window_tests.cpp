@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/host/present_scale.h"
+#include "platform/qt/icon_sizes.h"
 #include "tests/support/build_folder.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/sanitized_program.h"
@@ -400,7 +401,7 @@ TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
         EXPECT_EQ(found.captured(1), found.captured(2));
         sizes.insert(found.captured(1).toInt());
     }
-    EXPECT_EQ(sizes, std::set<int>({16, 24, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
 }
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
