@@ -2,19 +2,24 @@
 // program goes full screen with the title picture pillar-boxed at 4:3, Space
 // starts the tunnel, P and F4 bring the window back, Esc ends the program;
 // resize and maximize requests, another program's window and the loss of the
-// X server each leave it working, or ending, as a desktop program. The keys
-// and menus of the window are the shell table's (tests/shell/).
+// X server each leave it working, or ending, as a desktop program; the window
+// names its desktop entry and offers every icon size. The keys and menus of
+// the window are the shell table's (tests/shell/).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/host/present_scale.h"
+#include "platform/qt/icon_sizes.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
 
@@ -94,6 +99,34 @@ protected:
     }
     using X11Desktop::StartQuil;
 };
+
+// A dock or task bar matches the window to its desktop entry by WM_CLASS,
+// and the window manager picks an icon size from _NET_WM_ICON.
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    const QString id = QStringLiteral(QUIL_TEST_APP_ID);
+    QFile entry(BinaryDir() + "/packaging/" + id + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith("StartupWMClass=")) startupClass = line.section('=', 1);
+    EXPECT_EQ(startupClass, id);
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = Tool("xprop", {"-id", window, "WM_CLASS"}).value_or(QString());
+    EXPECT_EQ(wmClass.section('"', 3, 3), startupClass) << wmClass.toStdString();
+
+    const QString icons =
+        Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
+    std::set<int> sizes;
+    static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
+    for (auto match = size.globalMatch(icons); match.hasNext();) {
+        const auto found = match.next();
+        EXPECT_EQ(found.captured(1), found.captured(2));
+        sizes.insert(found.captured(1).toInt());
+    }
+    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
+}
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
     StartQuil();

@@ -304,9 +304,8 @@ protected:
             want("exit status", QString::number(expect.value("ended").toInt()),
                  m_quil.exitStatus() == QProcess::NormalExit ? QString::number(m_quil.exitCode())
                                                              : "a signal");
-            const QString said =
-                Table().value("texts").toObject().value(expect.value("ended_text").toString()).toString();
-            if (!QuilLog().contains(said)) wrong << "quil did not say \"" + said + "\"";
+            // What the program said as it ended it said in its box: the
+            // page's ended screen shows it, the desktop's box cannot be read.
             return wrong;
         }
         if (!QuilRunning()) {

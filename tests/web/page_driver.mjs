@@ -1,6 +1,6 @@
-// What the browser tests share: the site served on 127.0.0.1 (under
-// /without-pack/ the same site without quil.dat), Debian's Chromium headless
-// with a profile of its own, and screenshots read back as pixels.
+// What the browser tests share: the site served on 127.0.0.1, with variants
+// of it under a first folder, Debian's Chromium headless with a profile of
+// its own, and screenshots read back as pixels.
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -9,27 +9,82 @@ import {inflateSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
+                '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json'};
 
-// The site in folder site; resolves the listening server.
+// The title face of site with the vertical metrics given (head.unitsPerEm,
+// hhea ascender and descender).
+function faceWith(site, unitsPerEm, ascender, descender) {
+  const face = Buffer.from(readFileSync(join(site, 'title-face.ttf')));
+  for (let i = 0, count = face.readUInt16BE(4); i < count; ++i) {
+    const tag = face.toString('latin1', 12 + 16 * i, 16 + 16 * i);
+    const offset = face.readUInt32BE(20 + 16 * i);
+    if (tag === 'head') face.writeUInt16BE(unitsPerEm, offset + 18);
+    if (tag === 'hhea') {
+      face.writeInt16BE(ascender, offset + 4);
+      face.writeInt16BE(descender, offset + 6);
+    }
+  }
+  return face;
+}
+
+// The site in folder site, and under a first folder the same site with one
+// file changed: /without-pack/ has no quil.dat, /slow/ sends quil.wasm
+// slowly, /flaky/ breaks requests for quil.wasm off until /flaky/mend is
+// asked for, /corrupt-wasm/ sends a quil.wasm that is not one,
+// /extreme-face/ a title face with extreme metrics and /tall-face/ one whose
+// lines are far taller than its em. Resolves the listening server.
 export function serve(site) {
+  const variants = {
+    'without-pack': {'/quil.dat': 'missing'},
+    'slow': {'/quil.wasm': 'slow'},
+    'flaky': {'/quil.wasm': 'break'},
+    'corrupt-wasm': {'/quil.wasm': Buffer.from('\0asm not a program')},
+    'extreme-face': {'/title-face.ttf': faceWith(site, 1, 32767, -32768)},
+    'tall-face': {'/title-face.ttf': faceWith(site, 2048, 32767, -32768)},
+  };
+  let mended = false;
   const server = createServer((request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const withoutPack = path.startsWith('/without-pack/');
-    if (withoutPack) path = path.slice('/without-pack'.length);
+    const variant = /^\/([a-z-]+)\//.exec(path);
+    const changes = (variant && variants[variant[1]]) || {};
+    if (variant && variants[variant[1]]) path = path.slice(variant[1].length + 1);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(site, path));
-    if (!file.startsWith(normalize(site)) || (withoutPack && path === '/quil.dat')) {
+    const change = changes[path];
+    if (!file.startsWith(normalize(site)) || change === 'missing') {
       response.writeHead(404).end();
       return;
     }
+    if (path === '/mend') mended = true;
+    if (change === 'break' && !mended) {
+      request.socket.destroy();
+      return;
+    }
+    let body;
     try {
-      const body = readFileSync(file);
-      response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
-      response.end(body);
+      body = Buffer.isBuffer(change) ? change : readFileSync(file);
     } catch {
       response.writeHead(404).end();
+      return;
     }
+    response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+                             'Content-Length': body.length});
+    if (change !== 'slow') {
+      response.end(body);
+      return;
+    }
+    // A tenth of the file every 300 ms.
+    const step = Math.ceil(body.length / 10);
+    let at = 0;
+    const timer = setInterval(() => {
+      response.write(body.subarray(at, at + step));
+      at += step;
+      if (at >= body.length) {
+        clearInterval(timer);
+        response.end();
+      }
+    }, 300);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -45,6 +100,27 @@ export async function launchBrowser() {
            '--disable-gpu', '--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--no-first-run', '--window-size=1024,768'],
   });
+  // Chromium now and then refuses a new tab or browser context ("Session
+  // with given id not found", seen late in a run, after pages that entered
+  // its full screen or whose context closed); the next try opens it.
+  const retried = (open) => async (...args) => {
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await open(...args);
+      } catch (error) {
+        if (attempt === 3 || !/Session with given id not found/.test(error.message)) throw error;
+        console.log(`     opening failed (${error.message}), trying again`);
+        await sleep(500);
+      }
+    }
+  };
+  browser.newPage = retried(browser.newPage.bind(browser));
+  const createContext = retried(browser.createBrowserContext.bind(browser));
+  browser.createBrowserContext = async (...args) => {
+    const context = await createContext(...args);
+    context.newPage = retried(context.newPage.bind(context));
+    return context;
+  };
   return {browser, close: async () => {
     await browser.close();
     rmSync(profile, {recursive: true, force: true});

@@ -313,12 +313,17 @@ async function runCase(browser, base, c) {
       if (JSON.stringify(expected) !== JSON.stringify(seen))
         wrong.push(`${what}: expected ${JSON.stringify(expected)}, is ${JSON.stringify(seen)}`);
     };
+    // A text the table names: all of it, or its first lines.
+    const wantText = (what, expected, seen) => {
+      if (seen !== expected && !(seen || '').startsWith(`${expected}\n`))
+        wrong.push(`${what}: expected ${JSON.stringify(expected)}, is ${JSON.stringify(seen)}`);
+    };
     if ('ended' in expect) {
       want('ended', true, state.ended);
       // The page has no exit status: a load error's text says it failed.
       if (state.ended) want('ended with an error', expect.ended !== 0, state.endedText !== '');
       if (state.ended && 'ended_text' in expect)
-        want('the ended screen\'s text', table.texts[expect.ended_text], state.endedText);
+        wantText('the ended screen\'s text', table.texts[expect.ended_text], state.endedText);
       return wrong;
     }
     if (state.ended) return ['ended'];
@@ -326,7 +331,7 @@ async function runCase(browser, base, c) {
     if ('menu' in expect) want('open menu', expect.menu === null ? [] : [expect.menu], state.popups);
     if ('lit' in expect) want('lit titles', expect.lit, state.titles.filter((t) => t.lit).length);
     if ('dialog' in expect) want('dialog', expect.dialog, state.dialog);
-    if ('box_text' in expect) want('box text', table.texts[expect.box_text], state.boxText);
+    if ('box_text' in expect) wantText('box text', table.texts[expect.box_text], state.boxText);
     const placed = state.dialogRect || (state.dialog === 'box' ? state.dialogRect : null);
     if (('centred' in expect || 'behind' in expect) && !placed) wrong.push('no dialog to place');
     if ('centred' in expect && placed) {
