@@ -96,6 +96,9 @@ export async function launchBrowser() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
+    // A wait in the page (the test mode's whole programme, up to 240 s) is
+    // one protocol call.
+    protocolTimeout: 300000,
     args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
            '--disable-gpu', '--disable-background-networking', '--disable-component-update',
            '--disable-sync', '--no-first-run', '--window-size=1024,768'],
