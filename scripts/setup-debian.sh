@@ -3,7 +3,8 @@
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
 # requests, key presses and screenshots from outside, and window queries; the
-# validators of the installed desktop entry, metainfo and manual pages; what
+# validators of the installed desktop entry, metainfo and manual pages; weston
+# and Qt's Wayland platform for the test under Wayland; what
 # the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
 # the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
@@ -28,7 +29,10 @@ for argument in "$@"; do
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
       # The install test's validators, and what building and checking the
       # Debian package needs.
-      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db)
+      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)
+      # The program under Wayland: weston's headless compositor and Qt's
+      # Wayland platform.
+      packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
       # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
