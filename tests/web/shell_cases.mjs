@@ -313,9 +313,11 @@ async function runCase(browser, base, c) {
       if (JSON.stringify(expected) !== JSON.stringify(seen))
         wrong.push(`${what}: expected ${JSON.stringify(expected)}, is ${JSON.stringify(seen)}`);
     };
-    // A text the table names: all of it, or its first lines.
+    // A text the table names: all of it, or its first lines and then lines
+    // each said once (the folders a missing pack was looked for in).
     const wantText = (what, expected, seen) => {
-      if (seen !== expected && !(seen || '').startsWith(`${expected}\n`))
+      const more = (seen || '').startsWith(`${expected}\n`) ? seen.slice(expected.length + 1).split('\n') : [];
+      if (seen !== expected && !(more.length && more.every(Boolean) && new Set(more).size === more.length))
         wrong.push(`${what}: expected ${JSON.stringify(expected)}, is ${JSON.stringify(seen)}`);
     };
     if ('ended' in expect) {
