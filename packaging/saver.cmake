@@ -7,10 +7,12 @@ install(FILES quil-saver.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/c
 # The entry names the program by its full path, which only the installation
 # knows: the prefix comes at install time (cmake --install --prefix), and in
 # the Debian package it is the package's own (saver_entry_prefix.cmake).
+# It is written straight into the installation, so that installations made
+# at once (the tests make several) never share a file in the build folder.
 install(CODE "
   set(QUIL_SAVER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/quil-saver\")
-  configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/quil-saver.desktop.in\"
-                 \"${CMAKE_CURRENT_BINARY_DIR}/quil-saver.desktop\" @ONLY)")
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quil-saver.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+  set(entry \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers/quil-saver.desktop\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${entry}\")
+  configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/quil-saver.desktop.in\" \"\$ENV{DESTDIR}\${entry}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${entry}\")")
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/saver_entry_prefix.cmake)
