@@ -71,8 +71,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     // The fonts and the title picture are read from the pack.
     if (!thePackArchive.Open(LoadResourceString(IDS_PACK_FILE).c_str(),
                              CFile::modeRead | CFile::shareDenyWrite)) {
-        WriteMissingPackNote(std::cerr);
-        ShowErrorMessage(IDS_PACK_FILE, IDS_LOAD_ERROR, 0, 0);
+        ShowErrorMessageText(MissingPackNote(), 0, 0);
         return -1;
     }
     if (LoadFonts() != 0) return -1;

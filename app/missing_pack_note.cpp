@@ -5,13 +5,9 @@
 #include "data/pack_folders.h"
 #include "platform/win/resource_strings.h"
 
-void WriteMissingPackNote(std::ostream& out) {
-    out << ErrorMessageText(IDS_PACK_FILE, IDS_LOAD_ERROR) << '\n'
-        << LoadResourceString(IDS_PACK_FILE) << " was looked for in";
-    const char* separator = " ";
-    for (const std::string& folder : PackSearchFolders()) {
-        out << separator << folder;
-        separator = ", ";
-    }
-    out << ".\n";
+std::string MissingPackNote() {
+    std::string note = ErrorMessageText(IDS_PACK_FILE, IDS_LOAD_ERROR) + "\n\n" +
+                       LoadResourceString(IDS_PACK_FILE) + " was looked for in:";
+    for (const std::string& folder : PackSearchFolders()) note += "\n" + folder;
+    return note;
 }

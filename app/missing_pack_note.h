@@ -1,8 +1,9 @@
-// What a terminal user reads when the pack file is found nowhere.
+// What the user reads when the pack file is found nowhere.
 #pragma once
 
-#include <ostream>
+#include <string>
 
-// Writes the text of the pack's load-error box and a line naming every
-// folder the pack was looked for in.
-void WriteMissingPackNote(std::ostream& out);
+// The text of the pack's load-error box: its two lines, then every folder the
+// pack was looked for in, one a line, so that the box itself says where the
+// pack belongs.
+std::string MissingPackNote();

@@ -18,7 +18,10 @@ std::string ErrorMessageText(UINT firstId, UINT secondId) {
 }
 
 int ShowErrorMessage(UINT firstId, UINT secondId, UINT type, UINT helpId) {
-    const std::string text = ErrorMessageText(firstId, secondId);
+    return ShowErrorMessageText(ErrorMessageText(firstId, secondId), type, helpId);
+}
+
+int ShowErrorMessageText(const std::string& text, UINT type, UINT helpId) {
     if (theLeaveFullScreen) theLeaveFullScreen();
     return AfxMessageBox(text.c_str(), type, helpId);
 }

@@ -1,5 +1,6 @@
 #include "data/pack_folders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +21,9 @@ std::vector<std::string> PackSearchFolders() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     std::vector<std::string> folders = {current.string(), current.parent_path().string()};
-    for (const std::string& folder : InstalledPackFolders()) folders.push_back(folder);
+    // The program's folder is often the current one too; each folder is named once.
+    for (const std::string& folder : InstalledPackFolders())
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     return folders;
 }

@@ -10,5 +10,6 @@
 std::vector<std::string> InstalledPackFolders();
 
 // Every folder the pack is looked for in, in order, the current directory
-// and its parent written out: what the user is told when it is found nowhere.
+// and its parent written out, each once: what the user is told when it is
+// found nowhere.
 std::vector<std::string> PackSearchFolders();

@@ -3,11 +3,14 @@
 # With --tests it adds what the end-to-end tests of the program under a real X
 # server use: a virtual X server, a window manager that honours full screen
 # requests, key presses and screenshots from outside, and window queries; the
-# validators of the installed desktop entry, metainfo and manual pages; what
+# validators of the installed desktop entry, metainfo and manual pages; weston
+# and Qt's Wayland platform for the test under Wayland; what
 # the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
 # the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
-# the browser build's toolchain alone: Debian's emscripten and Node.js.
+# the browser build's toolchain alone: Debian's emscripten and Node.js,
+# pyftsubset (fonttools, with python3-fonttools) for the title face, terser
+# for the page's scripts and zip for the site's archive.
 set -euo pipefail
 
 packages=(
@@ -26,16 +29,19 @@ for argument in "$@"; do
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
       # The install test's validators, and what building and checking the
       # Debian package needs.
-      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db)
+      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)
+      # The program under Wayland: weston's headless compositor and Qt's
+      # Wayland platform.
+      packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
       # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
       packages+=(ffmpeg bsdutils)
       # The browser build and its page test in headless Chromium.
-      packages+=(emscripten nodejs chromium)
+      packages+=(emscripten nodejs chromium fonttools zip terser)
       tests=1
       ;;
-    --web) packages+=(emscripten nodejs) ;;
+    --web) packages+=(emscripten nodejs fonttools zip terser) ;;
     *)
       echo "usage: $0 [--tests] [--web]" >&2
       exit 2

@@ -27,6 +27,7 @@
 
 #include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
+#include "platform/qt/icon_sizes.h"
 #include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
@@ -269,7 +270,8 @@ void QtHostWindow::SetTitle(const std::string& title) {
 }
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
-    setWindowIcon(xpm != nullptr ? QIcon(QPixmap(xpm)) : QIcon());
+    // The window manager chooses among the sizes the icon theme holds.
+    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm)) : QIcon());
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {
@@ -515,6 +517,11 @@ void QtHostWindow::LeaveDisplayMode() {
     m_client->update();
 }
 
+void QtHostWindow::RepaintBars() {
+    for (QWidget* bar : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (bar != m_glView) bar->update();
+}
+
 bool QtHostWindow::InDisplayMode() const { return m_inDisplayMode; }
 
 const HostImage& QtHostWindow::DisplayPage() const { return m_displayPage; }
@@ -563,6 +570,15 @@ bool QtHostWindow::IsOwnWidget(QObject* watched) const {
 }
 
 bool QtHostWindow::eventFilter(QObject* watched, QEvent* event) {
+    // On Wayland the window gets new buffers when it comes back from full
+    // screen with its decorations, and Qt's paint of the whole window then
+    // does not reach the screen (the bars stay blank); the bars' own paints
+    // do. They repaint whenever the window is exposed.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        RepaintBars();
+        return false;
+    }
     if (watched == m_menuBar && ReportMenuBarPointer(event)) return true;
     const auto type = event->type();
     const bool keyEvent =

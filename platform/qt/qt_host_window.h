@@ -92,6 +92,8 @@ private:
     // In the display mode: minimised when the activation leaves the
     // program, full screen again when the window is activated.
     void GiveWayOrReturn(bool active);
+    // Asks the toolbar and the status line to paint themselves again.
+    void RepaintBars();
     // Whether watched is one of this window's widgets or of its popups.
     bool IsOwnWidget(QObject* watched) const;
     // The pointer on the menu bar, reported instead of what the menu bar

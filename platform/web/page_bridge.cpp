@@ -54,10 +54,10 @@ EM_JS(void, js_screen_pixels, (int* out), {
     HEAP32[out >> 2] = size.width;
     HEAP32[(out >> 2) + 1] = size.height;
 });
-EM_JS(void, js_show_display_page, (const std::uint8_t* rgba, int width, int height, int x, int y,
+EM_JS(void, js_show_display_page, (const std::uint32_t* pixels, int width, int height, int x, int y,
                                    int pictureWidth, int pictureHeight, int prescaleX, int prescaleY), {
-    QuilPage.showDisplayPage(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
-                             {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
+    QuilScreen.show(() => HEAPU8, pixels, width, height,
+                    {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
 });
 EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
 EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
@@ -113,6 +113,7 @@ EM_JS(void, js_viewport_size, (int* out), {
     HEAP32[(out >> 2) + 1] = window.innerHeight;
 });
 EM_JS(void, js_open_url, (const char* url), { QuilPage.openUrl(UTF8ToString(url)); });
+EM_JS(void, js_show_start_error, (const char* text), { QuilLoader.showError(UTF8ToString(text)); });
 EM_JS(void, js_record_frame, (const std::uint8_t* bytes, int count), {
     QuilPage.recordFrame(HEAPU8.slice(bytes, bytes + count));
 });
@@ -207,8 +208,8 @@ HostSize ScreenPixels() {
 
 void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
     if (image.IsNull()) return;
-    js_show_display_page(RgbaOf(image), image.width, image.height, scale.x, scale.y, scale.width,
-                         scale.height, scale.prescaleX, scale.prescaleY);
+    js_show_display_page(image.pixels.data(), image.width, image.height, scale.x, scale.y,
+                         scale.width, scale.height, scale.prescaleX, scale.prescaleY);
 }
 
 void LeaveDisplayMode() { js_leave_display_mode(); }
@@ -250,7 +251,7 @@ ModalFrame MeasureModal() {
 void PlaceModal(const HostRect& area) { js_place_modal(area.x, area.y, area.width); }
 void ShowEnded(const std::string& text) { js_show_ended(text.c_str()); }
 
-FontMetrics MeasureFont(const std::string& face, int pixelSize) {
+FacePixelMetrics MeasureFont(const std::string& face, int pixelSize) {
     int fields[3] = {};
     js_measure_font(face.c_str(), pixelSize, fields);
     return {fields[0], fields[1], fields[2]};
@@ -279,6 +280,8 @@ HostSize ViewportSize() {
 }
 
 void OpenUrl(const std::string& url) { js_open_url(url.c_str()); }
+
+void ShowStartError(const std::string& text) { js_show_start_error(text.c_str()); }
 
 void RecordFrame(const std::vector<std::uint8_t>& bytes) {
     js_record_frame(bytes.data(), int(bytes.size()));

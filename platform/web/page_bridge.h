@@ -9,6 +9,7 @@
 
 #include "platform/host/host_image.h"
 #include "platform/host/present_scale.h"
+#include "platform/web/face_metrics.h"
 
 namespace page {
 
@@ -86,7 +87,9 @@ void EnterDisplayMode();
 // The full-screen layer's size in device pixels.
 HostSize ScreenPixels();
 // Shows image as the full-screen page: the picture where scale puts it,
-// black around it.
+// black around it. The page draws the newest image at its next animation
+// frame, from image's own pixels, which stay until the next call or
+// LeaveDisplayMode.
 void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 
@@ -125,12 +128,7 @@ void PlaceModal(const HostRect& area);
 void ShowEnded(const std::string& text);
 
 // Font metrics and text of the page's font engine, stretch in percent.
-struct FontMetrics {
-    int ascent;
-    int descent;
-    int leading;  // the line gap below the descent
-};
-FontMetrics MeasureFont(const std::string& face, int pixelSize);
+FacePixelMetrics MeasureFont(const std::string& face, int pixelSize);
 double TextAdvance(const std::string& face, int pixelSize, int stretch, const std::string& text);
 // White text on black, the baseline at y; RGBA bytes of width x height.
 std::vector<std::uint8_t> DrawText(const std::string& face, int pixelSize, int stretch,
@@ -143,6 +141,9 @@ void YieldBriefly();
 // The viewport's size in CSS pixels.
 HostSize ViewportSize();
 void OpenUrl(const std::string& url);
+// The page's own error text, for what stops the program before it starts;
+// in the test mode the page's title too.
+void ShowStartError(const std::string& text);
 
 // Test mode: one frame's bytes for its digest, and the end of the run.
 void RecordFrame(const std::vector<std::uint8_t>& bytes);

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "platform/web/page_bridge.h"
+#include "platform/web/web_host.h"
 
 namespace {
 
 constexpr int kNaturalStretch = 100;
+// The face the page serves under this name is the title face.
+constexpr const char* kServedFace = "Times New Roman";
 
 // The page's canvas fonts are not weighted or slanted here: the one font the
 // program renders is the title's upright regular face.
@@ -21,7 +24,10 @@ WebFont::WebFont(const HostFontRequest& request)
     : m_face(FaceOf(request)),
       m_pixelSize(std::max(request.pixelSize, 1)),
       m_stretch(request.stretch > 0 ? request.stretch : kNaturalStretch) {
-    const page::FontMetrics metrics = page::MeasureFont(m_face, m_pixelSize);
+    const auto& titleFace = TheWebHost().TitleFace();
+    const FacePixelMetrics metrics = m_face == kServedFace && titleFace
+                                         ? PixelMetricsOf(*titleFace, m_pixelSize)
+                                         : page::MeasureFont(m_face, m_pixelSize);
     m_ascent = metrics.ascent;
     m_descent = metrics.descent;
     m_leading = metrics.leading;

@@ -1,7 +1,8 @@
 // The page's font engine as the host's fonts: the face resolved by the
 // page's font rules (the title's "Times New Roman" is the Liberation Serif
-// served beside the page), text rasterised by the canvas and thresholded
-// into a monochrome mask, as the desktop host does with its font engine.
+// served beside the page, sized by the metrics of its own tables), text
+// rasterised by the canvas and thresholded into a monochrome mask, as the
+// desktop host does with its font engine.
 #pragma once
 
 #include "platform/host/host_font.h"

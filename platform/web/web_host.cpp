@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,9 @@ namespace {
 // 60 Hz.
 constexpr auto kLongestRun = std::chrono::microseconds(16667);
 
+// Where the page puts the title face it serves, in the program's files.
+constexpr const char* kTitleFaceFile = "/title-face.ttf";
+
 }  // namespace
 
 WebHost& TheWebHost() {
@@ -30,6 +34,20 @@ Host& TheHost() { return TheWebHost(); }
 
 int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     m_arguments.assign(argv, argv + argc);
+    // A face the program cannot size its text by stops it before it starts.
+    if (std::FILE* file = std::fopen(kTitleFaceFile, "rb")) {
+        std::vector<std::uint8_t> face;
+        std::uint8_t chunk[4096];
+        while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, file))
+            face.insert(face.end(), chunk, chunk + count);
+        std::fclose(file);
+        std::string error;
+        m_titleFace = ReadFaceMetrics(face, &error);
+        if (!m_titleFace) {
+            page::ShowStartError(std::string(kTitleFaceFile + 1) + ": " + error);
+            return 1;
+        }
+    }
     m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
     page::SetDesktopScale(m_scale);
     if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {

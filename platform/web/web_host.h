@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/web/face_metrics.h"
 
 class WebWindow;
 
@@ -60,6 +62,9 @@ public:
     // instead of the program (whose command line is then its name alone).
     using TestMode = std::function<int(const std::vector<std::string>& words)>;
     void SetTestMode(TestMode testMode) { m_testMode = std::move(testMode); }
+    // The metrics of the title face the page serves (kTitleFaceFile), read
+    // when the program starts; nothing when the page gave no face.
+    const std::optional<FaceMetrics>& TitleFace() const { return m_titleFace; }
 
 private:
     std::vector<std::string> m_arguments;
@@ -69,6 +74,7 @@ private:
     // failure said last.
     std::string m_lastBoxText;
     TestMode m_testMode;
+    std::optional<FaceMetrics> m_titleFace;
     std::vector<WebWindow*> m_windows;
     std::vector<std::function<void()>> m_scheduledDeletions;
     bool m_paced = true;

@@ -33,25 +33,51 @@ void ShowOutOfMemoryMessage() {
 
 }  // namespace
 
+namespace {
+
+// The flags of the framework's command line, letter case free.
+struct CommandLineFlag {
+    const char* name;
+    void (*apply)(CCommandLineInfo& info);
+    bool takesFileNames;
+};
+
+const CommandLineFlag kCommandLineFlags[] = {
+    {"pt", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FilePrintTo; },
+     true},
+    {"p", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FilePrint; }, true},
+    {"Unregister",
+     [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::AppUnregister; }, false},
+    {"Unregserver",
+     [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::AppUnregister; }, false},
+    {"dde", [](CCommandLineInfo& info) { info.m_nShellCommand = CCommandLineInfo::FileDDE; },
+     false},
+    {"Embedding",
+     [](CCommandLineInfo& info) {
+         info.m_bRunEmbedded = TRUE;
+         info.m_bShowSplash = FALSE;
+     },
+     false},
+    {"Automation",
+     [](CCommandLineInfo& info) {
+         info.m_bRunAutomated = TRUE;
+         info.m_bShowSplash = FALSE;
+     },
+     false},
+    {"nologo", [](CCommandLineInfo& info) { info.m_bShowSplash = FALSE; }, false},
+};
+
+const CommandLineFlag* FindCommandLineFlag(const char* param) {
+    for (const CommandLineFlag& flag : kCommandLineFlags)
+        if (strcasecmp(param, flag.name) == 0) return &flag;
+    return nullptr;
+}
+
+}  // namespace
+
 void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
     if (flag) {
-        if (strcasecmp(param, "pt") == 0) {
-            m_nShellCommand = FilePrintTo;
-        } else if (strcasecmp(param, "p") == 0) {
-            m_nShellCommand = FilePrint;
-        } else if (strcasecmp(param, "Unregister") == 0 || strcasecmp(param, "Unregserver") == 0) {
-            m_nShellCommand = AppUnregister;
-        } else if (strcasecmp(param, "dde") == 0) {
-            m_nShellCommand = FileDDE;
-        } else if (strcasecmp(param, "Embedding") == 0) {
-            m_bRunEmbedded = TRUE;
-            m_bShowSplash = FALSE;
-        } else if (strcasecmp(param, "Automation") == 0) {
-            m_bRunAutomated = TRUE;
-            m_bShowSplash = FALSE;
-        } else if (strcasecmp(param, "nologo") == 0) {
-            m_bShowSplash = FALSE;
-        }
+        if (const CommandLineFlag* known = FindCommandLineFlag(param)) known->apply(*this);
     } else if (m_strFileName.empty()) {
         m_strFileName = param;
         if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
@@ -60,6 +86,15 @@ void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL last) {
     }
     if (last && (m_bRunEmbedded || m_bRunAutomated) && m_nShellCommand == FileNew)
         m_nShellCommand = FileNothing;
+}
+
+bool CCommandLineInfo::IsKnownFlag(const char* param) {
+    return FindCommandLineFlag(param) != nullptr;
+}
+
+bool CCommandLineInfo::TakesFileNames(const char* param) {
+    const CommandLineFlag* known = FindCommandLineFlag(param);
+    return known != nullptr && known->takesFileNames;
 }
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName != nullptr ? appName : "") {

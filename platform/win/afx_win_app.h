@@ -19,6 +19,11 @@ public:
     virtual ~CCommandLineInfo() = default;
     // One argument; flag is TRUE when it started with '-' or '/' (removed).
     virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+    // Whether ParseParam gives a flag of that name (without its '-' or '/')
+    // a meaning; any other flag it passes over.
+    static bool IsKnownFlag(const char* param);
+    // Whether a flag of that name is followed by file names (printing).
+    static bool TakesFileNames(const char* param);
 
     Command m_nShellCommand = FileNew;
     BOOL m_bShowSplash = TRUE;

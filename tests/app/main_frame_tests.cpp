@@ -8,8 +8,9 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "core/error_message.h"
+#include "app/missing_pack_note.h"
 #include "app/resources/resource_ids.h"
+#include "core/error_message.h"
 #include "app/version_metric.h"
 #include "core/scene.h"
 #include "platform/win/afx_resources.h"
@@ -139,7 +140,9 @@ TEST_F(MainFrameTest, MissingDataShowsItsFileNameAndTheProgramEndsWithoutItsWind
             UseDataFolder(c.files);
         m_boxes.clear();
         EXPECT_EQ(AfxWinMain(theApp), 1);
-        EXPECT_EQ(m_boxes, std::vector<std::string>{c.box});
+        // The pack's box goes on with the folders searched.
+        ASSERT_EQ(m_boxes, std::vector<std::string>{c.noPack ? MissingPackNote() : c.box});
+        EXPECT_TRUE(m_boxes.front().starts_with(c.box));
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
         EXPECT_EQ(watcher.windowsShown, 0);
         thePackArchive.Close();

@@ -1,10 +1,9 @@
-// A pack found nowhere is reported on the terminal too: the box's text and
-// the folders it was looked for in.
+// A pack found nowhere: the box keeps its two lines first and then names
+// every folder searched, each once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
-#include <sstream>
 
 #include "app/missing_pack_note.h"
 #include "platform/win/install_folders.h"
@@ -13,24 +12,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MissingPackNoteTest, TheBoxTextIsFollowedByTheFoldersSearched) {
+TEST(MissingPackNoteTest, TheBoxTextIsFollowedByEachFolderSearchedOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
     fs::create_directories(root / "run");
     const fs::path previous = fs::current_path();
     fs::current_path(root / "run");
-    const InstallFolders folders = {"/opt/q/bin", {"/usr/share"}};
-    ReplaceInstallFolders(&folders);
-
-    std::ostringstream out;
-    WriteMissingPackNote(out);
-
+    struct Case {
+        const char* what;
+        InstallFolders folders;
+        std::string folderLines;
+    };
+    const Case cases[] = {
+        {"installed elsewhere",
+         {"/opt/q/bin", {"/usr/share"}},
+         (root / "run").string() + "\n" + root.string() +
+             "\n/opt/q/bin\n/opt/q/share/quil\n/usr/share/quil"},
+        // A copied program started in its own folder: that folder is named once.
+        {"the program's folder is the current one",
+         {(root / "run").string(), {"/usr/share"}},
+         (root / "run").string() + "\n" + root.string() + "\n" + (root / "share/quil").string() +
+             "\n/usr/share/quil"},
+    };
+    for (const Case& c : cases) {
+        ReplaceInstallFolders(&c.folders);
+        EXPECT_EQ(MissingPackNote(),
+                  "quil.dat\nload error.\n\nquil.dat was looked for in:\n" + c.folderLines)
+            << c.what;
+    }
     ReplaceInstallFolders(nullptr);
     fs::current_path(previous);
-    EXPECT_EQ(out.str(), "quil.dat\nload error.\nquil.dat was looked for in " +
-                             (root / "run").string() + ", " + root.string() +
-                             ", /opt/q/bin, /opt/q/share/quil, /usr/share/quil.\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "platform/host/present_scale.h"
+#include "platform/qt/icon_sizes.h"
 #include "tests/support/build_folder.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/sanitized_program.h"
@@ -169,8 +171,8 @@ protected:
     }
 
     void StartXvfb() {
-        m_display = ::StartXvfb(
-            m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), kStartTimeoutMs);
+        m_display = ::StartXvfb(m_xvfb, QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                kStartTimeoutMs);
         ASSERT_FALSE(m_display.isEmpty())
             << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
     }
@@ -373,6 +375,34 @@ protected:
     QProcess m_quil;
     QProcess m_other;  // another program's window
 };
+
+// A dock or task bar matches the window to its desktop entry by WM_CLASS,
+// and the window manager picks an icon size from _NET_WM_ICON.
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+    const QString window = StartFullScreen();
+    ASSERT_FALSE(window.isEmpty());
+    const QString id = QStringLiteral(QUIL_TEST_APP_ID);
+    QFile entry(BinaryDir() + "/packaging/" + id + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith("StartupWMClass=")) startupClass = line.section('=', 1);
+    EXPECT_EQ(startupClass, id);
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = Tool("xprop", {"-id", window, "WM_CLASS"}).value_or(QString());
+    EXPECT_EQ(wmClass.section('"', 3, 3), startupClass) << wmClass.toStdString();
+
+    const QString icons =
+        Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
+    std::set<int> sizes;
+    static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
+    for (auto match = size.globalMatch(icons); match.hasNext();) {
+        const auto found = match.next();
+        EXPECT_EQ(found.captured(1), found.captured(2));
+        sizes.insert(found.captured(1).toInt());
+    }
+    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
+}
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {
     StartQuil();

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/win/install_folders.h"
 #include "tests/support/build_folder.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(InstallTest, EveryFileIsInstalledWhereTheDesktopLooks) {
                          "bin/quil-render",
                          "bin/quil-pack",
                          "share/quil/quil.dat",
-                         "share/quil/quil.html",
+                         "share/doc/quil/quil.html",
                          "share/applications/" + id + ".desktop",
                          "share/metainfo/" + id + ".metainfo.xml",
                          "share/man/man6/quil.6.gz",
@@ -111,6 +112,12 @@ TEST_F(InstallTest, EveryFileIsInstalledWhereTheDesktopLooks) {
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id);
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(Installed(file))) << file.toStdString();
+}
+
+TEST_F(InstallTest, TheInstalledProgramFindsItsHelpPageAmongTheDocuments) {
+    const InstallFolders folders = {Installed("bin").toStdString(), {}};
+    EXPECT_EQ(QString::fromStdString(FindHelpFile(folders, "quil")),
+              QDir::cleanPath(Installed("share/doc/quil/quil.html")));
 }
 
 TEST_F(InstallTest, TheInstalledRendererFindsItsPackFromAnywhere) {
@@ -126,14 +133,18 @@ TEST_F(InstallTest, TheInstalledDemoFindsItsPackFromAnywhere) {
     EXPECT_FALSE(err.contains("load error.")) << err.toStdString();
 }
 
-TEST_F(InstallTest, AnInstalledDemoWithoutItsPackSaysWhereItLooked) {
+// The renderer prints the box that the demo shows.
+TEST_F(InstallTest, AnInstalledProgramWithoutItsPackSaysWhereItLooked) {
     const QString pack = Installed("share/quil/quil.dat");
     ASSERT_TRUE(QFile::rename(pack, pack + ".away"));
-    const auto [running, err] = RunDemoForAWhile();
+    const Finished run = RunToEnd(Installed("bin/quil-render"),
+                                  {"--frames", "2", "--out", m_work.filePath("x.raw")});
     ASSERT_TRUE(QFile::rename(pack + ".away", pack));
-    EXPECT_TRUE(err.contains("quil.dat\nload error.\nquil.dat was looked for in "))
-        << err.toStdString();
-    EXPECT_TRUE(err.contains(QDir::cleanPath(Installed("share/quil")))) << err.toStdString();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\n" + QDir::cleanPath(Installed("share/quil")) + "\n"))
+        << run.err.toStdString();
 }
 
 TEST_F(InstallTest, TheVersionAndUsageNeedNoDisplay) {

@@ -20,6 +20,9 @@
 
 namespace {
 
+// What a wrong command line ends with.
+constexpr char kHelpHint[] = "Try 'quil-pack --help' for more information.\n";
+
 using namespace test_pack;
 namespace fs = std::filesystem;
 
@@ -340,7 +343,10 @@ TEST_F(QuilPackTest, FailuresExitWithTwoAndWriteNothing) {
         EXPECT_EQ(Run(arguments), 2) << shown;
         const std::string error = m_err.str();
         EXPECT_EQ(error.rfind("quil-pack: ", 0), 0u) << shown;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << shown << ": " << error;
+        // A wrong command line adds the hint at --help.
+        const bool usage = error.ends_with("\n" + std::string(kHelpHint));
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), usage ? 2 : 1)
+            << shown << ": " << error;
         EXPECT_EQ(std::distance(fs::directory_iterator(Root()), {}), before) << shown;
         EXPECT_FALSE(fs::exists(out)) << shown;
         EXPECT_FALSE(fs::exists(Root() / "target")) << shown;
@@ -572,10 +578,44 @@ TEST_F(QuilPackTest, HelpAndVersionGoToStandardOutput) {
     const std::string version = m_out.str();
     EXPECT_EQ(version.rfind("quil-pack ", 0), 0u);
     EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1);
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--help", "list"}, {"--version", "x"}, {"-h"}}) {
-        EXPECT_EQ(Run(arguments), 2) << testing::PrintToString(arguments);
-        EXPECT_TRUE(m_out.str().empty());
+}
+
+// The command line as GNU programs have it: the status and the first line.
+TEST_F(QuilPackTest, CommandLinesGiveTheirStatusAndFirstLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* firstLine;  // of standard output for 0, of standard error for 2
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: quil-pack create OUT.dat --root DIR FILE..."},
+        {{"-h"}, 0, "usage: quil-pack create OUT.dat --root DIR FILE..."},
+        {{"list", "--help"}, 0, "usage: quil-pack create OUT.dat --root DIR FILE..."},
+        {{"--version"}, 0, "quil-pack " QUIL_TEST_VERSION},
+        {{"extract", "x", "--version"}, 0, "quil-pack " QUIL_TEST_VERSION},
+        {{}, 2, "quil-pack: missing command: create, list or extract"},
+        {{"--bogus"}, 2, "quil-pack: unrecognized option '--bogus'"},
+        {{"-v"}, 2, "quil-pack: invalid option -- 'v'"},
+        {{"pack"}, 2, "quil-pack: unknown command 'pack': create, list or extract"},
+        {{"list"}, 2, "quil-pack: list: missing PACK"},
+        {{"list", "a.dat", "b.dat"}, 2, "quil-pack: list: unexpected argument 'b.dat'"},
+        {{"extract", "a.dat"}, 2, "quil-pack: extract: missing DIR"},
+        {{"extract", "a.dat", "d", "e"}, 2, "quil-pack: extract: unexpected argument 'e'"},
+        {{"create"}, 2, "quil-pack: create: missing OUT.dat"},
+        {{"create", "o.dat", "--base", "d", "f"}, 2, "quil-pack: unrecognized option '--base'"},
+        {{"create", "o.dat", "d", "f"}, 2, "quil-pack: create: missing --root DIR"},
+        {{"create", "o.dat", "--root"}, 2, "quil-pack: option '--root' requires an argument"},
+        {{"create", "o.dat", "--root", "d"}, 2, "quil-pack: create: missing FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(Run(c.arguments), c.status);
+        const std::string shown = c.status == 0 ? m_out.str() : m_err.str();
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), c.firstLine);
+        if (c.status == 2) {
+            EXPECT_TRUE(m_out.str().empty());
+            EXPECT_EQ(shown, c.firstLine + std::string("\n") + kHelpHint);
+        }
     }
 }
 

@@ -30,6 +30,9 @@ namespace {
 
 using namespace rendered;
 
+// What a bad command line ends with.
+constexpr char kHelpHint[] = "\nTry 'quil-render --help' for more information.\n";
+
 // The closing line of a successful run that wrote frames to name.
 QString ClosingLine(const QString& name, int frames, const char* seconds) {
     return QString("quil-render: wrote %1: %2 frames, %3 s\n").arg(name).arg(frames).arg(seconds);
@@ -325,7 +328,7 @@ TEST_F(QuilRenderTest, Y4mAndPngShowTheRawFramesEnlarged) {
     ASSERT_EQ(y4m.status, 0) << y4m.err.toStdString();
     const QByteArray video = ReadAll(Out("v.y4m"));
     // Square pixels in the file, shown 5 wide by 6 high: a 4:3 picture.
-    const QByteArray header = "YUV4MPEG2 W640 H400 F125:2 Ip A5:6 C444\n";
+    const QByteArray header = "YUV4MPEG2 W640 H400 F125:2 Ip A5:6 C444 XCOLORRANGE=LIMITED\n";
     ASSERT_TRUE(video.startsWith(header));
     const qsizetype plane = 640 * 400;
     const qsizetype frameBytes = 6 + 3 * plane;
@@ -368,7 +371,8 @@ TEST_F(QuilRenderTest, Y4mAndPngShowTheRawFramesEnlarged) {
     const RenderResult fourThree =
         Render({"--frames", "1", "--aspect", "4:3", "--out", Out("wide.y4m")});
     ASSERT_EQ(fourThree.status, 0) << fourThree.err.toStdString();
-    EXPECT_TRUE(ReadAll(Out("wide.y4m")).startsWith("YUV4MPEG2 W1600 H1200 F125:2 Ip A1:1 C444\n"));
+    EXPECT_TRUE(ReadAll(Out("wide.y4m"))
+                    .startsWith("YUV4MPEG2 W1600 H1200 F125:2 Ip A1:1 C444 XCOLORRANGE=LIMITED\n"));
 
     // PNG frames are palette images with the frame's own indices and palette.
     const RenderResult png =
@@ -434,8 +438,37 @@ TEST_F(QuilRenderTest, BadArgumentsAndUnwritableOutputExitWithTwoAndOneLine) {
         const RenderResult run = Render(args);
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        // A bad command line adds the hint at --help.
+        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1)
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
+    }
+}
+
+// The command line as GNU programs have it: the status and the first line.
+TEST_F(QuilRenderTest, CommandLinesGiveTheirStatusAndFirstLine) {
+    struct Case {
+        QStringList args;
+        int status;
+        const char* firstLine;  // of standard output for 0, of standard error for 2
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: quil-render [options]"},
+        {{"-h"}, 0, "Usage: quil-render [options]"},
+        {{"--version"}, 0, "quil-render " QUIL_TEST_VERSION},
+        {{"--bogus", "--out", "x.raw"}, 2, "quil-render: unrecognized option '--bogus'"},
+        {{"-v"}, 2, "quil-render: invalid option -- 'v'"},
+        {{"--out", "-", "extra"}, 2, "quil-render: unexpected argument 'extra'"},
+        {{}, 2, "quil-render: no --out given"},
+    };
+    for (const Case& c : cases) {
+        const RenderResult run = Render(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run.status, c.status);
+        const QString shown = c.status == 0 ? run.out : run.err;
+        EXPECT_EQ(shown.section('\n', 0, 0), c.firstLine);
+        if (c.status == 2) EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
+        if (c.status == 0) EXPECT_EQ(run.err, "");
     }
 }
 
@@ -468,13 +501,14 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
     process.start(renderer, {"--frames", "2", "--out", Out("x.raw")});
     ASSERT_TRUE(process.waitForFinished(300000));
     EXPECT_EQ(process.exitCode(), 1);
-    // The note of the folders searched, then the box answered.
+    // The box answered: its two lines, then the folders searched.
     const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
                                          empty.filePath("share/quil"), empty.filePath("quil")}
-                                 .join(", ");
-    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
-              "quil.dat\nload error.\nquil.dat was looked for in " + searched +
-                  ".\nquil.dat\nload error.\n");
+                                 .join("\n");
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(
+        err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n"))
+        << err.toStdString();
     const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
 }
@@ -618,6 +652,69 @@ TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
     }
 }
 
+// The boxes at the top level of an MP4 file, in order.
+QStringList TopLevelBoxes(const QByteArray& file) {
+    QStringList boxes;
+    qsizetype at = 0;
+    while (at + 8 <= file.size()) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.constData() + at);
+        const qsizetype size =
+            qsizetype(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        boxes << QString::fromLatin1(file.mid(at + 4, 4));
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+// The times, in seconds, of a video's key frames as ffprobe reads them.
+std::vector<double> KeyFrameTimes(const QString& path) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "frame=key_frame,pts_time", "-of", "csv=p=0", path});
+    std::vector<double> times;
+    if (!probe.waitForFinished(120000)) return times;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n'))
+        if (line.section(',', 0, 0) == "1") times.push_back(line.section(',', 1, 1).toDouble());
+    return times;
+}
+
+TEST_F(QuilRenderTest, VideoFilesAreReadyForUpload) {
+    // The index comes before the frames, and a key frame every two seconds.
+    const QStringList run = {"--frames", "320", "--key", "0:space"};
+    ASSERT_EQ(Render(run + QStringList{"--out", Out("site.mp4")}).status, 0);
+    EXPECT_EQ(TopLevelBoxes(ReadAll(Out("site.mp4"))).mid(0, 2), QStringList({"ftyp", "moov"}));
+    for (const char* file : {"site.mp4", "site.webm"}) {
+        SCOPED_TRACE(file);
+        if (QString(file).endsWith(".webm"))
+            ASSERT_EQ(Render(run + QStringList{"--out", Out(file)}).status, 0);
+        const std::vector<double> keys = KeyFrameTimes(Out(file));
+        ASSERT_FALSE(keys.empty());
+        EXPECT_DOUBLE_EQ(keys.front(), 0.0);
+        // 320 frames are 5.12 s: key frames at 0, 2 and 4 s at least.
+        EXPECT_GE(keys.size(), 3u);
+        for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_LE(keys[i] - keys[i - 1], 2.0 + 1e-6);
+        EXPECT_GE(5.12 - keys.back(), 0.0);
+        EXPECT_LE(5.12 - keys.back(), 2.0);
+    }
+
+    // PNG frames state the pixel shape in pHYs: a pixel's width to height is
+    // dots down to dots across, 5:6 by default and square at --aspect 4:3.
+    struct Shape {
+        QStringList args;
+        int across, down;
+    };
+    for (const Shape& shape :
+         {Shape{{}, 6, 5}, Shape{{"--scale", "2"}, 6, 5}, Shape{{"--aspect", "4:3"}, 1, 1}}) {
+        SCOPED_TRACE(shape.args.join(' ').toStdString());
+        ASSERT_EQ(Render(QStringList{"--frames", "1", "--out", Out("p%d.png")} + shape.args).status,
+                  0);
+        const QImage image(Out("p0.png"));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.dotsPerMeterX() * shape.down, image.dotsPerMeterY() * shape.across);
+    }
+}
+
 TEST_F(QuilRenderTest, StandardOutputCarriesTheStreamForPipes) {
     // ffprobe reads the Y4M stream as it comes.
     QProcess render;
@@ -628,6 +725,8 @@ TEST_F(QuilRenderTest, StandardOutputCarriesTheStreamForPipes) {
     EXPECT_EQ(probed.value("sample_aspect_ratio"), "5:6");
     EXPECT_EQ(probed.value("r_frame_rate"), "125/2");
     EXPECT_EQ(probed.value("nb_read_frames"), "5");
+    // Studio range, so that what ffmpeg makes of the stream says so.
+    EXPECT_EQ(probed.value("color_range"), "tv");
     // The summary moves to standard error, after the closing line.
     EXPECT_EQ(QString::fromLocal8Bit(render.readAllStandardError()),
               ClosingLine("standard output", 5, "0.080") + "frames 5 ticks 5 scenes title\n");
@@ -690,7 +789,9 @@ TEST_F(QuilRenderTest, OutputsThatFailLeaveNothingBehind) {
         SCOPED_TRACE(c.out.toStdString());
         const RenderResult run = Render({"--frames", "3", "--out", c.out});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        // A name the command line cannot take adds the hint at --help.
+        EXPECT_EQ(run.err.count('\n'), run.err.endsWith(kHelpHint) ? 2 : 1)
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith("quil-render: ")) << run.err.toStdString();
         if (!c.leftOver.isEmpty()) {
             EXPECT_FALSE(QFileInfo(c.leftOver).exists() || QFileInfo(c.leftOver).isSymLink());

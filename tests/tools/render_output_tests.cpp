@@ -337,7 +337,7 @@ TEST_F(RenderOutputTest, AFifoIsWrittenThroughAndNeverRemoved) {
     };
     const Case cases[] = {
         {"pipe.raw", BinaryDir(), 0, 3 * kRawFrameBytes},
-        {"pipe.y4m", damaged.Path(), 1, 40},  // the stream's header, then the program fails
+        {"pipe.y4m", damaged.Path(), 1, 60},  // the stream's header, then the program fails
         {"pipe.mp4", BinaryDir(), 2, 0},      // MP4 goes back into its file
     };
     for (const Case& c : cases) {
@@ -496,8 +496,8 @@ TEST_F(RenderOutputTest, EachFormatRefusesTheScalesItCannotTake) {
         // One frame, should a scale be taken after all.
         const RenderResult run = Render(QStringList{"--frames", "1"} + c.args, m_dir.path());
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.startsWith(QString("quil-render: ") + c.line + " ("))
-            << run.err.toStdString();
+        EXPECT_EQ(run.err, QString("quil-render: ") + c.line +
+                               "\nTry 'quil-render --help' for more information.\n");
     }
     EXPECT_TRUE(FolderEntries(m_dir.path()).isEmpty());
 }

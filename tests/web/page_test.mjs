@@ -5,43 +5,102 @@
 // page changes size, the window at the desktop's pixel size with its boxes
 // over it and its status panes inside the status line, the picture under
 // the start-up box of a system without full screen, the page after the
-// program ended, and the load-error box without quil.dat.
+// program ended, and the load-error box without quil.dat; a first visit
+// over a slow network and one whose fetches fail, a title face and a
+// WebAssembly the page cannot use, a bad test query, touch on a phone, the
+// site under a sub-path of another server, and a second visit offline.
 //
 //   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {mkdtempSync, mkdirSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {dirname, extname, join, normalize} from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {gzipSync} from 'node:zlib';
+import puppeteer, {KnownDevices} from 'puppeteer-core';
 
 const [site, quilRender, artefacts] = process.argv.slice(2);
 mkdirSync(artefacts, {recursive: true});
 
 const kFrameBytes = 320 * 200 + 256 * 3;
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.ttf': 'font/ttf'};
+                '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json'};
 
-// The site as built, and under /without-pack/ the same site without quil.dat.
+// The title face with the vertical metrics given (head.unitsPerEm, hhea
+// ascender and descender).
+function faceWith(unitsPerEm, ascender, descender) {
+  const face = Buffer.from(readFileSync(join(site, 'title-face.ttf')));
+  for (let i = 0, count = face.readUInt16BE(4); i < count; ++i) {
+    const tag = face.toString('latin1', 12 + 16 * i, 16 + 16 * i);
+    const offset = face.readUInt32BE(20 + 16 * i);
+    if (tag === 'head') face.writeUInt16BE(unitsPerEm, offset + 18);
+    if (tag === 'hhea') {
+      face.writeInt16BE(ascender, offset + 4);
+      face.writeInt16BE(descender, offset + 6);
+    }
+  }
+  return face;
+}
+
+// The site as built, and under a first folder the same site with one file
+// changed: /without-pack/ has no quil.dat, /slow/ sends quil.wasm slowly,
+// /flaky/ breaks requests for quil.wasm off until /flaky/mend is asked for,
+// /corrupt-wasm/ sends a quil.wasm that is not one, /extreme-face/ a title
+// face with extreme metrics and /tall-face/ one whose lines are far taller
+// than its em.
+const kVariants = {
+  'without-pack': {'/quil.dat': 'missing'},
+  'slow': {'/quil.wasm': 'slow'},
+  'flaky': {'/quil.wasm': 'break'},
+  'corrupt-wasm': {'/quil.wasm': Buffer.from('\0asm not a program')},
+  'extreme-face': {'/title-face.ttf': faceWith(1, 32767, -32768)},
+  'tall-face': {'/title-face.ttf': faceWith(2048, 32767, -32768)},
+};
+let mended = false;
 function serve() {
   const server = createServer((request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const withoutPack = path.startsWith('/without-pack/');
-    if (withoutPack) path = path.slice('/without-pack'.length);
+    const variant = /^\/([a-z-]+)\//.exec(path);
+    const changes = (variant && kVariants[variant[1]]) || {};
+    if (variant && kVariants[variant[1]]) path = path.slice(variant[1].length + 1);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(site, path));
-    if (!file.startsWith(normalize(site)) || (withoutPack && path === '/quil.dat')) {
+    const change = changes[path];
+    if (!file.startsWith(normalize(site)) || change === 'missing') {
       response.writeHead(404).end();
       return;
     }
+    if (path === '/mend') mended = true;
+    if (change === 'break' && !mended) {
+      request.socket.destroy();
+      return;
+    }
+    let body;
     try {
-      const body = readFileSync(file);
-      response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
-      response.end(body);
+      body = Buffer.isBuffer(change) ? change : readFileSync(file);
     } catch {
       response.writeHead(404).end();
+      return;
     }
+    response.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+                             'Content-Length': body.length});
+    if (change !== 'slow') {
+      response.end(body);
+      return;
+    }
+    // A tenth of the file every 300 ms.
+    const step = Math.ceil(body.length / 10);
+    let at = 0;
+    const timer = setInterval(() => {
+      response.write(body.subarray(at, at + step));
+      at += step;
+      if (at >= body.length) {
+        clearInterval(timer);
+        response.end();
+      }
+    }, 300);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -147,36 +206,50 @@ async function compareRun(browser, base, args, query) {
   return actual;
 }
 
-// Colours in the shown picture (full screen or window), sampled.
+// Colours in the shown picture (full screen or window), sampled: how many
+// there are, and the samples.
 async function pictureColours(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('quil-screen');
     const canvas = document.getElementById(screen.hidden ? 'quil-picture' : 'quil-screen-picture');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const colours = new Set();
-    for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return {count: colours.size, fullScreen: !screen.hidden};
+    const samples = [];
+    for (let i = 0; i < data.length; i += 4 * 7) samples.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return {count: new Set(samples).size, fullScreen: !screen.hidden, samples};
   });
 }
 
-// The full-screen canvas's size and the box around its pixels that are not
-// black.
+// The share of samples in which two pictures differ.
+function changed(before, after) {
+  if (before.samples.length !== after.samples.length) return 1;
+  return before.samples.filter((colour, i) => colour !== after.samples[i]).length / before.samples.length;
+}
+// The tunnel after the title: most of the picture changes.
+const kTunnelChange = 0.5;
+
+// The full-screen layer's size in device pixels and the box around the
+// picture's pixels that are not black, in the layer's device pixels (the
+// canvas holds the picture, placed and sized by its style).
 async function pictureBounds(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('quil-screen-picture');
-    const {width, height} = canvas;
-    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    let left = width, top = height, right = 0, bottom = 0;
-    for (let y = 0; y < height; ++y)
-      for (let x = 0; x < width; ++x) {
-        const i = (y * width + x) * 4;
+    const ratio = window.devicePixelRatio || 1;
+    const place = canvas.getBoundingClientRect();
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let left = canvas.width, top = canvas.height, right = 0, bottom = 0;
+    for (let y = 0; y < canvas.height; ++y)
+      for (let x = 0; x < canvas.width; ++x) {
+        const i = (y * canvas.width + x) * 4;
         if (!(data[i] | data[i + 1] | data[i + 2])) continue;
         left = Math.min(left, x);
         top = Math.min(top, y);
         right = Math.max(right, x + 1);
         bottom = Math.max(bottom, y + 1);
       }
-    return {width, height, left, top, right, bottom};
+    const across = (x) => Math.round((place.left + x * place.width / canvas.width) * ratio);
+    const down = (y) => Math.round((place.top + y * place.height / canvas.height) * ratio);
+    return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio),
+            left: across(left), top: down(top), right: across(right), bottom: down(bottom)};
   });
 }
 
@@ -191,6 +264,165 @@ function checkPictureIn(bounds, screenWidth, screenHeight, x, y, width, height, 
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const fullScreenShown = (page, timeout = 20000) =>
+  page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout});
+
+// The title plays, then Space shows the tunnel.
+async function checkPlays(page, what) {
+  await fullScreenShown(page);
+  await sleep(1000);
+  const title = await pictureColours(page);
+  await page.keyboard.press('Space');
+  await sleep(1500);
+  const tunnel = await pictureColours(page);
+  check(title.count > 8 && changed(title, tunnel) > kTunnelChange,
+        `${what}: the title (${title.count} colours) and the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % changed) play`);
+}
+
+// The page's own error text and whether it offers to try again.
+const errorShown = (page) => page.evaluate(() => {
+  const error = document.getElementById('quil-error');
+  return {text: error.hidden ? '' : error.textContent, retry: !document.getElementById('quil-retry').hidden};
+});
+
+// While the files load the page says what it is and how much has come; a
+// fetch that breaks is named, and trying again plays.
+async function firstVisits(browser, base) {
+  const slow = await browser.newPage();
+  await slow.setViewport({width: 1024, height: 768});
+  await slow.goto(`${base}/slow/`);
+  await sleep(1200);
+  await slow.screenshot({path: join(artefacts, 'loading.png')});
+  const loading = await slow.evaluate(() => ({
+    shown: !document.getElementById('quil-loading').hidden,
+    about: document.querySelector('#quil-loading p').textContent,
+    text: document.getElementById('quil-progress-text').textContent,
+    value: document.getElementById('quil-progress').value,
+    max: document.getElementById('quil-progress').max,
+  }));
+  check(loading.shown && /Space/.test(loading.about) && /^Loading: \d+ KB of \d+ KB$/.test(loading.text) &&
+        loading.value > 0 && loading.value < loading.max,
+        `a slow first visit shows what it is and "${loading.text}" (${loading.value} of ${loading.max})`);
+  await fullScreenShown(slow);
+  check(await slow.$eval('#quil-loading', (element) => element.hidden), 'the progress goes when the program starts');
+  await slow.close();
+
+  const flaky = await browser.newPage();
+  await flaky.setViewport({width: 1024, height: 768});
+  await flaky.goto(`${base}/flaky/`);
+  await flaky.waitForSelector('#quil-error', {visible: true, timeout: 20000});
+  const broken = await errorShown(flaky);
+  await flaky.screenshot({path: join(artefacts, 'fetch-error.png')});
+  check(broken.text.startsWith('quil.wasm could not be loaded: the network failed') && broken.retry,
+        `a broken fetch is named, with a way to try again: "${broken.text}"`);
+  await fetch(`${base}/flaky/mend`);
+  await flaky.click('#quil-retry');
+  await checkPlays(flaky, 'trying again');
+  await flaky.close();
+}
+
+// What stops the program before it starts is named in the page, and in the
+// test mode in its title too.
+async function pageErrors(browser, base) {
+  const cases = [
+    ['corrupt-wasm/', /^quil\.wasm is not a program this browser can run/],
+    ['extreme-face/', /^title-face\.ttf/],
+    ['tall-face/', /^title-face\.ttf: its ascender, descender and line gap \(32767, -32768, 87\) are out of range$/],
+    ['?test&bogus=x', /^test mode: unknown word: bogus$/],
+    ['?test&seed=1&fps=fast', /^test mode: bad fps: fast$/],
+  ];
+  for (const [path, expected] of cases) {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${base}/${path}`);
+    await page.waitForSelector('#quil-error', {visible: true, timeout: 20000});
+    const shown = await errorShown(page);
+    const title = await page.title();
+    const testMode = path.startsWith('?test');
+    check(expected.test(shown.text) && (!testMode || title === shown.text) &&
+          !errors.some((message) => /Aborted/.test(message)),
+          `${path}: the page says "${shown.text}"${testMode ? `, titled "${title}"` : ''}`);
+    await page.close();
+  }
+}
+
+// On a phone: a tap starts, a long press goes back to the window.
+async function touch(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true},
+                      userAgent: KnownDevices['iPhone 13'].userAgent});
+  await page.goto(`${base}/`);
+  await fullScreenShown(page);
+  await sleep(1000);
+  const title = await pictureColours(page);
+  await page.touchscreen.tap(195, 422);
+  await sleep(1500);
+  const tunnel = await pictureColours(page);
+  await page.screenshot({path: join(artefacts, 'touch-tunnel.png')});
+  check(title.count > 8 && changed(title, tunnel) > kTunnelChange,
+        `a tap starts: the title (${title.count} colours), then the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % changed)`);
+  await page.touchscreen.touchStart(195, 422);
+  await sleep(900);
+  await page.touchscreen.touchEnd();
+  const windowShown = await page.waitForFunction(
+      () => document.getElementById('quil-screen').hidden && !document.getElementById('quil-window').hidden,
+      {timeout: 5000}).then(() => true, () => false);
+  await page.screenshot({path: join(artefacts, 'touch-window.png')});
+  check(windowShown, 'a long press goes back to the window');
+  await page.close();
+}
+
+// The site folder under /demo/ of another server (Python's) plays, and the
+// build's own files are not there.
+async function subPath(browser) {
+  const parent = mkdtempSync(join(tmpdir(), 'quil-demo-'));
+  symlinkSync(site, join(parent, 'demo'));
+  const python = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'],
+                       {cwd: parent, stdio: ['ignore', 'pipe', 'ignore']});
+  try {
+    const port = await new Promise((resolve, reject) => {
+      python.stdout.on('data', (data) => {
+        const match = /port (\d+)/.exec(String(data));
+        if (match) resolve(match[1]);
+      });
+      python.on('exit', () => reject(new Error('python3 -m http.server ended')));
+    });
+    const page = await browser.newPage();
+    await page.setViewport({width: 1024, height: 768});
+    await page.goto(`http://127.0.0.1:${port}/demo/`);
+    await checkPlays(page, 'under /demo/ of another server');
+    const statuses = await page.evaluate(async () => Promise.all(
+        ['CMakeCache.txt', 'Makefile', 'quil.wasm'].map((name) => fetch(name).then((response) =>
+            `${name} ${response.status} ${response.headers.get('Content-Type')}`))));
+    check(statuses[0].startsWith('CMakeCache.txt 404') && statuses[1].startsWith('Makefile 404') &&
+          statuses[2] === 'quil.wasm 200 application/wasm', `the site alone: ${statuses.join(', ')}`);
+    await page.close();
+  } finally {
+    python.kill();
+    rmSync(parent, {recursive: true, force: true});
+  }
+}
+
+// Once visited, the page plays again with the network off.
+async function offline(browser, base) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768});
+  await page.goto(`${base}/`);
+  await fullScreenShown(page);
+  const cached = await page.waitForFunction(async () => {
+    const names = (await caches.keys()).filter((name) => name.startsWith('quil-'));
+    if (names.length !== 1 || !navigator.serviceWorker.controller) return false;
+    return (await (await caches.open(names[0])).keys()).length;
+  }, {timeout: 20000}).then((handle) => handle.jsonValue(), () => 0);
+  check(cached > 10, `the service worker keeps the site's ${cached} files`);
+  await page.setOfflineMode(true);
+  await page.reload();
+  await checkPlays(page, 'offline, a second visit');
+  await page.setOfflineMode(false);
+  await page.close();
+}
 
 // What the menu bar shows: the titles lit (open or not) and the popups shown,
 // by number, and whether the program still runs (its window is shown).
@@ -300,6 +532,21 @@ const browser = await puppeteer.launch({
          '--disable-gpu', '--disable-background-networking', '--disable-component-update',
          '--disable-sync', '--no-first-run', '--window-size=1024,768'],
 });
+// Chromium now and then refuses a new tab ("Session with given id not
+// found", seen late in this run, after pages that entered its full screen);
+// the next try opens it.
+const openTab = browser.newPage.bind(browser);
+browser.newPage = async () => {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await openTab();
+    } catch (error) {
+      if (attempt === 3 || !/Session with given id not found/.test(error.message)) throw error;
+      console.log(`     a new tab failed (${error.message}), trying again`);
+      await sleep(500);
+    }
+  }
+};
 
 try {
   // Frame by frame as quil-render: the whole programme, and with LOOP the
@@ -326,7 +573,8 @@ try {
   await sleep(1500);
   await page.screenshot({path: join(artefacts, 'tunnel.png')});
   const tunnel = await pictureColours(page);
-  check(tunnel.count > 2 * title.count, `Space shows the tunnel (${tunnel.count} colours)`);
+  check(changed(title, tunnel) > kTunnelChange,
+        `Space shows the tunnel (${(100 * changed(title, tunnel)).toFixed(0)} % of the picture changed)`);
 
   // P then F4 returns to the window; F9 there opens Options.
   await page.keyboard.press('KeyP');
@@ -373,6 +621,12 @@ try {
   await sleep(1000);
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
+
+  await firstVisits(browser, base);
+  await pageErrors(browser, base);
+  await touch(browser, base);
+  await subPath(browser);
+  await offline(browser, base);
 
   // On a page of 1024 rows the desktop's pixels are 2 CSS pixels, as on a
   // screen of 1024 rows; the window stands in the middle, its boxes over it.
@@ -464,7 +718,17 @@ try {
   rmSync(profile, {recursive: true, force: true});
 }
 
-for (const file of ['quil.wasm', 'quil.js', 'index.html', 'quil_page.js', 'quil.css',
-                    'LiberationSerif-Regular.ttf'])
-  console.log(`     ${file}: ${statSync(join(site, file)).size} bytes`);
+// What a first visit loads, raw and compressed.
+let raw = 0;
+let compressed = 0;
+for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
+                    'quil_touch.js', 'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+                    'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
+  const bytes = readFileSync(join(site, file));
+  const gzipped = gzipSync(bytes, {level: 9}).length;
+  raw += bytes.length;
+  compressed += gzipped;
+  console.log(`     ${file}: ${bytes.length} bytes, ${gzipped} gzip`);
+}
+console.log(`     a first visit: ${raw} bytes, ${compressed} gzip`);
 process.exit(failures ? 1 : 0);

@@ -9,10 +9,6 @@ QImage IconDesign() {
     return QImage(FindIconResource(IDR_MAINFRAME)->image).convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage DrawIcon(const QImage& design, int size) {
-    return design.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
 bool WriteIconTheme(const QString& folder, const QString& name) {
     const QImage design = IconDesign();
     for (const int size : kIconSizes) {

@@ -29,13 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFailure = 2;
-constexpr char kUsage[] =
-    "usage: quil-pack create OUT.dat --root DIR FILE... | list PACK | extract PACK DIR";
 constexpr char kHelp[] =
     "usage: quil-pack create OUT.dat --root DIR FILE...\n"
     "       quil-pack list PACK\n"
     "       quil-pack extract PACK DIR\n"
-    "       quil-pack --help | --version\n"
+    "       quil-pack -h | --help | --version\n"
+    "\n"
+    "-h, --help  prints this help and exits\n"
+    "--version   prints the version and exits\n"
+    "--root DIR  (create) the folder the FILEs lie under\n"
     "\n"
     "create   packs the files under DIR into OUT.dat, each named by its path below\n"
     "         DIR in capitals with backslashes (DAT/font8.bmp becomes DAT\\FONT8.BMP);\n"
@@ -43,12 +45,24 @@ constexpr char kHelp[] =
     "list     shows each entry's name, storage method, unpacked and stored size\n"
     "extract  writes every entry below DIR, or nothing when one cannot be written\n"
     "\n"
-    "Exit status: 0 on success, 2 after a one-line error.\n";
+    "Exit status: 0 on success, 2 after a one-line error (a wrong command line\n"
+    "adds a line pointing here).\n";
 
-// Raised by the commands' steps; the message becomes the one error line.
+// Raised by the commands' steps; the message becomes the one error line,
+// followed by a hint at --help when the command line was wrong.
 struct CommandError {
     std::string message;
+    bool usage = false;
 };
+
+CommandError UsageError(std::string message) { return {std::move(message), true}; }
+
+// A command's arguments past its name: too few, or one too many.
+void CheckCount(const std::vector<std::string>& arguments, std::size_t count, const char* missing) {
+    if (arguments.size() < count) throw UsageError(arguments[0] + ": missing " + missing);
+    if (arguments.size() > count)
+        throw UsageError(arguments[0] + ": unexpected argument '" + arguments[count] + "'");
+}
 
 // Entry names are bytes from the pack: control characters (and the C1
 // controls as UTF-8 writes them) are shown as \xHH, so that a name can
@@ -143,7 +157,14 @@ void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
 }
 
 void Create(const std::vector<std::string>& arguments) {
-    if (arguments.size() < 5 || arguments[2] != "--root") throw CommandError{kUsage};
+    if (arguments.size() < 2) throw UsageError("create: missing OUT.dat");
+    if (arguments.size() < 3 || arguments[2] != "--root") {
+        if (arguments.size() >= 3 && arguments[2].starts_with("-"))
+            throw UsageError("unrecognized option '" + arguments[2] + "'");
+        throw UsageError("create: missing --root DIR");
+    }
+    if (arguments.size() < 4) throw UsageError("option '--root' requires an argument");
+    if (arguments.size() < 5) throw UsageError("create: missing FILE");
     std::error_code error;
     if (!fs::is_directory(arguments[3], error))
         throw CommandError{arguments[3] + " is not a directory"};
@@ -184,7 +205,7 @@ CommandError Damaged(const PackArchive& archive, int index) {
 }
 
 void List(const std::vector<std::string>& arguments, std::ostream& out) {
-    if (arguments.size() != 2) throw CommandError{kUsage};
+    CheckCount(arguments, 2, "PACK");
     PackArchive archive;
     OpenPack(archive, arguments[1]);
     // Every entry is unpacked (and its bytes dropped), so that a damaged one
@@ -224,7 +245,7 @@ std::optional<ExtractTarget::Path> EntryPath(const std::string& name) {
 }
 
 void Extract(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 3) throw CommandError{kUsage};
+    CheckCount(arguments, arguments.size() < 2 ? 2 : 3, arguments.size() < 2 ? "PACK" : "DIR");
     PackArchive archive;
     OpenPack(archive, arguments[1]);
     std::vector<ExtractTarget::Path> paths;
@@ -260,22 +281,35 @@ void Extract(const std::vector<std::string>& arguments) {
 int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
     try {
+        // --help and --version are answered wherever they stand.
+        for (const std::string& argument : arguments) {
+            if (argument == "-h" || argument == "--help") {
+                out << kHelp;
+                return 0;
+            }
+            if (argument == "--version") {
+                out << "quil-pack " << QUIL_VERSION << '\n';
+                return 0;
+            }
+        }
         const std::string command = arguments.empty() ? std::string() : arguments[0];
-        if (command == "--help" && arguments.size() == 1)
-            out << kHelp;
-        else if (command == "--version" && arguments.size() == 1)
-            out << "quil-pack " << QUIL_VERSION << '\n';
-        else if (command == "create")
+        if (command == "create")
             Create(arguments);
         else if (command == "list")
             List(arguments, out);
         else if (command == "extract")
             Extract(arguments);
+        else if (command.empty())
+            throw UsageError("missing command: create, list or extract");
+        else if (command.starts_with("-"))
+            throw UsageError(command.size() == 2 ? "invalid option -- '" + command.substr(1) + "'"
+                                                 : "unrecognized option '" + command + "'");
         else
-            throw CommandError{kUsage};
+            throw UsageError("unknown command '" + command + "': create, list or extract");
         return 0;
     } catch (const CommandError& error) {
         err << "quil-pack: " << error.message << '\n';
+        if (error.usage) err << "Try 'quil-pack --help' for more information.\n";
     } catch (const std::bad_alloc&) {
         err << "quil-pack: out of memory\n";
     }

@@ -23,12 +23,19 @@ namespace {
 // compresses, a few per cent larger than the default.
 constexpr int kPngQuality = 85;
 
+// PNG frames state their pixel shape in pHYs: 96 dots an inch down, and
+// across as many more as the pixel is narrower.
+constexpr int kPngDotsPerMeterDown = 3780;
+
 // The frames numbered from 0 into the names of the pattern, as 8-bit
 // palette PNGs with the frame's own palette; each file appears whole.
 class PngFrameWriter : public FrameWriter {
 public:
-    PngFrameWriter(FrameNamePattern names, int scaleX, int scaleY)
-        : m_names(std::move(names)), m_scaleX(scaleX), m_scaleY(scaleY) {}
+    PngFrameWriter(FrameNamePattern names, const RenderOptions& options)
+        : m_names(std::move(names)),
+          m_scaleX(options.ScaleX()),
+          m_scaleY(options.ScaleY()),
+          m_sampleAspect(options.SampleAspect()) {}
 
     bool Write(const CapturedFrame& frame) override {
         QByteArray bytes;
@@ -36,7 +43,11 @@ public:
         buffer.open(QIODevice::WriteOnly);
         OutputFile file;
         if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
-        if (!IndexedImage(frame, m_scaleX, m_scaleY).save(&buffer, "PNG", kPngQuality)) {
+        QImage image = IndexedImage(frame, m_scaleX, m_scaleY);
+        const auto [aspectX, aspectY] = m_sampleAspect;
+        image.setDotsPerMeterX(kPngDotsPerMeterDown * aspectY / aspectX);
+        image.setDotsPerMeterY(kPngDotsPerMeterDown);
+        if (!image.save(&buffer, "PNG", kPngQuality)) {
             file.SetReason("the picture could not be coded");
             return Fail(file);
         }
@@ -64,7 +75,8 @@ private:
     FrameNamePattern m_names;
     int m_scaleX;
     int m_scaleY;
-    int m_count = 0;  // the frames written whole
+    std::pair<int, int> m_sampleAspect;  // an output pixel's width to height
+    int m_count = 0;                     // the frames written whole
     std::string m_error;
 };
 
@@ -115,13 +127,15 @@ YCbCr ToYCbCr(int r, int g, int b) {
 }
 
 // The stream header of a Y4M video of the options' frames: progressive,
-// full-resolution colour, the output pixel's shape as the sample aspect.
+// full-resolution colour in studio range, the output pixel's shape as the
+// sample aspect.
 std::string Y4mHeader(const RenderOptions& options) {
     const auto [aspectX, aspectY] = options.SampleAspect();
     return "YUV4MPEG2 W" + std::to_string(kFrameWidth * options.ScaleX()) + " H" +
            std::to_string(kFrameHeight * options.ScaleY()) + " F" +
            std::to_string(options.fps.numerator) + ":" + std::to_string(options.fps.denominator) +
-           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) + " C444\n";
+           " Ip A" + std::to_string(aspectX) + ":" + std::to_string(aspectY) +
+           " C444 XCOLORRANGE=LIMITED\n";
 }
 
 class Y4mFrameWriter : public StreamFrameWriter {
@@ -176,8 +190,7 @@ std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::
                 return nullptr;
             }
             ::close(descriptor);
-            return std::make_unique<PngFrameWriter>(options.pngNames, options.ScaleX(),
-                                                    options.ScaleY());
+            return std::make_unique<PngFrameWriter>(options.pngNames, options);
         }
         case FrameFormat::Y4m: {
             auto writer = std::make_unique<Y4mFrameWriter>(options);

@@ -62,6 +62,10 @@ std::int64_t OutputFile::Seek(std::int64_t offset, int whence) {
     return position;
 }
 
+std::int64_t OutputFile::ReadAt(std::int64_t offset, void* bytes, std::size_t count) const {
+    return ::pread(Descriptor(), bytes, count, off_t(offset));
+}
+
 std::int64_t OutputFile::Size() const {
     struct stat status;
     return ::fstat(Descriptor(), &status) == 0 ? std::int64_t(status.st_size) : -1;

@@ -30,6 +30,9 @@ public:
     // pipe), and the position after lseek; negative on failure.
     bool Seekable() const { return m_bSeekable; }
     std::int64_t Seek(std::int64_t offset, int whence);
+    // Reads up to count bytes at offset without moving the position; the
+    // bytes read, 0 at the end, negative on failure.
+    std::int64_t ReadAt(std::int64_t offset, void* bytes, std::size_t count) const;
     // The output's size in bytes, or a negative number.
     std::int64_t Size() const;
     // Closes the file and gives it its name; false when the last bytes did

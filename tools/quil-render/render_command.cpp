@@ -11,7 +11,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::string error;
     const auto options = ParseRenderOptions(args, &error);
     if (!options) {
-        err << "quil-render: " << error << " (" << kRenderUsage << ")\n";
+        err << "quil-render: " << error << "\nTry 'quil-render --help' for more information.\n";
         return 2;
     }
     if (options->request == RenderRequest::Help) {

@@ -10,11 +10,6 @@
 #include "tools/headless-run/captured_frame.h"
 #include "tools/quil-render/video_quality.h"
 
-const char* const kRenderUsage =
-    "usage: quil-render [--seed N] [--fps F] [--key MS:NAME]... [--option NAME]... "
-    "[--frames N] [--scale K] [--aspect square|4:3] "
-    "--out FILE.mkv|FILE.mp4|FILE.webm|FILE.y4m|FILE.raw|NAME%05d.png|- [--format y4m|raw]";
-
 namespace {
 
 // Largest enlargement: a 320 x 200 frame is at most 16000 pixels wide, also
@@ -121,7 +116,7 @@ std::optional<FrameNamePattern> ParsePngPattern(const std::string& text) {
 // The renderer's options; value names as the usage line has them.
 struct OptionSet {
     QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
-    QCommandLineOption version{{"v", "version"}, "Show the version and exit."};
+    QCommandLineOption version{"version", "Show the version and exit."};
     QCommandLineOption seed{"seed", "Seed the random generator after start-up (default 1).", "N"};
     QCommandLineOption fps{
         "fps", "Frames a second, from 1 to 1000 (default 62.5: every frame one 16 ms tick).", "F"};
@@ -187,13 +182,17 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     };
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return fail("unknown option: " + std::string(unknown.first().size() == 1 ? "-" : "--") +
-                        unknown.first().toStdString());
+        // Worded as getopt words them.
+        if (!unknown.isEmpty()) {
+            const std::string name = unknown.first().toStdString();
+            return fail(name.size() == 1 ? "invalid option -- '" + name + "'"
+                                         : "unrecognized option '--" + name + "'");
+        }
         return fail(parser.errorText().toStdString());
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail("unexpected argument: " + parser.positionalArguments().first().toStdString());
+        return fail("unexpected argument '" + parser.positionalArguments().first().toStdString() +
+                    "'");
 
     RenderOptions options;
     if (parser.isSet(set.help)) {
@@ -305,5 +304,11 @@ std::string RenderHelpText() {
     const OptionSet set;
     QCommandLineParser parser;
     set.AddTo(parser);
-    return parser.helpText().toStdString();
+    // Qt names the program by the path it was started with; the usage names
+    // it as the user types it.
+    std::string text = parser.helpText().toStdString();
+    const std::size_t options = text.find(" [options]");
+    if (text.starts_with("Usage: ") && options != std::string::npos)
+        text.replace(0, options, "Usage: quil-render");
+    return text;
 }

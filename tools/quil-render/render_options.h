@@ -57,6 +57,3 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 
 // The usage with every option described, for --help.
 std::string RenderHelpText();
-
-// One line of usage.
-extern const char* const kRenderUsage;

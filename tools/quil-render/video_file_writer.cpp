@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <thread>
 #include <utility>
@@ -27,6 +28,9 @@ namespace {
 // video of those sizes.
 constexpr int kLargestStandardHeight = 576;
 
+// Video sites ask for a key frame at least every two seconds.
+constexpr int kKeyFrameSeconds = 2;
+
 // More encoder threads than this gain little on frames of this size.
 constexpr unsigned kMaxThreads = 8;
 
@@ -36,6 +40,8 @@ struct VideoKind {
     const char* encoder;
     AVPixelFormat pixels;
     std::vector<std::pair<const char*, std::string>> settings;
+    // The container's own settings.
+    std::vector<std::pair<const char*, const char*>> containerSettings;
 };
 
 VideoKind KindOf(FrameFormat format) {
@@ -44,7 +50,10 @@ VideoKind KindOf(FrameFormat format) {
             return {"mp4",
                     "libx264",
                     AV_PIX_FMT_YUV420P,
-                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}}};
+                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
+                    // The index before the frames, so that playing starts
+                    // before the whole file has arrived.
+                    {{"movflags", "+faststart"}}};
         case FrameFormat::Webm:
             // libvpx's real-time speed 6 codes these flat, low-resolution
             // pictures about three times faster than its good-quality speed
@@ -58,11 +67,12 @@ VideoKind KindOf(FrameFormat format) {
                      {"deadline", "realtime"},
                      {"cpu-used", "6"},
                      {"row-mt", "1"},
-                     {"tile-columns", "1"}}};
+                     {"tile-columns", "1"}},
+                    {}};
         default:
             // The picture's own RGB, in the byte order of a 32-bit Qt colour.
             // Golomb-Rice coding is the fastest of FFV1's coders.
-            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}};
+            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}};
     }
 }
 
@@ -81,6 +91,64 @@ std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
     if (whence & AVSEEK_SIZE) return output->Size();
     const std::int64_t position = output->Seek(offset, whence & ~AVSEEK_FORCE);
     return position >= 0 ? position : AVERROR(errno);
+}
+
+// What the container reads back of its output: MP4 moves its index before
+// the frames once they are written, through an output of its own opening.
+struct OutputReadBack {
+    OutputFile* output;
+    std::int64_t position = 0;
+};
+
+int ReadFromOutput(void* opaque, std::uint8_t* bytes, int count) {
+    auto* back = static_cast<OutputReadBack*>(opaque);
+    const std::int64_t read = back->output->ReadAt(back->position, bytes, std::size_t(count));
+    if (read < 0) return AVERROR(errno);
+    if (read == 0) return AVERROR_EOF;
+    back->position += read;
+    return int(read);
+}
+
+std::int64_t SeekInReadBack(void* opaque, std::int64_t offset, int whence) {
+    auto* back = static_cast<OutputReadBack*>(opaque);
+    const std::int64_t size = back->output->Size();
+    if (whence & AVSEEK_SIZE) return size;
+    switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET:
+            back->position = offset;
+            break;
+        case SEEK_CUR:
+            back->position += offset;
+            break;
+        case SEEK_END:
+            back->position = size + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
+    }
+    return back->position;
+}
+
+// The container's request to open a file: only the output, for reading.
+int OpenReadBack(AVFormatContext* format, AVIOContext** io, const char*, int flags,
+                 AVDictionary**) {
+    if (flags & AVIO_FLAG_WRITE) return AVERROR(EPERM);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    if (buffer == nullptr) return AVERROR(ENOMEM);
+    auto* back = new OutputReadBack{static_cast<OutputFile*>(format->opaque)};
+    *io = avio_alloc_context(buffer, kIoBufferBytes, 0, back, ReadFromOutput, nullptr,
+                             SeekInReadBack);
+    if (*io != nullptr) return 0;
+    delete back;
+    av_free(buffer);
+    return AVERROR(ENOMEM);
+}
+
+int CloseReadBack(AVFormatContext*, AVIOContext* io) {
+    delete static_cast<OutputReadBack*>(io->opaque);
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    return 0;
 }
 
 void FreeFormat(AVFormatContext** context) {
@@ -134,7 +202,13 @@ public:
             m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
             opened = false;
         }
-        if (!opened || !AttachOutput() || !Check(avformat_write_header(m_format, nullptr))) {
+        AVDictionary* containerSettings = nullptr;
+        for (const auto& [name, value] : kind.containerSettings)
+            av_dict_set(&containerSettings, name, value, 0);
+        const bool started =
+            opened && AttachOutput() && Check(avformat_write_header(m_format, &containerSettings));
+        av_dict_free(&containerSettings);
+        if (!started) {
             *error = "cannot write " + m_output.Error();
             Abandon();
             return false;
@@ -195,6 +269,9 @@ private:
             return Check(AVERROR(ENOMEM));
         }
         m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        m_format->opaque = &m_output;
+        m_format->io_open = OpenReadBack;
+        m_format->io_close2 = CloseReadBack;
         return true;
     }
 
@@ -229,8 +306,11 @@ private:
             m_encoder->level = 3;
             m_encoder->slices = 16;
             m_encoder->thread_type = FF_THREAD_SLICE;
-        } else if (!SetUpConversion()) {
-            return false;
+        } else {
+            if (!SetUpConversion()) return false;
+            m_encoder->gop_size = std::max(
+                1, int(std::lround(double(kKeyFrameSeconds) * double(options.fps.numerator) /
+                                   double(options.fps.denominator))));
         }
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

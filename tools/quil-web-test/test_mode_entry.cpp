@@ -17,6 +17,7 @@ int RunTestMode(const std::vector<std::string>& words) {
     std::string error;
     const auto options = ParseTestRunOptions(words, &error);
     if (!options) {
+        page::ShowStartError("test mode: " + error);
         page::FinishRun("test mode: " + error, 0, 0);
         return 2;
     }

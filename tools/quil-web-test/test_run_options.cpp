@@ -3,10 +3,14 @@
 std::optional<RunOptions> ParseTestRunOptions(const std::vector<std::string>& words,
                                               std::string* error) {
     RunOptions options;
+    // The words are the page query's names with "--" before them.
+    const auto nameOf = [](const std::string& word) {
+        return word.starts_with("--") ? word.substr(2) : word;
+    };
     for (std::size_t i = 0; i < words.size(); i += 2) {
         const std::string& word = words[i];
         if (i + 1 == words.size()) {
-            *error = word + " needs a value";
+            *error = nameOf(word) + " needs a value";
             return std::nullopt;
         }
         const std::string& value = words[i + 1];
@@ -32,11 +36,11 @@ std::optional<RunOptions> ParseTestRunOptions(const std::vector<std::string>& wo
             if (n) options.frames = int(*n);
             good = n.has_value();
         } else {
-            *error = "unknown word: " + word;
+            *error = "unknown word: " + nameOf(word);
             return std::nullopt;
         }
         if (!good) {
-            *error = "bad " + word.substr(2) + ": " + value;
+            *error = "bad " + nameOf(word) + ": " + value;
             return std::nullopt;
         }
     }

@@ -24,12 +24,13 @@ bool ReplacingFile::Create(int folder) {
     m_folder = folder;
     // The program's name, the process id and a counter give a hidden name no
     // other run uses at the same time; O_EXCL refuses anything already
-    // there, links included.
+    // there, links included. It is open for reading too: a writer may read
+    // back what it wrote (MP4 moving its index to the front).
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = std::string(".") + program_invocation_short_name + "-" +
                            std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        m_fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        m_fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         0666);
         if (m_fd >= 0) {
             m_temporary = std::move(name);

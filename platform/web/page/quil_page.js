@@ -276,58 +276,12 @@ const QuilPage = (() => {
 
   // ---- The picture ----
 
-  const source = document.createElement('canvas');
-  const prescaled = document.createElement('canvas');
-
-  function putSource(rgba, width, height) {
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
-    }
-    source.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
-  }
-
   // The full-screen canvas's size in device pixels.
   function screenPixels() {
     const ratio = window.devicePixelRatio || 1;
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio)};
   }
 
-  // Draws the source into the full-screen canvas where the program's scale
-  // puts it ({x, y, width, height, prescaleX, prescaleY} in device pixels):
-  // black around it, and unless the prescale is 0 (nearest) a whole-number
-  // nearest enlargement first, then a bilinear fit to the picture (Chrome's
-  // low smoothing quality; its high one is bicubic).
-  function drawScreen(scale) {
-    const canvas = byId('quil-screen-picture');
-    const {width, height} = screenPixels();
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      canvas.style.width = window.innerWidth + 'px';
-      canvas.style.height = window.innerHeight + 'px';
-    }
-    const context = canvas.getContext('2d');
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, width, height);
-    if (scale.prescaleX === 0) {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(source, scale.x, scale.y, scale.width, scale.height);
-      return;
-    }
-    const prescaledWidth = source.width * scale.prescaleX;
-    const prescaledHeight = source.height * scale.prescaleY;
-    if (prescaled.width !== prescaledWidth || prescaled.height !== prescaledHeight) {
-      prescaled.width = prescaledWidth;
-      prescaled.height = prescaledHeight;
-    }
-    const pre = prescaled.getContext('2d');
-    pre.imageSmoothingEnabled = false;
-    pre.drawImage(source, 0, 0, prescaledWidth, prescaledHeight);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';
-    context.drawImage(prescaled, scale.x, scale.y, scale.width, scale.height);
-  }
   // The program answers by showing its page again, scaled to the new size.
   window.addEventListener('resize', () => {
     if (inDisplayMode && !events.some((event) => event[0] === kEventScreenResized))
@@ -545,34 +499,9 @@ const QuilPage = (() => {
     return `${pixelSize}px "${face}"`;
   }
 
-  // The vertical metrics of the face served beside the page, from its own
-  // tables (head, hhea), rounded to whole pixels as the desktop's font
-  // engine rounds them; the canvas reports no line gap.
-  const servedFace = 'Times New Roman';
-  let servedMetrics = null;
-  function readFaceTables(font) {
-    const view = new DataView(font);
-    const tables = new Map();
-    for (let i = 0, count = view.getUint16(4); i < count; ++i) {
-      const entry = 12 + 16 * i;
-      const tag = String.fromCharCode(...new Uint8Array(font, entry, 4));
-      tables.set(tag, view.getUint32(entry + 8));
-    }
-    if (!tables.has('head') || !tables.has('hhea')) return null;
-    return {unitsPerEm: view.getUint16(tables.get('head') + 18),
-            ascender: view.getInt16(tables.get('hhea') + 4),
-            descender: view.getInt16(tables.get('hhea') + 6),
-            lineGap: view.getInt16(tables.get('hhea') + 8)};
-  }
-
+  // Metrics of a face as the canvas reports them; the program takes the
+  // title face's from the face's own tables.
   function fontMetrics(face, pixelSize) {
-    if (face === servedFace && servedMetrics) {
-      const scaled = (units) => Math.round(units * pixelSize / servedMetrics.unitsPerEm);
-      const ascent = scaled(servedMetrics.ascender);
-      const descent = scaled(-servedMetrics.descender);
-      const height = scaled(servedMetrics.ascender - servedMetrics.descender + servedMetrics.lineGap);
-      return {ascent, descent, leading: height - ascent - descent};
-    }
     const context = textContext();
     context.font = fontOf(face, pixelSize);
     const metrics = context.measureText('');
@@ -665,45 +594,8 @@ const QuilPage = (() => {
     document.title = summary;
   }
 
-  // The test mode's arguments, in the exporter's command-line words.
-  function testArguments() {
-    if (!testMode) return [];
-    const args = ['--test'];
-    for (const name of ['seed', 'fps', 'frames'])
-      if (query.has(name)) args.push('--' + name, query.get(name));
-    for (const key of query.getAll('key')) args.push('--key', key);
-    for (const option of query.getAll('option')) args.push('--option', option);
-    return args;
-  }
-
-  // ---- Start-up: the pack and the title font first, then the program ----
-
-  async function start() {
-    const pack = await fetch('quil.dat')
-                     .then((response) => (response.ok ? response.arrayBuffer() : null))
-                     .catch(() => null);
-    await document.fonts.load(`90px "${servedFace}"`).catch(() => {});
-    servedMetrics = await fetch('LiberationSerif-Regular.ttf')
-                        .then((response) => (response.ok ? response.arrayBuffer() : null))
-                        .then((font) => (font ? readFaceTables(font) : null))
-                        .catch(() => null);
-    window.Module = {
-      arguments: testArguments(),
-      // The emulated system's words and the full-screen filter, as QUIL_SYSTEM
-      // and QUIL_SCALE give them on the desktop.
-      preRun: [() => {
-        if (pack) Module.FS.writeFile('/quil.dat', new Uint8Array(pack));
-        if (query.has('system')) Module.ENV.QUIL_SYSTEM = query.get('system');
-        if (query.has('scale')) Module.ENV.QUIL_SCALE = query.get('scale');
-      }],
-    };
-    const script = document.createElement('script');
-    script.src = 'quil.js';
-    document.body.append(script);
-  }
-
   return {
-    events, start,
+    events,
     addPopup, addMenuItem, showMenu, addToolButton,
     addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
     lockedKeys: () => lockedKeys,
@@ -746,11 +638,8 @@ const QuilPage = (() => {
       requestRealFullscreen();
     },
     screenPixels,
-    showDisplayPage: (rgba, width, height, scale) => {
-      putSource(rgba, width, height);
-      drawScreen(scale);
-    },
     leaveDisplayMode: () => {
+      QuilScreen.hide();
       inDisplayMode = false;
       wantFullscreen = false;
       byId('quil-screen').hidden = true;
@@ -766,8 +655,13 @@ const QuilPage = (() => {
     waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
+    // A press and release of the key with the page's code, for a gesture
+    // that stands for the key.
+    pressKey: (code) => {
+      const key = virtualKey(code);
+      events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
+    },
     recordFrame, finishRun,
   };
 })();
 
-QuilPage.start();

@@ -1,0 +1,17 @@
+# Run by CPack on the staged files of the Debian package: the programs (every
+# ELF file staged) are stripped as Debian strips them (dh_strip), of their
+# symbols, comments and notes.
+set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+file(GLOB_RECURSE files ${staged}/*)
+foreach(file IN LISTS files)
+  file(READ ${file} magic LIMIT 4 HEX)
+  if(NOT magic STREQUAL "7f454c46")
+    continue()
+  endif()
+  execute_process(COMMAND ${CPACK_QUIL_STRIP} --remove-section=.comment --remove-section=.note
+                          --strip-unneeded ${file}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot strip ${file}")
+  endif()
+endforeach()

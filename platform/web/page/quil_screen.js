@@ -1,0 +1,76 @@
+'use strict';
+// The full-screen picture. The program hands over each page it shows (its
+// 0xFFRRGGBB pixels in the program's memory) and where the picture goes;
+// the page draws the newest one once per animation frame, however many the
+// program showed in between: the pixels made RGBA in one pass into a canvas
+// of the page's size, a whole-number nearest enlargement of it into the
+// shown canvas, and the last step, bilinear to the picture's exact size
+// (none for the nearest filter, which the shown canvas takes pixelated),
+// left to the browser's compositor by the canvas's CSS size. The black
+// around the picture is the layer's own background.
+const QuilScreen = (() => {
+  const source = document.createElement('canvas');
+  const sourceContext = source.getContext('2d');
+  let image = null;  // source's ImageData, reused while the page's size stays
+  let pending = null;  // the newest page not drawn yet: {heap, pointer, width, height, scale}
+  let frameRequested = false;
+  let placed = '';  // the placement last given to the shown canvas
+
+  function place(canvas, scale, width, height) {
+    const nearest = scale.prescaleX === 0;
+    const canvasWidth = nearest ? width : width * scale.prescaleX;
+    const canvasHeight = nearest ? height : height * scale.prescaleY;
+    const ratio = window.devicePixelRatio || 1;
+    const placement = [scale.x, scale.y, scale.width, scale.height, canvasWidth, canvasHeight, ratio].join();
+    if (placement === placed) return;
+    placed = placement;
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
+    }
+    Object.assign(canvas.style, {
+      left: scale.x / ratio + 'px', top: scale.y / ratio + 'px',
+      width: scale.width / ratio + 'px', height: scale.height / ratio + 'px',
+      imageRendering: nearest ? 'pixelated' : 'auto',
+    });
+  }
+
+  function draw() {
+    frameRequested = false;
+    if (!pending) return;
+    const {heap, pointer, width, height, scale} = pending;
+    pending = null;
+    if (!image || image.width !== width || image.height !== height) {
+      source.width = width;
+      source.height = height;
+      image = new ImageData(width, height);
+    }
+    // 0xFFRRGGBB to RGBA bytes: red and blue change places.
+    const pixels = new Uint32Array(heap().buffer, pointer, width * height);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < pixels.length; ++i) {
+      const pixel = pixels[i];
+      out[i] = (pixel & 0xff00ff00) | ((pixel & 0xff) << 16) | ((pixel >>> 16) & 0xff);
+    }
+    sourceContext.putImageData(image, 0, 0);
+    const canvas = document.getElementById('quil-screen-picture');
+    place(canvas, scale, width, height);
+    const context = canvas.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+  }
+
+  return {
+    // heap() gives the program's memory as it is when the page is drawn.
+    show: (heap, pointer, width, height, scale) => {
+      pending = {heap, pointer, width, height, scale};
+      if (frameRequested) return;
+      frameRequested = true;
+      requestAnimationFrame(draw);
+    },
+    // The program's pixels go with its display mode.
+    hide: () => {
+      pending = null;
+    },
+  };
+})();
