@@ -59,10 +59,7 @@ VideoKind KindOf(FrameFormat format) {
             // pictures about three times faster than its good-quality speed
             // 4, within a fraction of a decibel of its quality; rows of
             // blocks and two columns of tiles (as wide as a 640-pixel frame
-            // allows) keep the threads busy. Real-time coding makes no
-            // alternate reference frames, so frames held back to look ahead
-            // only cost time and memory: without them the file is the same
-            // quality.
+            // allows) keep the threads busy.
             return {"webm",
                     "libvpx-vp9",
                     AV_PIX_FMT_YUV420P,
@@ -70,8 +67,7 @@ VideoKind KindOf(FrameFormat format) {
                      {"deadline", "realtime"},
                      {"cpu-used", "6"},
                      {"row-mt", "1"},
-                     {"tile-columns", "1"},
-                     {"lag-in-frames", "0"}},
+                     {"tile-columns", "1"}},
                     {}};
         default:
             // The picture's own RGB, in the byte order of a 32-bit Qt colour.
