@@ -1,8 +1,5 @@
 #include "app/command_line.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "platform/win/afx_win_app.h"
 
 namespace {
@@ -47,31 +44,6 @@ constexpr char kUsage[] =
 
 constexpr char kHint[] = "Try 'quil --help' for more information.\n";
 
-// Qt's own options, which its application takes out of the command line
-// (also written with two dashes, or with =VALUE): whether each takes a value.
-struct QtOption {
-    const char* name;
-    bool takesValue;
-};
-
-const QtOption kQtOptions[] = {
-    {"platform", true},     {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},       {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"reverse", false},           {"session", true},
-    {"display", true},      {"geometry", true},           {"style", true},
-    {"stylesheet", true},   {"widgetcount", false},       {"nograb", false},
-    {"dograb", false},      {"qmljsdebugger", true},
-};
-
-const QtOption* FindQtOption(const std::string& argument) {
-    std::string name = argument.substr(argument.starts_with("--") ? 2 : 1);
-    name = name.substr(0, name.find('='));
-    const auto found =
-        std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
-                     [&name](const QtOption& option) { return name == option.name; });
-    return found != std::end(kQtOptions) ? found : nullptr;
-}
-
 std::optional<int> UsageError(std::ostream& err, const std::string& what) {
     err << "quil: " << what << '\n' << kHint;
     return 2;
@@ -107,12 +79,11 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, 
             continue;
         }
         if (argument.size() > 1 && argument[0] == '-') {
-            if (const QtOption* option = FindQtOption(argument)) {
-                if (option->takesValue && argument.find('=') == std::string::npos) {
-                    if (i + 1 == arguments.size())
-                        return UsageError(err, "option '" + argument + "' requires an argument");
-                    ++i;
-                }
+            const std::size_t following = arguments.size() - i - 1;
+            if (const auto values = AfxHostOptionValues(argument, following)) {
+                if (*values > following)
+                    return UsageError(err, "option '" + argument + "' requires an argument");
+                i += *values;
                 continue;
             }
             if (argument.size() == 2)

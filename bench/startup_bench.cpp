@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/build_folder.h"
+#include "platform/qt/serious_messages.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ BENCHMARK(BM_StartUp)
 // The reference run: an empty main window on the screen, then the end. Like
 // quil-render, it keeps only Qt's serious messages.
 int ShowBareWindow(char* program) {
-    qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << '\n';
-        });
+    KeepOnlySeriousQtMessages();
     int qtArgc = 1;
     QApplication application(qtArgc, &program);
     QMainWindow window;

@@ -20,9 +20,13 @@ std::vector<std::string> InstalledPackFolders() {
 std::vector<std::string> PackSearchFolders() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    std::vector<std::string> folders = {current.string(), current.parent_path().string()};
-    // The program's folder is often the current one too; each folder is named once.
-    for (const std::string& folder : InstalledPackFolders())
+    std::vector<std::string> candidates = {current.string(), current.parent_path().string()};
+    const std::vector<std::string> installed = InstalledPackFolders();
+    candidates.insert(candidates.end(), installed.begin(), installed.end());
+    // The program's folder is often the current one too, and the root is its
+    // own parent; each folder is named once.
+    std::vector<std::string> folders;
+    for (const std::string& folder : candidates)
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     return folders;

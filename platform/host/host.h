@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
     // Makes the host's application from the command line, runs program in
     // it and returns program's result (the process exit code).
     virtual int RunProgram(int argc, char** argv, const std::function<int()>& program) = 0;
+    // Whether argument is an option of the host's own, which RunProgram
+    // takes out of the command line: how many of the following arguments
+    // (there are following of them) it takes as its values, or nothing when
+    // the host has no such option. Answers before RunProgram too.
+    virtual std::optional<std::size_t> OptionValues(const std::string& argument,
+                                                    std::size_t following) const = 0;
     // The arguments of the command line, the program's name first; empty
     // before RunProgram (or its stand-in in tests) made the application.
     virtual std::vector<std::string> Arguments() const = 0;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/qt/x_connection.h"
+
 namespace {
 
 bool HasExtension(xcb_connection_t* connection, const char* name) {
@@ -24,8 +26,7 @@ bool HasExtension(xcb_connection_t* connection, const char* name) {
 bool DirectRenderingPossible() {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        xcb_connection_t* connection = XConnection();
         if (connection == nullptr) return true;
         for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
             if (HasExtension(connection, extension)) return true;

@@ -3,19 +3,13 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "platform/qt/x_connection.h"
 
-// The application's connection to the X server, if it runs on one.
-xcb_connection_t* XConnection() {
-    const auto* x11 =
-        qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
+namespace {
 
 // The root window of the screen that DISPLAY names.
 xcb_window_t RootWindow(xcb_connection_t* connection) {

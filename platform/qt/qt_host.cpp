@@ -23,6 +23,7 @@
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_options.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/qt/x11_available_height.h"
 
@@ -103,6 +104,11 @@ int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& progra
     QCoreApplication::setApplicationName(QStringLiteral(QUIL_APP_ID));
     const WindowSystemLoss loss;
     return program();
+}
+
+std::optional<std::size_t> QtHost::OptionValues(const std::string& argument,
+                                                std::size_t /*following*/) const {
+    return QtOptionValues(argument);
 }
 
 std::vector<std::string> QtHost::Arguments() const {

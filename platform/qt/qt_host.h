@@ -13,6 +13,8 @@ class QWidget;
 class QtHost : public Host {
 public:
     int RunProgram(int argc, char** argv, const std::function<int()>& program) override;
+    std::optional<std::size_t> OptionValues(const std::string& argument,
+                                            std::size_t following) const override;
     std::vector<std::string> Arguments() const override;
     std::string ProgramPath() const override;
     std::vector<std::string> DataFolders() const override;

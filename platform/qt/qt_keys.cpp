@@ -2,13 +2,13 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
 #include "platform/host/virtual_keys.h"
+#include "platform/qt/x_connection.h"
 
 namespace {
 
@@ -77,9 +77,7 @@ HostKeyEvent HostKeyFromQt(const QKeyEvent& event) {
 unsigned QtLockedKeys() {
     // A key event carries the state from before its key, so a lock switched
     // off would still read on: the server is asked for its state now.
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = XConnection();
     if (connection == nullptr || xcb_connection_has_error(connection) != 0) return 0;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_query_pointer_reply_t* reply =

@@ -1,20 +1,17 @@
 #include "platform/qt/window_system_loss.h"
 
-#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/qt/x_connection.h"
 
 // Xlib's macros clash with Qt's names, so it comes after every Qt header.
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 namespace {
-
-// The program's connection to the X server, if it runs on one.
-xcb_connection_t* XConnection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 // Set while the program runs.
 bool theProgramRunning = false;

@@ -60,6 +60,12 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
     return status;
 }
 
+std::optional<std::size_t> WebHost::OptionValues(const std::string& /*argument*/,
+                                                 std::size_t /*following*/) const {
+    // The page's words reach RunProgram alone; the program reads none.
+    return std::nullopt;
+}
+
 std::unique_ptr<HostWindow> WebHost::CreateWindow(HostWindowEvents& events) {
     return std::make_unique<WebWindow>(events);
 }

@@ -21,6 +21,8 @@ class WebWindow;
 class WebHost : public Host {
 public:
     int RunProgram(int argc, char** argv, const std::function<int()>& program) override;
+    std::optional<std::size_t> OptionValues(const std::string& argument,
+                                            std::size_t following) const override;
     std::vector<std::string> Arguments() const override { return m_arguments; }
     std::string ProgramPath() const override { return "/quil"; }
     // The page keeps its files beside the program in its own file system.

@@ -1,10 +1,8 @@
 #include "platform/win/afx_frame_wnd.h"
 
-#include <algorithm>
-
+#include "platform/host/host.h"
 #include "platform/win/afx_control_bar.h"
 #include "platform/win/afx_win_app.h"
-#include "platform/host/host.h"
 #include "platform/win/resource_strings.h"
 #include "platform/win/user.h"
 
@@ -32,7 +30,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
             const PopupResource& popup = menu->popups[p];
             const int number = Host().AddMenuPopup(popup.text);
             // Items are enabled by their update handlers as the popup opens.
-            std::vector<UINT>& ids = m_popupCommands.emplace_back();
             for (std::size_t i = 0; i < popup.count; ++i) {
                 const MenuItemResource& item = popup.items[i];
                 if (item.id == ID_SEPARATOR) {
@@ -41,7 +38,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style) {
                 }
                 MakeCommand(item.id);
                 Host().AddMenuItem(number, item.id, item.text);
-                ids.push_back(item.id);
             }
         }
     }
@@ -82,7 +78,7 @@ BOOL CFrameWnd::TranslateAccelerator(const MSG& msg) {
         if (entry.key != msg.wParam || (entry.fVirt & (FSHIFT | FCONTROL | FALT)) != held) continue;
         // As on Windows, a key whose command is a menu item runs nothing while
         // the mouse is captured or the item is disabled; the key is still used up.
-        if (IsMenuCommand(entry.cmd) && (GetCapture() != nullptr || !UpdateCommand(entry.cmd)))
+        if (m_menu.HasCommand(entry.cmd) && (GetCapture() != nullptr || !UpdateCommand(entry.cmd)))
             return TRUE;
         OnCmdMsg(entry.cmd, nullptr);
         return TRUE;
@@ -116,12 +112,6 @@ void CFrameWnd::MakeCommand(UINT id) {
     if (!m_commands.insert(id).second) return;
     // The status-line prompt is the string of the same id.
     Host().SetCommandPrompt(id, LoadResourceString(id));
-}
-
-bool CFrameWnd::IsMenuCommand(UINT id) const {
-    return std::any_of(m_popupCommands.begin(), m_popupCommands.end(), [id](const auto& ids) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    });
 }
 
 void CFrameWnd::OnHelpIndex() {
@@ -333,7 +323,8 @@ void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {
     if (now != before) {
         // Items are enabled by their update handlers as their popup opens.
         if (now.open && (!before.open || before.title != now.title))
-            for (UINT id : m_popupCommands[std::size_t(now.title)]) UpdateCommand(id);
+            for (UINT id : m_menu.PopupCommands(now.title))
+                if (id != ID_SEPARATOR) UpdateCommand(id);
         Host().ShowMenu(now);
         if (now.open && now.item >= 0)
             SetMessageText(LoadResourceString(m_menu.CommandAt(now.item)).c_str());

@@ -77,8 +77,6 @@ public:
     // Makes the host command of id (menu item and toolbar button), with the
     // string of the same id as its status-line prompt.
     void MakeCommand(UINT id);
-    // Whether command id is an item of the window's menu.
-    bool IsMenuCommand(UINT id) const;
 
     // Standard command of the help index (F1).
     void OnHelpIndex();
@@ -118,7 +116,6 @@ private:
     HostMargins Decorations() const;
 
     std::set<UINT> m_commands;
-    std::vector<std::vector<UINT>> m_popupCommands;  // the items of each popup
     MenuBarMode m_menu{nullptr};
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;

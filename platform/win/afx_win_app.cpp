@@ -247,6 +247,11 @@ int AfxWinMain(CWinApp& app) {
     return exitCode;
 }
 
+std::optional<std::size_t> AfxHostOptionValues(const std::string& argument,
+                                               std::size_t following) {
+    return TheHost().OptionValues(argument, following);
+}
+
 int AfxRunProgram(int argc, char** argv, CWinApp& app) {
     return TheHost().RunProgram(argc, argv, [&app] { return AfxWinMain(app); });
 }

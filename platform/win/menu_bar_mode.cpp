@@ -1,5 +1,6 @@
 #include "platform/win/menu_bar_mode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -45,6 +46,16 @@ unsigned MenuBarMode::CommandAt(int item) const {
     if (!m_state.open || item < 0) return 0;
     const Popup& popup = m_popups[std::size_t(m_state.title)];
     return std::size_t(item) < popup.ids.size() ? popup.ids[std::size_t(item)] : 0;
+}
+
+const std::vector<unsigned>& MenuBarMode::PopupCommands(int popup) const {
+    return m_popups[std::size_t(popup)].ids;
+}
+
+bool MenuBarMode::HasCommand(unsigned command) const {
+    return command != 0 && std::any_of(m_popups.begin(), m_popups.end(), [command](const Popup& p) {
+               return std::find(p.ids.begin(), p.ids.end(), command) != p.ids.end();
+           });
 }
 
 bool MenuBarMode::TakesKeyFirst(const HostKeyEvent& key) const {

@@ -28,6 +28,10 @@ public:
     // The command of item number item of the open popup; 0 for a
     // separator, none, or no popup open.
     unsigned CommandAt(int item) const;
+    // The commands of the items of popup, 0 for separators.
+    const std::vector<unsigned>& PopupCommands(int popup) const;
+    // Whether command (not 0) is an item of the menu.
+    bool HasCommand(unsigned command) const;
 
     // Whether key, going down, belongs to the menu before the accelerators
     // see it: every key while a popup is open, and Esc while a title is lit.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -90,6 +91,16 @@ TEST_F(PackFoldersTest, TheSearchNamesEveryPlaceInOrder) {
     std::vector<std::string> expected;
     for (const char* place : kPlaces) expected.push_back((Root() / place).string());
     EXPECT_EQ(PackSearchFolders(), expected);
+}
+
+TEST_F(PackFoldersTest, RunFromTheRootTheRootIsNamedOnce) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    const std::vector<std::string> folders = PackSearchFolders();
+    std::filesystem::current_path(saved);
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.front(), "/");
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), "/"), 1);
 }
 
 }  // namespace

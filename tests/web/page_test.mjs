@@ -705,7 +705,11 @@ try {
   await missing.waitForSelector('.message-box', {timeout: 20000});
   const text = await missing.$eval('.message-box .text', (element) => element.textContent);
   await missing.screenshot({path: join(artefacts, 'load-error.png')});
-  check(text === 'quil.dat\nload error.', `without quil.dat the box says ${JSON.stringify(text)}`);
+  // The box's two lines, then the page's own folders, each once.
+  const folders = text.split('\n').slice(4);
+  check(text.startsWith('quil.dat\nload error.\n\nquil.dat was looked for in:\n') &&
+            folders.length > 0 && new Set(folders).size === folders.length,
+        `without quil.dat the box says ${JSON.stringify(text)}`);
   await missing.click('.message-box button');
   await missing.waitForSelector('#quil-ended', {visible: true, timeout: 5000});
   const ended = await missing.$eval('#quil-ended', (element) => element.innerText);

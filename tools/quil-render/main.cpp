@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/qt_application.h"
+#include "platform/qt/serious_messages.h"
 #include "tools/quil-render/interruption.h"
 #include "tools/quil-render/render_command.h"
 
@@ -25,13 +26,6 @@ namespace {
 constexpr char kScreenConfiguration[] =
     R"({"screens": [{"name": "quil-render", "x": 0, "y": 0, "width": 320, "height": 240,)"
     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-
-// Qt's notes about the offscreen platform (window hints it ignores, paths it
-// defaults) are no news to the user; what goes wrong badly still shows.
-void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << '\n';
-}
 
 // Chooses the offscreen platform with its small screen: a tool without a
 // screen never depends on (or is ended by) the desktop's display server.
@@ -58,7 +52,7 @@ void HoldClosedStandardStreams() {
 int main(int argc, char** argv) {
     HoldClosedStandardStreams();
     CatchInterruptions();
-    qInstallMessageHandler(KeepSeriousMessages);
+    KeepOnlySeriousQtMessages();
     QTemporaryFile configuration;
     ChooseOffscreenPlatform(configuration);
     // The framework reads the Qt command line as the program's own, which

@@ -27,8 +27,9 @@ public:
 
     bool Write(const void* bytes, std::size_t count);
     // Whether the output can be read back and written over (a file, not a
-    // pipe), and the position after lseek; negative on failure.
+    // pipe).
     bool Seekable() const { return m_bSeekable; }
+    // The position after lseek; negative on failure.
     std::int64_t Seek(std::int64_t offset, int whence);
     // Reads up to count bytes at offset without moving the position; the
     // bytes read, 0 at the end, negative on failure.

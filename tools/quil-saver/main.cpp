@@ -1,7 +1,6 @@
 // The screen saver: the real program drawing into the window a screen saver
 // gives it (or the root window), on Qt's X11 platform, in the window's own
 // pixels. It reads no keys and shows no box; SIGTERM or SIGINT ends it.
-#include <QtGlobal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "platform/qt/display_opening.h"
 #include "platform/qt/foreign_window.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/serious_messages.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/win/install_folders.h"
 #include "tools/quil-saver/saver_command.h"
@@ -19,13 +19,6 @@
 #include "tools/quil-saver/termination_signals.h"
 
 namespace {
-
-// A screen saver keeps what its hacks write; Qt's notes are no news there,
-// and what goes wrong badly still shows.
-void KeepSeriousMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << '\n';
-}
 
 std::string FirstLine(const char* text) {
     const std::string all = text;
@@ -70,7 +63,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     unsetenv("QT_SCALE_FACTOR");
-    qInstallMessageHandler(KeepSeriousMessages);
+    // A screen saver keeps what its hacks write.
+    KeepOnlySeriousQtMessages();
     try {
         DisplayOpening opening(argv[0]);
         // The framework reads the Qt command line as the program's own,
