@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
 #include "platform/qt/window_system_loss.h"
+#include "platform/qt/x11_available_height.h"
 
 namespace {
 
@@ -38,12 +40,10 @@ private:
     std::function<void()> m_deleter;
 };
 
-// Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
-// screen the window opens on, unless the user set one or the desktop scales
-// already. Qt reads the factor when its application is made, so a first,
-// short-lived application measures the screen.
-void ChooseWindowScale(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
+// The available height of the primary screen as a first, short-lived Qt
+// application measures it; nullopt where Qt scales the desktop already or
+// there is no screen to measure.
+std::optional<int> MeasuredAvailableHeight(int argc, char** argv) {
     // The measuring application may take options out of its copy of the
     // command line; the program's own stays whole.
     std::vector<char*> arguments(argv, argv + argc + 1);
@@ -52,8 +52,21 @@ void ChooseWindowScale(int argc, char** argv) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || screen == nullptr ||
         screen->devicePixelRatio() != 1.0)
-        return;
-    const int scale = WindowScale(screen->availableGeometry().height(), kMainWindowHeight);
+        return std::nullopt;
+    return screen->availableGeometry().height();
+}
+
+// Gives the emulated desktop its pixel size (QT_SCALE_FACTOR) from the
+// screen the window opens on, unless the user set one or the desktop scales
+// already. Qt reads the factor when its application is made, so the screen
+// is measured before: on X by asking the X server, elsewhere (or where that
+// cannot be sure of Qt's answer) by a first application.
+void ChooseWindowScale(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
+    std::optional<int> height = UnscaledX11AvailableHeight(argc, argv);
+    if (!height) height = MeasuredAvailableHeight(argc, argv);
+    if (!height) return;
+    const int scale = WindowScale(*height, kMainWindowHeight);
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
