@@ -27,6 +27,8 @@ for argument in "$@"; do
     --tests)
       # Mesa's software OpenGL draws the OpenGL page view under Xvfb.
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
+      # The shell table's keyboard layouts on that display.
+      packages+=(x11-xkb-utils xkb-data)
       # The install test's validators, and what building and checking the
       # Debian package needs.
       packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)

@@ -16,7 +16,7 @@ namespace page {
 // What the viewer did, in the order it happened. The page's script names
 // the same numbers (tests/platform/web checks them).
 struct PageEvent {
-    // ScreenResized: the full-screen layer changed size while it was shown.
+    // ScreenResized: the page changed size (the window resized, a phone turned).
     // MenuDismissed: a press outside the menu bar and its open popup.
     // DialogButton, DialogKey, DialogClose (its close box): in the open dialog.
     enum Kind {

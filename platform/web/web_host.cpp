@@ -48,8 +48,7 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
             return 1;
         }
     }
-    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
-    page::SetDesktopScale(m_scale);
+    FitDesktop();
     if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {
         m_arguments.resize(1);
         return m_testMode(std::vector<std::string>(argv + 2, argv + argc));
@@ -78,6 +77,11 @@ HostWindowEvents* WebHost::ActiveWindow() const {
     for (WebWindow* window : m_windows)
         if (window->IsActive()) return &window->Events();
     return nullptr;
+}
+
+void WebHost::FitDesktop() {
+    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
+    page::SetDesktopScale(m_scale);
 }
 
 HostSize WebHost::AvailableScreenSize() const {

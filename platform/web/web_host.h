@@ -56,6 +56,10 @@ public:
     void AddWindow(WebWindow* window);
     void RemoveWindow(WebWindow* window);
     void NoteFrameShown() { m_frameShown = true; }
+    // Chooses the desktop's pixel size for the page's height now
+    // (WindowScale) and gives it to the page: at start, and whenever the page
+    // changes size.
+    void FitDesktop();
     // Off: the pump never waits for the browser (the test mode runs frames
     // as fast as it can and gives the browser its turn itself).
     void SetPacedByAnimationFrames(bool paced) { m_paced = paced; }
@@ -70,7 +74,7 @@ public:
 
 private:
     std::vector<std::string> m_arguments;
-    // CSS pixels per desktop pixel, chosen from the page's height at start.
+    // CSS pixels per desktop pixel, chosen from the page's height.
     int m_scale = 1;
     // The text of the latest message box: what a program that ended with a
     // failure said last.

@@ -251,6 +251,10 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b) {
             m_events.OnHostActivation(m_active);
             break;
         case page::PageEvent::ScreenResized:
+            // A page that changed size is a new desktop: its pixel size is
+            // chosen again and the window placed on it anew.
+            TheWebHost().FitDesktop();
+            Centre();
             if (m_inDisplayMode) PresentDisplayPage();
             break;
         case page::PageEvent::MenuTitle:

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ QString XdotoolKey(const QString& key) {
     static const QMap<QString, QString> names = {
         {"Esc", "Escape"},       {"Enter", "Return"},    {"Tab", "Tab"},
         {"Space", "space"},      {"Alt", "alt"},         {"CapsLock", "Caps_Lock"},
-        {"NumLock", "Num_Lock"},
+        {"NumLock", "Num_Lock"}, {"KeypadEnter", "KP_Enter"},
     };
     QStringList parts;
     for (const QString& part : key.split('+')) {
@@ -82,6 +83,16 @@ protected:
         const QJsonArray screen = c.value("screen").toArray({1280, 720});
         StartDesktop("shell/" + c.value("name").toString(),
                      QSize(screen.at(0).toInt(), screen.at(1).toInt()));
+        if (HasFatalFailure() || IsSkipped() || !c.contains("layout")) return;
+        // The keyboard's layout on this display: xdotool then presses a
+        // letter on the key that gives it there.
+        if (QStandardPaths::findExecutable("setxkbmap").isEmpty())
+            GTEST_SKIP() << "setxkbmap is missing; scripts/setup-debian.sh --tests installs it";
+        const QStringList layout = c.value("layout").toString().split(' ');
+        ASSERT_TRUE(Tool("setxkbmap", {"-layout", layout.value(0), "-variant", layout.value(1)}))
+            << "no layout " << c.value("layout").toString().toStdString();
+        ASSERT_TRUE(Tool("setxkbmap", {"-query"}).value_or("").contains(layout.value(1)))
+            << "the X server kept its layout";
     }
 
     // Starts quil as the case asks and brings it to its start state.

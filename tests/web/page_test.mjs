@@ -235,8 +235,10 @@ async function firstVisits(browser, base) {
   check(broken.text.startsWith('quil.wasm could not be loaded: the network failed') && broken.retry,
         `a broken fetch is named, with a way to try again: "${broken.text}"`);
   await fetch(`${base}/flaky/mend`);
-  await flaky.click('#quil-retry');
-  await checkPlays(flaky, 'trying again');
+  // The page's own button takes its keys: Enter on it tries again.
+  await flaky.focus('#quil-retry');
+  await flaky.keyboard.press('Enter');
+  await checkPlays(flaky, 'trying again with Enter');
   await flaky.close();
 }
 
@@ -479,9 +481,10 @@ try {
   await large.screenshot({path: join(artefacts, 'ended.png')});
   check((await large.$eval('#quil-ended', (element) => element.innerText)).startsWith('Quil has ended.'),
         'after Esc the page says that Quil has ended');
-  await Promise.all([large.waitForNavigation(), large.click('#quil-ended button')]);
+  // The button has the focus, and the page leaves its keys to it.
+  await Promise.all([large.waitForNavigation(), large.keyboard.press('Space')]);
   await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
-  check(!(await large.$('#quil-ended')), 'its button starts the program again');
+  check(!(await large.$('#quil-ended')), 'its button, pressed with Space, starts the program again');
   await large.close();
 } finally {
   await close();

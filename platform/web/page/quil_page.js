@@ -31,30 +31,37 @@ const QuilPage = (() => {
   const kModifierControl = 2;
   const kModifierAlt = 4;
 
-  // Windows virtual-key codes of the page's key names; letters and digits
-  // are their upper-case character codes.
+  // Windows virtual-key codes of the page's names of keys without a
+  // character (KeyboardEvent.code). The keypad's keys have them when Num Lock
+  // is off; with it on they give digits.
   const kVirtualKeys = {
-    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, NumpadEnter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
     ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12, Pause: 0x13,
     CapsLock: 0x14, KanaMode: 0x15, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
     End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
     Insert: 0x2d, Delete: 0x2e, NumLock: 0x90, ScrollLock: 0x91,
+    Numpad9: 0x21, Numpad3: 0x22, Numpad1: 0x23, Numpad7: 0x24, Numpad4: 0x25, Numpad8: 0x26,
+    Numpad6: 0x27, Numpad2: 0x28, Numpad0: 0x2d, NumpadDecimal: 0x2e,
   };
   // Keys the browser would use for itself (help, reload, its own full
   // screen, scrolling, stopping, moving the focus): here they belong to the
   // program.
   const kKeptFromBrowser = new Set([
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
-    'Tab', 'Enter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+    'Tab', 'Enter', 'NumpadEnter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   ]);
+  // Of those, the keys a focused control acts on itself.
+  const kControlKeys = new Set(['Space', 'Tab', 'Enter', 'NumpadEnter']);
 
-  function virtualKey(code) {
+  // The virtual key of a key as the viewer's layout names it: a letter or
+  // digit by the character it gives (key: P on a Dvorak keyboard lies where
+  // QWERTY has R), a key without a character by its name (code); a key that
+  // gives another character has none, as on the desktop.
+  function virtualKey(code, key) {
+    if (/^[A-Za-z0-9]$/.test(key)) return key.toUpperCase().charCodeAt(0);
     if (code in kVirtualKeys) return kVirtualKeys[code];
-    let match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
-    if (match) return 0x6f + Number(match[1]);
-    match = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
-    if (match) return (match[1] || match[2]).charCodeAt(0);
-    return 0;
+    const match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
+    return match ? 0x6f + Number(match[1]) : 0;
   }
 
   // Caps Lock and Num Lock (host_window.h's kLock* bits) as the latest key or
@@ -76,7 +83,6 @@ const QuilPage = (() => {
 
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
-  let inDisplayMode = false;
   let shownPrompt = null;     // a prompt the host shows over the message
   const statusPanes = [];     // the panes' own texts
 
@@ -97,8 +103,20 @@ const QuilPage = (() => {
     events.push([kEventActivate, active ? 1 : 0, 0]);
   }
 
+  // The program takes keys from when it runs until it ends: keys typed while
+  // the page loads (or after it failed to) are dropped, as keys typed before
+  // a desktop program's window opens go to another window.
+  const programRuns = () => byId('quil-loading').hidden && !byId('quil-ended');
+  // Whether the key is one that the focused control of the open dialog or
+  // box acts on itself (Space ticks a box, Tab moves on, Enter presses).
+  const forFocusedControl = (event) => kControlKeys.has(event.code) &&
+      event.target instanceof Element && !!event.target.closest('#quil-modal button, #quil-modal input');
+  const keptFromBrowser = (event) =>
+      (kKeptFromBrowser.has(event.code) || event.altKey) && !forFocusedControl(event);
+
   document.addEventListener('keydown', (event) => {
-    if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
+    if (!programRuns()) return;
+    if (keptFromBrowser(event)) event.preventDefault();
     if (testMode) return;
     if (modal) {
       modal.keydown(event);
@@ -106,12 +124,13 @@ const QuilPage = (() => {
     }
     activate(true);
     requestRealFullscreen();
-    const key = virtualKey(event.code);
+    const key = virtualKey(event.code, event.key);
     if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
-    if (kKeptFromBrowser.has(event.code) || event.key === 'Alt') event.preventDefault();
-    const key = virtualKey(event.code);
+    if (!programRuns()) return;
+    if (keptFromBrowser(event) || event.key === 'Alt') event.preventDefault();
+    const key = virtualKey(event.code, event.key);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
   document.addEventListener('click', () => {
@@ -282,9 +301,10 @@ const QuilPage = (() => {
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio)};
   }
 
-  // The program answers by showing its page again, scaled to the new size.
+  // The program answers by choosing the desktop's pixel size again, placing
+  // its window anew and showing its page scaled to the new size.
   window.addEventListener('resize', () => {
-    if (inDisplayMode && !events.some((event) => event[0] === kEventScreenResized))
+    if (!events.some((event) => event[0] === kEventScreenResized))
       events.push([kEventScreenResized, 0, 0, 0]);
   });
 
@@ -424,7 +444,7 @@ const QuilPage = (() => {
     modal = {keydown: (event) => {
       if (!['Enter', 'Escape', 'Tab'].includes(event.code)) return;
       event.preventDefault();
-      reportDialog([kEventDialogKey, virtualKey(event.code), modifiersOf(event), focusedControl()]);
+      reportDialog([kEventDialogKey, virtualKey(event.code, event.key), modifiersOf(event), focusedControl()]);
     }};
     const first = dialog.element.querySelector('button.default');
     if (first) first.focus();
@@ -632,7 +652,6 @@ const QuilPage = (() => {
       canvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
     },
     enterDisplayMode: () => {
-      inDisplayMode = true;
       wantFullscreen = true;
       byId('quil-screen').hidden = false;
       requestRealFullscreen();
@@ -640,7 +659,6 @@ const QuilPage = (() => {
     screenPixels,
     leaveDisplayMode: () => {
       QuilScreen.hide();
-      inDisplayMode = false;
       wantFullscreen = false;
       byId('quil-screen').hidden = true;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -655,10 +673,12 @@ const QuilPage = (() => {
     waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
-    // A press and release of the key with the page's code, for a gesture
-    // that stands for the key.
+    // A press and release of the key a gesture stands for, named by its
+    // code on a US keyboard.
     pressKey: (code) => {
-      const key = virtualKey(code);
+      if (!programRuns()) return;
+      const letter = /^(?:Key|Digit)(.)$/.exec(code);
+      const key = virtualKey(code, letter ? letter[1] : '');
       events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
     },
     recordFrame, finishRun,
