@@ -50,8 +50,9 @@ const QuilPage = (() => {
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
     'Tab', 'Enter', 'NumpadEnter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   ]);
-  // Of those, the keys a focused control acts on itself.
-  const kControlKeys = new Set(['Space', 'Tab', 'Enter', 'NumpadEnter']);
+  // Of those, the keys a focused control acts on itself (Tab moves the
+  // focus where the program says, and stays kept).
+  const kControlKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
 
   // The virtual key of a key as the viewer's layout names it: a letter or
   // digit by the character it gives (key: P on a Dvorak keyboard lies where
@@ -108,7 +109,7 @@ const QuilPage = (() => {
   // a desktop program's window opens go to another window.
   const programRuns = () => byId('quil-loading').hidden && !byId('quil-ended');
   // Whether the key is one that the focused control of the open dialog or
-  // box acts on itself (Space ticks a box, Tab moves on, Enter presses).
+  // box acts on itself (Space ticks a check box or presses a button).
   const forFocusedControl = (event) => kControlKeys.has(event.code) &&
       event.target instanceof Element && !!event.target.closest('#quil-modal button, #quil-modal input');
   const keptFromBrowser = (event) =>
