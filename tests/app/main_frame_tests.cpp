@@ -502,6 +502,58 @@ TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
     EXPECT_EQ(theScreenManager.m_brighten, 0);
 }
 
+TEST_F(MainFrameTest, EachStartSwitchTicksItsOptionsBoxAndWindowStaysInTheWindow) {
+    struct Case {
+        const char* name;
+        bool StartOptions::*option;
+        int box;  // ticked in the Options dialog; 0: none
+    };
+    const Case cases[] = {
+        {"--window", &StartOptions::window, 0},
+        {"--loop", &StartOptions::loop, IDC_LOOP},
+        {"--bright-up", &StartOptions::brightUp, IDC_BRIGHT_UP},
+        {"--wait-vsync", &StartOptions::waitVSync, IDC_WAIT_VSYNC},
+        {"--high-speed", &StartOptions::highSpeed, IDC_HIGH_SPEED},
+        {"--nec", &StartOptions::nec, IDC_NEC98},
+    };
+    const int boxes[] = {IDC_LOOP, IDC_WAIT_VSYNC, IDC_NEC98, IDC_HIGH_SPEED, IDC_BRIGHT_UP};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theStartOptions = {};
+        theStartOptions.*c.option = true;
+        ASSERT_TRUE(Start());
+        const bool window = c.option == &StartOptions::window;
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window);
+        if (c.box == IDC_BRIGHT_UP) {
+            // The full-screen page shows the brightened palette from the start.
+            const PALETTEENTRY entry = theScreenManager.m_palette[100];
+            PALETTEENTRY shown;
+            theScreenManager.m_directDrawDisplay.m_ddPalette->GetEntries(0, 100, 1, &shown);
+            EXPECT_EQ(shown.peRed, ScreenManager::BrightenComponent(entry.peRed));
+        }
+        for (int i = 0; i < 3; ++i) Frame16();
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window) << "after the first frames";
+        if (!window) Frame()->OnFullScreen();
+        std::vector<int> ticked;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            for (int id : boxes)
+                if (dialog.findChild<QCheckBox*>(QString::number(id))->isChecked())
+                    ticked.push_back(id);
+            Answer({}, IDCANCEL)(dialog);
+        });
+        Frame()->OnOptions();
+        EXPECT_EQ(ticked, c.box == 0 ? std::vector<int>() : std::vector<int>{c.box});
+        SetDialogAnswerer({});
+        QtWindowOf(Frame()).close();
+        Settle();
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+        theScreenManager.SetBrighten(0, 0);
+        theScreenManager.m_directDrawDisplay.m_waitVSync = 0;
+    }
+}
+
 TEST_F(MainFrameTest, OptionsBrightUpTakesEffectAtOnceBothWays) {
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();

@@ -278,7 +278,7 @@ TEST_F(QuilRenderTest, KeysActAsTheyDoInFullScreen) {
     const QByteArray plain = RenderRaw(tunnel);
     EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--key", "32:f4", "--key", "48:f9"}) == plain);
     const QByteArray brightened = RenderRaw(tunnel + QStringList{"--key", "0:f11"});
-    EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", "bright"}) == brightened);
+    EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", "bright-up"}) == brightened);
     const auto plainFrames = FramesOf(plain);
     const auto brightFrames = FramesOf(brightened);
     ASSERT_EQ(brightFrames.size(), 6u);
@@ -303,13 +303,13 @@ TEST_F(QuilRenderTest, OptionsWithoutAVisibleEffectLeaveTheFramesAlone) {
     // next entry into full screen; HIGH SPEED changes nothing the scenes draw.
     const QStringList tunnel = {"--fps", "62.5", "--frames", "8", "--key", "17:space"};
     const QByteArray plain = RenderRaw(tunnel);
-    for (const char* option : {"waitvsync", "nec98", "highspeed"}) {
+    for (const char* option : {"wait-vsync", "nec", "high-speed"}) {
         SCOPED_TRACE(option);
         EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", option}) == plain);
     }
     // Full screen at 640 x 400 after a round trip shows the same picture.
     const QStringList roundTrip = {"--key", "17:p", "--key", "17:f4", "--key", "30:f4"};
-    const QByteArray necRaw = RenderRaw(tunnel + roundTrip + QStringList{"--option", "nec98"});
+    const QByteArray necRaw = RenderRaw(tunnel + roundTrip + QStringList{"--option", "nec"});
     const QByteArray mcgaRaw = RenderRaw(tunnel + roundTrip);
     const auto nec = FramesOf(necRaw);
     const auto mcga = FramesOf(mcgaRaw);
