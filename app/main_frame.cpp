@@ -78,6 +78,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     // The fonts and the title picture are read from the pack.
     if (!thePackArchive.Open(LoadResourceString(IDS_PACK_FILE).c_str(),
                              CFile::modeRead | CFile::shareDenyWrite)) {
+        // Said on standard error too, for a terminal or the journal.
+        std::cerr << MissingPackLine() << '\n';
         ShowErrorMessageText(MissingPackNote(), 0, 0);
         return -1;
     }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "app/missing_pack_note.h"
 #include "app/resources/resource_ids.h"
@@ -139,7 +141,12 @@ TEST_F(MainFrameTest, MissingDataShowsItsFileNameAndTheProgramEndsWithoutItsWind
         else
             UseDataFolder(c.files);
         m_boxes.clear();
+        std::ostringstream said;
+        std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
         EXPECT_EQ(AfxWinMain(theApp), 1);
+        std::cerr.rdbuf(standardError);
+        // The pack's failure is said on standard error too, on one line.
+        EXPECT_EQ(said.str(), c.noPack ? MissingPackLine() + "\n" : "");
         // The pack's box goes on with the folders searched.
         ASSERT_EQ(m_boxes, std::vector<std::string>{c.noPack ? MissingPackNote() : c.box});
         EXPECT_TRUE(m_boxes.front().starts_with(c.box));

@@ -501,13 +501,14 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
     process.start(renderer, {"--frames", "2", "--out", Out("x.raw")});
     ASSERT_TRUE(process.waitForFinished(300000));
     EXPECT_EQ(process.exitCode(), 1);
-    // The box answered: its two lines, then the folders searched.
-    const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
-                                         empty.filePath("share/quil"), empty.filePath("quil")}
-                                 .join("\n");
+    // The program's line, then the box answered: its two lines, then the
+    // folders searched.
+    const QStringList folders{empty.filePath("run"), empty.path(), empty.filePath("bin"),
+                              empty.filePath("share/quil"), empty.filePath("quil")};
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(
-        err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n"))
+    EXPECT_TRUE(err.startsWith("quil.dat: load error; looked for in " + folders.join(", ") +
+                               "\nquil.dat\nload error.\n\nquil.dat was looked for in:\n" +
+                               folders.join("\n") + "\n"))
         << err.toStdString();
     const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
