@@ -6,7 +6,7 @@
 # validators of the installed desktop entry, metainfo and manual pages; weston
 # and Qt's Wayland platform for the test under Wayland; what
 # the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
-# the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
+# the renderer's tests ffmpeg, ffprobe and mpv, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
@@ -35,8 +35,9 @@ for argument in "$@"; do
       packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
-      # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
-      packages+=(ffmpeg bsdutils)
+      # The renderer's tests: ffprobe and ffmpeg, mpv as a player that
+      # manages colour, script for a pseudo-terminal.
+      packages+=(ffmpeg mpv bsdutils)
       # The browser build and its page test in headless Chromium.
       packages+=(emscripten nodejs chromium fonttools zip terser)
       tests=1
