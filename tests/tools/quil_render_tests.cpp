@@ -83,9 +83,9 @@ enum class Decoder { FFmpeg, Mpv };
 QImage LastFrameShown(const QString& path, Decoder decoder, const QString& folder) {
     QProcess process;
     if (decoder == Decoder::FFmpeg) {
-        process.start("ffmpeg", {"-v", "error", "-i", path, "-vf",
-                                 "zscale=p=709:t=709:r=full,format=gbrp", "-update", "1",
-                                 "-y", folder + "/last.png"});
+        process.start("ffmpeg",
+                      {"-v", "error", "-i", path, "-vf", "zscale=p=709:t=709:r=full,format=gbrp",
+                       "-update", "1", "-y", folder + "/last.png"});
     } else {
         process.start("mpv", {"--no-config", "--really-quiet", "--no-audio", "--vo=image",
                               "--vo-image-format=png", "--vo-image-outdir=" + folder, path});
@@ -696,10 +696,10 @@ TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
             std::string(c.file) + (c.decoder == Decoder::Mpv ? " in mpv" : " in zscale");
         SCOPED_TRACE(shown);
         if (!QFileInfo::exists(Out(c.file)))
-            ASSERT_EQ(Render(run + QStringList{"--scale", QString::number(c.scale), "--out",
-                                               Out(c.file)})
-                          .status,
-                      0);
+            ASSERT_EQ(
+                Render(run + QStringList{"--scale", QString::number(c.scale), "--out", Out(c.file)})
+                    .status,
+                0);
         const QString folder = Out(QString::fromStdString(shown).replace(' ', '-'));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QImage decoded = LastFrameShown(Out(c.file), c.decoder, folder);
@@ -710,8 +710,9 @@ TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
         for (auto middle = middles.begin(); middle != middles.end(); ++middle) {
             double sum[3] = {};
             for (const QPoint& at : middle->second) {
-                const QRgb pixel = decoded.pixel((2 * at.x() + 1) * decoded.width() / (2 * kWidth),
-                                                 (2 * at.y() + 1) * decoded.height() / (2 * kHeight));
+                const QRgb pixel =
+                    decoded.pixel((2 * at.x() + 1) * decoded.width() / (2 * kWidth),
+                                  (2 * at.y() + 1) * decoded.height() / (2 * kHeight));
                 sum[0] += qRed(pixel);
                 sum[1] += qGreen(pixel);
                 sum[2] += qBlue(pixel);
@@ -858,6 +859,25 @@ TEST_F(QuilRenderTest, ProgressShowsOnlyOnATerminal) {
     EXPECT_TRUE(shown.contains(" left\x1b[K")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("quil-render: wrote " + out + ": 5 frames, 0.080 s"))
         << shown.toStdString();
+
+    // Without --frames the whole programme's length is known from the keys:
+    // the title's two seconds alone, or with Space the whole programme.
+    struct Case {
+        const char* keys;
+        const char* total;
+    };
+    const Case cases[] = {{"", " of 125 ("}, {"--key 0:space --fps 60", " of 4371 ("}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        script.start("script",
+                     {"-q", "-e", "-c", QString("./quil-render %1 --out '%2'").arg(c.keys, out),
+                      "/dev/null"});
+        ASSERT_TRUE(script.waitForFinished(300000));
+        EXPECT_EQ(script.exitCode(), 0);
+        const QString whole = QString::fromLocal8Bit(script.readAllStandardOutput());
+        EXPECT_TRUE(whole.contains(c.total) && whole.contains(" left\x1b[K"))
+            << whole.right(300).toStdString();
+    }
 
     const RenderResult piped = Render({"--frames", "5", "--out", out});
     EXPECT_EQ(piped.status, 0);
