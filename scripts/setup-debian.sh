@@ -19,6 +19,8 @@ packages=(
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  # cpack -G DEB reads the programs' library dependencies with these.
+  dpkg-dev file
 )
 
 tests=0
@@ -27,9 +29,8 @@ for argument in "$@"; do
     --tests)
       # Mesa's software OpenGL draws the OpenGL page view under Xvfb.
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
-      # The install test's validators, and what building and checking the
-      # Debian package needs.
-      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)
+      # The install test's validators, and the Debian packages' checker.
+      packages+=(lintian appstream desktop-file-utils man-db mandoc)
       # The program under Wayland: weston's headless compositor and Qt's
       # Wayland platform.
       packages+=(weston qt6-wayland)
