@@ -28,9 +28,9 @@ const QStringList kKeptWarnings = {"initial-upload-closes-no-bugs"};
 const QStringList kKeptNotes = {"possible-documentation-but-no-doc-base-registration"};
 
 // cpack -G DEB of this build into folder; its exit status and what it said.
-std::pair<int, QString> MakePackages(const QString& folder,
-                                     const QProcessEnvironment& environment =
-                                         QProcessEnvironment::systemEnvironment()) {
+std::pair<int, QString> MakePackages(
+    const QString& folder,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess cpack;
     cpack.setProcessEnvironment(environment);
     cpack.setProcessChannelMode(QProcess::MergedChannels);

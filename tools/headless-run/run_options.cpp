@@ -20,8 +20,10 @@ const std::pair<const char*, RenderKey> kKeyNames[] = {
 };
 
 const std::pair<const char*, int> kOptionNames[] = {
-    {"loop", IDC_LOOP},         {"bright-up", IDC_BRIGHT_UP},
-    {"wait-vsync", IDC_WAIT_VSYNC}, {"high-speed", IDC_HIGH_SPEED},
+    {"loop", IDC_LOOP},
+    {"bright-up", IDC_BRIGHT_UP},
+    {"wait-vsync", IDC_WAIT_VSYNC},
+    {"high-speed", IDC_HIGH_SPEED},
     {"nec", IDC_NEC98},
 };
 

@@ -125,7 +125,8 @@ struct OptionSet {
                            "frame whose clock is at MS or later.",
                            "MS:NAME"};
     QCommandLineOption option{
-        "option", "Tick an Options box first: loop, bright-up, wait-vsync, high-speed, nec.", "NAME"};
+        "option", "Tick an Options box first: loop, bright-up, wait-vsync, high-speed, nec.",
+        "NAME"};
     QCommandLineOption frames{"frames", "Stop after N frames.", "N"};
     QCommandLineOption scale{"scale",
                              "Enlarge every pixel K times (default 1; 2 for .mp4 and .webm, "
