@@ -11,3 +11,13 @@ std::string MissingPackNote() {
     for (const std::string& folder : PackSearchFolders()) note += "\n" + folder;
     return note;
 }
+
+std::string MissingPackLine() {
+    std::string line = LoadResourceString(IDS_PACK_FILE) + ": load error; looked for in ";
+    const char* separator = "";
+    for (const std::string& folder : PackSearchFolders()) {
+        line += separator + folder;
+        separator = ", ";
+    }
+    return line;
+}

@@ -7,3 +7,6 @@
 // pack was looked for in, one a line, so that the box itself says where the
 // pack belongs.
 std::string MissingPackNote();
+// The same for standard error, on one line: "quil.dat: load error; looked
+// for in FOLDER, FOLDER, ...".
+std::string MissingPackLine();

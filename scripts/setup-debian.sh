@@ -6,7 +6,7 @@
 # validators of the installed desktop entry, metainfo and manual pages; weston
 # and Qt's Wayland platform for the test under Wayland; what
 # the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
-# the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
+# the renderer's tests ffmpeg, ffprobe and mpv, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
@@ -19,6 +19,8 @@ packages=(
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  # cpack -G DEB reads the programs' library dependencies with these.
+  dpkg-dev file
 )
 
 tests=0
@@ -29,16 +31,16 @@ for argument in "$@"; do
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
       # The shell table's keyboard layouts on that display.
       packages+=(x11-xkb-utils xkb-data)
-      # The install test's validators, and what building and checking the
-      # Debian package needs.
-      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)
+      # The install test's validators, and the Debian packages' checker.
+      packages+=(lintian appstream desktop-file-utils man-db mandoc)
       # The program under Wayland: weston's headless compositor and Qt's
       # Wayland platform.
       packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
-      # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
-      packages+=(ffmpeg bsdutils)
+      # The renderer's tests: ffprobe and ffmpeg, mpv as a player that
+      # manages colour, script for a pseudo-terminal.
+      packages+=(ffmpeg mpv bsdutils)
       # The browser build and its page test in headless Chromium.
       packages+=(emscripten nodejs chromium fonttools zip terser)
       tests=1

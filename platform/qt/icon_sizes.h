@@ -13,5 +13,7 @@ constexpr std::array<int, 9> kIconSizes = {16, 24, 32, 48, 64, 128, 192, 256, 51
 
 // The design at size x size pixels, each pixel the design's nearest one.
 QImage DrawIcon(const QImage& design, int size);
-// The design drawn at every size.
-QIcon IconOfEverySize(const QImage& design);
+// The design drawn at every size, for a window whose pixels are pixelSize
+// device pixels each: Qt hands a window manager each size once, in device
+// pixels.
+QIcon IconOfEverySize(const QImage& design, qreal pixelSize = 1);

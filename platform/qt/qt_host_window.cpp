@@ -271,7 +271,7 @@ void QtHostWindow::SetTitle(const std::string& title) {
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
     // The window manager chooses among the sizes the icon theme holds.
-    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm)) : QIcon());
+    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm), devicePixelRatioF()) : QIcon());
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {

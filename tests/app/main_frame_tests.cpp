@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "app/missing_pack_note.h"
 #include "app/resources/resource_ids.h"
@@ -139,7 +141,12 @@ TEST_F(MainFrameTest, MissingDataShowsItsFileNameAndTheProgramEndsWithoutItsWind
         else
             UseDataFolder(c.files);
         m_boxes.clear();
+        std::ostringstream said;
+        std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
         EXPECT_EQ(AfxWinMain(theApp), 1);
+        std::cerr.rdbuf(standardError);
+        // The pack's failure is said on standard error too, on one line.
+        EXPECT_EQ(said.str(), c.noPack ? MissingPackLine() + "\n" : "");
         // The pack's box goes on with the folders searched.
         ASSERT_EQ(m_boxes, std::vector<std::string>{c.noPack ? MissingPackNote() : c.box});
         EXPECT_TRUE(m_boxes.front().starts_with(c.box));
@@ -500,6 +507,58 @@ TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
     EXPECT_EQ(theScreenManager.m_directDrawDisplay.m_waitVSync, 1);
     EXPECT_EQ(frame.m_bNec98, 0);
     EXPECT_EQ(theScreenManager.m_brighten, 0);
+}
+
+TEST_F(MainFrameTest, EachStartSwitchTicksItsOptionsBoxAndWindowStaysInTheWindow) {
+    struct Case {
+        const char* name;
+        bool StartOptions::*option;
+        int box;  // ticked in the Options dialog; 0: none
+    };
+    const Case cases[] = {
+        {"--window", &StartOptions::window, 0},
+        {"--loop", &StartOptions::loop, IDC_LOOP},
+        {"--bright-up", &StartOptions::brightUp, IDC_BRIGHT_UP},
+        {"--wait-vsync", &StartOptions::waitVSync, IDC_WAIT_VSYNC},
+        {"--high-speed", &StartOptions::highSpeed, IDC_HIGH_SPEED},
+        {"--nec", &StartOptions::nec, IDC_NEC98},
+    };
+    const int boxes[] = {IDC_LOOP, IDC_WAIT_VSYNC, IDC_NEC98, IDC_HIGH_SPEED, IDC_BRIGHT_UP};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theStartOptions = {};
+        theStartOptions.*c.option = true;
+        ASSERT_TRUE(Start());
+        const bool window = c.option == &StartOptions::window;
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window);
+        if (c.box == IDC_BRIGHT_UP) {
+            // The full-screen page shows the brightened palette from the start.
+            const PALETTEENTRY entry = theScreenManager.m_palette[100];
+            PALETTEENTRY shown;
+            theScreenManager.m_directDrawDisplay.m_ddPalette->GetEntries(0, 100, 1, &shown);
+            EXPECT_EQ(shown.peRed, ScreenManager::BrightenComponent(entry.peRed));
+        }
+        for (int i = 0; i < 3; ++i) Frame16();
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window) << "after the first frames";
+        if (!window) Frame()->OnFullScreen();
+        std::vector<int> ticked;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            for (int id : boxes)
+                if (dialog.findChild<QCheckBox*>(QString::number(id))->isChecked())
+                    ticked.push_back(id);
+            Answer({}, IDCANCEL)(dialog);
+        });
+        Frame()->OnOptions();
+        EXPECT_EQ(ticked, c.box == 0 ? std::vector<int>() : std::vector<int>{c.box});
+        SetDialogAnswerer({});
+        QtWindowOf(Frame()).close();
+        Settle();
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+        theScreenManager.SetBrighten(0, 0);
+        theScreenManager.m_directDrawDisplay.m_waitVSync = 0;
+    }
 }
 
 TEST_F(MainFrameTest, OptionsBrightUpTakesEffectAtOnceBothWays) {

@@ -248,6 +248,20 @@ TEST_F(FrameClockTest, NextTickDueIsOneTickAfterTheLastRun) {
     EXPECT_EQ(m_clock->NextTickDue(), 8u);
 }
 
+// A frame gap (a screen saver's lower frame rate) spaces the frames out and
+// leaves the ticks at 16 ms: a frame runs every tick due since the last.
+TEST_F(FrameClockTest, AFrameGapSpacesTheFramesAndKeepsTheTicks) {
+    m_title.m_sized = 1;
+    m_clock->m_dwFrameGap = 34;
+    m_clock->m_bHighSpeed = 1;
+    EXPECT_EQ(FrameAt(16), Concat(Steps(1), Presented(1)));
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 50);
+    EXPECT_TRUE(FrameAt(49).empty());
+    EXPECT_EQ(FrameAt(50), Concat(Steps(2), Presented(2)));
+    EXPECT_EQ(m_clock->m_dwLastTick, kStart + 48);
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 84);
+}
+
 TEST_F(FrameClockTest, WithoutADisplayNothingIsPresented) {
     m_title.m_sized = 1;
     theScreenManager.m_current = nullptr;

@@ -71,7 +71,10 @@ TEST(HostileDataTest, AFifoInPlaceOfThePackIsALoadErrorAtOnce) {
     ASSERT_EQ(mkfifo(root.filePath("run/quil.dat").toLocal8Bit().constData(), 0600), 0);
     const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n")) << run.err.toStdString();
+    // The program's line on standard error, then the box it answered.
+    EXPECT_TRUE(run.err.startsWith("quil.dat: load error; looked for in ") &&
+                run.err.contains("\nquil.dat\nload error.\n"))
+        << run.err.toStdString();
 }
 
 // A FIFO in place of a data file is passed over: the pack's copy is read.

@@ -59,13 +59,19 @@ bool BarsAreBlack(const QImage& shot, const QRect& area, const QRect& picture) {
     return true;
 }
 
-// The title screen in picture: its columns from 305 of 320 on, where no
-// title text reaches, hold the background gradient alone, darker at the top
-// than at the bottom, in many shades.
-bool ShowsTitle(const QImage& shot, const QRect& area) {
+// The columns of the title screen from 305 of 320 on, where no title text
+// reaches.
+QRect TitleEdge(const QRect& area) {
     const QRect picture = PictureIn(area);
     const int left = picture.x() + picture.width() * 305 / 320;
-    const QRect edge(left, picture.y(), picture.right() - left + 1, picture.height());
+    return QRect(left, picture.y(), picture.right() - left + 1, picture.height());
+}
+
+// The title screen in picture: its edge holds the background gradient
+// alone, darker at the top than at the bottom, in many shades.
+bool ShowsTitle(const QImage& shot, const QRect& area) {
+    const QRect picture = PictureIn(area);
+    const QRect edge = TitleEdge(area);
     const auto brightness = [&](int y) {
         const QRgb c = shot.pixel(edge.x(), y);
         return qRed(c) + qGreen(c) + qBlue(c);
@@ -348,6 +354,44 @@ TEST_F(QuilSaverTest, RootWithoutAScreenSaversWindowDrawsOnTheRootWindow) {
     ASSERT_EQ(::kill(pid_t(m_saver.processId()), SIGINT), 0);
     EXPECT_TRUE(EndsWithStatus(0, kExitTimeoutMs));
     EXPECT_EQ(SaverErrors(), QString());
+}
+
+// The settings dialog previews a hack by running its programs: line with
+// --window-id added, under a screen saver that may name its own window in
+// XSCREENSAVER_WINDOW: the preview window gets the picture, and Bright UP
+// brightens the title as it does the tunnel.
+TEST_F(QuilSaverTest, APreviewStartedAsTheSettingsDoShowsThePictureAndBrightUpTheTitleBrighter) {
+    const QRect saversArea(0, 0, 200, 150);
+    const xcb_window_t saversWindow = MakeWindow(saversArea);
+    const QRect area(240, 100, 480, 360);
+    const xcb_window_t preview = MakeWindow(area);
+    QProcessEnvironment environment = SaverEnvironment(LeakCheck::Off);
+    environment.insert("XSCREENSAVER_WINDOW", Hex(saversWindow));
+    double titleBrightness[2] = {};
+    for (const bool brightUp : {false, true}) {
+        SCOPED_TRACE(brightUp ? "--bright-up" : "plain");
+        QStringList programsLine = {"-root", "-fps", "20"};
+        if (brightUp) programsLine << "-bright-up";
+        StartSaver(programsLine + QStringList{"-window-id", Hex(preview)}, environment);
+        ASSERT_FALSE(HasFatalFailure());
+        QImage shot;
+        ASSERT_TRUE(ScreenShows(
+            brightUp ? "preview-bright" : "preview",
+            [&](const QImage& s) { return ShowsTitle(shot = s, area); }, kStartTimeoutMs))
+            << SaverErrors().toStdString();
+        EXPECT_TRUE(None(shot, saversArea, [](QRgb c) { return (c & 0xFFFFFF) != kWindowGrey; }))
+            << "the screen saver's own window was drawn in";
+        titleBrightness[brightUp] = MeanBrightness(shot, TitleEdge(area));
+        if (!brightUp) {
+            EXPECT_TRUE(ScreenShows(
+                "preview-tunnel", [&](const QImage& s) { return ShowsTunnel(s, area); },
+                kChangeTimeoutMs));
+        }
+        ASSERT_EQ(::kill(pid_t(m_saver.processId()), SIGTERM), 0);
+        EXPECT_TRUE(EndsWithStatus(0, kChangeTimeoutMs));
+        EXPECT_EQ(SaverErrors(), QString());
+    }
+    EXPECT_GT(titleBrightness[1], titleBrightness[0] * 1.1);
 }
 
 TEST_F(QuilSaverTest, FailuresEndWithStatusOneAndOneLine) {

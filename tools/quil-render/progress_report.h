@@ -30,6 +30,12 @@ private:
     std::chrono::steady_clock::time_point m_lastDrawn;
 };
 
+// How many frames the run will write: its --frames, or without it the
+// whole programme's length where the keys tell it (none, or one start key
+// at any time, and nothing that quits): 4553 frames at 62.5 a second after
+// Space at 0. 0 when it cannot be known beforehand.
+int ExpectedFrames(const RenderOptions& options);
+
 // "quil-render: wrote demo.mkv: 4553 frames, 72.848 s"
 std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps);
 // "SIGINT" or "SIGTERM", the two signals that stop a recording.

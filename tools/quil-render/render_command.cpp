@@ -28,7 +28,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     std::ostream& summary = options->toStandardOutput ? err : out;
-    ProgressLine progress(err, errIsTerminal, options->fps, options->frames);
+    ProgressLine progress(err, errIsTerminal, options->fps, ExpectedFrames(*options));
     HeadlessRun run(*options, err);
     int status = 0;
     int frames = 0;

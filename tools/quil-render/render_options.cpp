@@ -125,7 +125,8 @@ struct OptionSet {
                            "frame whose clock is at MS or later.",
                            "MS:NAME"};
     QCommandLineOption option{
-        "option", "Tick an Options box first: loop, waitvsync, bright, highspeed, nec98.", "NAME"};
+        "option", "Tick an Options box first: loop, bright-up, wait-vsync, high-speed, nec.",
+        "NAME"};
     QCommandLineOption frames{"frames", "Stop after N frames.", "N"};
     QCommandLineOption scale{"scale",
                              "Enlarge every pixel K times (default 1; 2 for .mp4 and .webm, "
@@ -228,7 +229,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         const std::string value = text.toStdString();
         const auto box = ParseOptionBox(value);
         if (!box)
-            return fail("--option takes one of loop, waitvsync, bright, highspeed, nec98: " +
+            return fail("--option takes one of loop, bright-up, wait-vsync, high-speed, nec: " +
                         value);
         options.optionBoxes.push_back(*box);
     }
