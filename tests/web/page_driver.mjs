@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1, with variants
 // of it under a first folder, Debian's Chromium headless with a profile of
 // its own, and screenshots read back as pixels.
+import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -28,20 +29,46 @@ function faceWith(site, unitsPerEm, ascender, descender) {
   return face;
 }
 
+// Another build of site, whose files named in changes have the contents
+// given there: those files, and the ones that give their digests (the
+// loader, index.html, the service worker) with the new digests and with
+// each [from, to] of also replaced, as a map of name -> contents.
+export function restamp(site, changes, also = []) {
+  const sha256 = (bytes, encoding) => createHash('sha256').update(bytes).digest(encoding);
+  const replacements = [...also];
+  const files = new Map();
+  for (const [name, bytes] of Object.entries(changes)) {
+    const old = readFileSync(join(site, name));
+    files.set(name, bytes);
+    replacements.push([sha256(old, 'hex'), sha256(bytes, 'hex')], [sha256(old, 'base64'), sha256(bytes, 'base64')]);
+  }
+  for (const name of ['quil_loader.js', 'index.html', 'quil_service_worker.js']) {
+    const old = readFileSync(join(site, name));
+    let text = String(files.get(name) || old);
+    for (const [from, to] of replacements) text = text.split(from).join(to);
+    const bytes = Buffer.from(text);
+    files.set(name, bytes);
+    replacements.push([sha256(old, 'hex'), sha256(bytes, 'hex')], [sha256(old, 'base64'), sha256(bytes, 'base64')]);
+  }
+  return files;
+}
+
 // The site in folder site, and under a first folder the same site with one
 // file changed: /without-pack/ has no quil.dat, /slow/ sends quil.wasm
 // slowly, /flaky/ breaks requests for quil.wasm off until /flaky/mend is
 // asked for, /corrupt-wasm/ sends a quil.wasm that is not one,
 // /extreme-face/ a title face with extreme metrics and /tall-face/ one whose
-// lines are far taller than its em. Resolves the listening server.
+// lines are far taller than its em; each a build of its own, whose files
+// name the changed file's digest. Resolves the listening server.
 export function serve(site) {
+  const built = (changes) => Object.fromEntries(Array.from(restamp(site, changes), ([name, bytes]) => ['/' + name, bytes]));
   const variants = {
     'without-pack': {'/quil.dat': 'missing'},
     'slow': {'/quil.wasm': 'slow'},
     'flaky': {'/quil.wasm': 'break'},
-    'corrupt-wasm': {'/quil.wasm': Buffer.from('\0asm not a program')},
-    'extreme-face': {'/title-face.ttf': faceWith(site, 1, 32767, -32768)},
-    'tall-face': {'/title-face.ttf': faceWith(site, 2048, 32767, -32768)},
+    'corrupt-wasm': built({'quil.wasm': Buffer.from('\0asm not a program')}),
+    'extreme-face': built({'title-face.ttf': faceWith(site, 1, 32767, -32768)}),
+    'tall-face': built({'title-face.ttf': faceWith(site, 2048, 32767, -32768)}),
   };
   let mended = false;
   const server = createServer((request, response) => {

@@ -330,7 +330,8 @@ async function offline(browser, base) {
   await page.goto(`${base}/`);
   await fullScreenShown(page);
   const cached = await page.waitForFunction(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith('quil-'));
+    const registration = await navigator.serviceWorker.getRegistration();
+    const names = (await caches.keys()).filter((name) => registration && name.endsWith(' ' + registration.scope));
     if (names.length !== 1 || !navigator.serviceWorker.controller) return false;
     return (await (await caches.open(names[0])).keys()).length;
   }, {timeout: 20000}).then((handle) => handle.jsonValue(), () => 0);
@@ -492,7 +493,7 @@ try {
 let raw = 0;
 let compressed = 0;
 for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
-                    'quil_touch.js', 'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+                    'quil_touch.js', 'quil_loader.js', 'quil_update.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
                     'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
   const bytes = readFileSync(join(site, file));
   const gzipped = gzipSync(bytes, {level: 9}).length;

@@ -4,11 +4,17 @@
 // arrived, then starts the program with the query's words. What stops the
 // program before it starts (a file that did not come, a WebAssembly the
 // browser refuses, a face the program cannot size its text by) is named in
-// the page's own error text with a way to try again.
+// the page's own error text with a way to try again. Every file it uses is
+// checked to be of the page's own build.
 const QuilLoader = (() => {
   const query = new URLSearchParams(location.search);
   const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
+
+  // The build this script is of, as index.html names it too, and the
+  // SHA-256 of the files it fetches ("name=hex name=hex ...").
+  const kBuild = '@QUIL_SITE_BUILD@';
+  const kDigests = new Map('@QUIL_SITE_DIGESTS@'.split(' ').map((entry) => entry.split('=')));
 
   // The face the page answers the title's "Times New Roman" with: Liberation
   // Serif, which has its metrics, cut down to the glyphs the program draws.
@@ -28,6 +34,52 @@ const QuilLoader = (() => {
     if (testMode) document.title = text;
   }
   byId('quil-retry').addEventListener('click', () => location.reload());
+
+  class MixedBuilds extends Error {}
+
+  // Whether index.html and the scripts and styles it names are this
+  // script's build: the page names its build, and the browser refuses a
+  // script or style whose digest is not the one the page gives (its
+  // integrity attribute).
+  function checkPage() {
+    const named = document.querySelector('meta[name="quil-build"]');
+    if (!named || named.content !== kBuild) throw new MixedBuilds('index.html');
+    for (const link of document.querySelectorAll('link[rel="stylesheet"]'))
+      if (!link.sheet) throw new MixedBuilds(link.getAttribute('href'));
+    for (const [name, loaded] of [['quil_screen.js', typeof QuilScreen], ['quil_page.js', typeof QuilPage],
+                                  ['quil_update.js', typeof QuilUpdate]])
+      if (loaded === 'undefined') throw new MixedBuilds(name);
+  }
+
+  async function checkFile(name, bytes) {
+    const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hex = Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    if (hex !== kDigests.get(name)) throw new MixedBuilds(name);
+  }
+
+  // Files of two builds: the browser's HTTP cache kept some of an older
+  // one, or a new build's service worker took over as the page loaded.
+  // Every file is fetched again past that cache and the page loads again,
+  // once; a mix after that is the server's own (an upload under way).
+  const kRefreshedKey = 'quil-refreshed';
+  async function mixedBuilds(name) {
+    let refreshed = true;
+    try {
+      refreshed = sessionStorage.getItem(kRefreshedKey) !== null;
+      sessionStorage.setItem(kRefreshedKey, kBuild);
+    } catch {
+      // Without the session's storage the page cannot tell a second time.
+    }
+    if (refreshed) {
+      showError(`${name} is not of the same build as the page: the server holds files of two versions of Quil.`);
+      return;
+    }
+    const names = ['./', ...kDigests.keys(),
+                   ...Array.from(document.querySelectorAll('script[src], link[rel="stylesheet"]'),
+                                 (element) => element.getAttribute('src') || element.getAttribute('href'))];
+    await Promise.all(names.map((file) => fetch(file, {cache: 'reload'}).then((response) => response.arrayBuffer(), () => {})));
+    location.reload();
+  }
 
   // Bytes loaded of the total the responses announce (a compressed response
   // announces less than it brings: the total then grows with what came).
@@ -76,6 +128,7 @@ const QuilLoader = (() => {
       bytes.set(chunk, at);
       at += chunk.length;
     }
+    await checkFile(name, bytes);
     return bytes;
   }
 
@@ -100,13 +153,12 @@ const QuilLoader = (() => {
     });
   }
 
+  let started = false;
   async function start() {
     if (typeof WebAssembly !== 'object') {
       showError('Quil needs WebAssembly, which this browser does not have or has turned off.');
       return;
     }
-    if ('serviceWorker' in navigator && location.protocol !== 'file:')
-      navigator.serviceWorker.register('quil_service_worker.js').catch(() => {});
     showProgress();
     // Each file is made ready as soon as it has come: the WebAssembly
     // compiled, the face loaded.
@@ -120,9 +172,12 @@ const QuilLoader = (() => {
         }));
     let files;
     try {
+      checkPage();
+      QuilUpdate.start();
       files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true), faceLoaded]);
     } catch (error) {
-      showError(error.message);
+      if (error instanceof MixedBuilds) mixedBuilds(error.message);
+      else showError(error.message);
       return;
     }
     const [program, wasm, pack, [face, fontFace]] = files;
@@ -145,7 +200,13 @@ const QuilLoader = (() => {
         if (query.has('scale')) Module.ENV.QUIL_SCALE = query.get('scale');
       }],
       onRuntimeInitialized: () => {
+        started = true;
         byId('quil-loading').hidden = true;
+        try {
+          sessionStorage.removeItem(kRefreshedKey);
+        } catch {
+          // Nothing was kept.
+        }
       },
       onAbort: (what) => showError(`Quil stopped: ${what}`),
     };
@@ -156,7 +217,7 @@ const QuilLoader = (() => {
     }
   }
 
-  return {start, showError};
+  return {start, showError, started: () => started};
 })();
 
 QuilLoader.start();
