@@ -1,6 +1,9 @@
 // The page as keyboard and screen-reader users meet it: axe-core finds no
 // critical or serious fault on the title, the window and the Options
-// dialog, and the page's own buttons work by Tab and Enter.
+// dialog, and the page's own buttons work by Tab and Enter: the full-screen
+// button over the picture, "Start again" after the end and "Try again"
+// after a load error. After the browser's own Esc the picture says how to
+// go on, and the program's Esc then ends it out of full screen.
 //
 //   node page_access_test.mjs SITE_DIR
 import {AxePuppeteer} from '@axe-core/puppeteer';
@@ -73,8 +76,25 @@ async function pageButtons(browser, base) {
   const ended = await browser.newPage();
   await ended.goto(`${base}/`);
   await ended.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  // Headless Chromium grants the first request for full screen; leaving it
+  // is the browser's own Esc.
+  const inFullScreen = () => ended.evaluate(() => !!document.fullscreenElement);
+  const leaveFullScreen = () => ended.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  await sleep(300);
+  await leaveFullScreen();
+  const hint = await shown(ended, '.screen-hint', 3000) &&
+      (await ended.$eval('.screen-hint', (element) => element.textContent));
+  check(hint === 'Click or press a key to go on', `after the browser's Esc the picture says "${hint}"`);
+  const button = await tabTo(ended, '.fullscreen-button');
+  await ended.keyboard.press('Enter');
+  await sleep(300);
+  check(button && (await inFullScreen()), 'the full-screen button by Tab and Enter');
+  await leaveFullScreen();
+  await sleep(300);
   await ended.keyboard.press('Escape');
   await shown(ended, '#quil-ended', 5000);
+  await sleep(300);
+  check(!(await inFullScreen()), 'the program\'s Esc then ends it, out of full screen');
   const reached = await tabTo(ended, '#quil-ended button');
   check(reached && (await reloadsBy(ended, 'Enter')), '"Start again" by Tab and Enter');
   await ended.close();

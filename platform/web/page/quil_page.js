@@ -115,7 +115,9 @@ const QuilPage = (() => {
       return;
     }
     activate(true);
-    requestRealFullscreen();
+    // Esc may end the program, whose end the page shows out of full
+    // screen; Tab moves the focus.
+    if (event.code !== 'Escape' && event.code !== 'Tab') requestRealFullscreen();
     const key = virtualKey(event.code);
     if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
@@ -704,6 +706,11 @@ const QuilPage = (() => {
       events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
     },
     recordFrame, finishRun,
+    // The page's own full-screen button: as a click on the picture.
+    resume: () => {
+      activate(true);
+      requestRealFullscreen();
+    },
   };
 })();
 
