@@ -47,13 +47,13 @@ cmake --build "$root/build-web" -j "$(nproc)" --target quil
 build=$root/build-web
 site=$build/site
 files=(index.html quil.css quil_loader.css quil_screen.js quil_page.js quil_touch.js quil_fullscreen_button.js
-       quil_loader.js quil_update.js quil.js quil.wasm quil.dat title-face.ttf quil.html manifest.webmanifest)
+       quil_share.js quil_loader.js quil_update.js quil.js quil.wasm quil.dat title-face.ttf quil.html manifest.webmanifest)
 rm -rf "$site"
 mkdir -p "$site/icons"
 for file in "${files[@]}"; do cp "$build/$file" "$site/"; done
 # The page's own scripts without their comments and long local names, its
 # styles without their comments.
-for script in quil_screen.js quil_page.js quil_touch.js quil_fullscreen_button.js quil_loader.js quil_update.js; do
+for script in quil_screen.js quil_page.js quil_touch.js quil_fullscreen_button.js quil_share.js quil_loader.js quil_update.js; do
   terser "$build/$script" --compress --mangle --output "$site/$script"
 done
 for style in quil.css quil_loader.css; do
@@ -79,7 +79,7 @@ digests=
 for file in quil.js quil.wasm quil.dat title-face.ttf; do digests+="$file=$(hex "$file") "; done
 sed -i -e "s|@QUIL_SITE_BUILD@|$name|" -e "s|@QUIL_SITE_DIGESTS@|${digests% }|" "$site/quil_loader.js"
 stamps=(-e "s|@QUIL_SITE_BUILD@|$name|")
-for file in quil.css quil_loader.css quil_screen.js quil_page.js quil_touch.js quil_fullscreen_button.js quil_update.js; do
+for file in quil.css quil_loader.css quil_screen.js quil_page.js quil_touch.js quil_fullscreen_button.js quil_share.js quil_update.js; do
   stamps+=(-e "s|@QUIL_INTEGRITY $file@|sha256-$(openssl dgst -sha256 -binary "$site/$file" | base64 -w0)|")
 done
 sed -i "${stamps[@]}" "$site/index.html"

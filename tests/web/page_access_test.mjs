@@ -107,12 +107,35 @@ async function pageButtons(browser, base) {
   await failed.close();
 }
 
+// The share button gives the page's address to the browser's sharing, or
+// where there is none copies it.
+async function share(browser, base) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(base, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  for (const withShare of [true, false]) {
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((withShare) => {
+      if (withShare) navigator.share = async (data) => { window.shared = data.url; };
+      else delete Navigator.prototype.share;
+    }, withShare);
+    await page.goto(`${base}/?scale=integer`);
+    await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+    await page.evaluate(() => document.querySelector('.share-button').click());
+    await sleep(300);
+    const given = await page.evaluate(async (withShare) => withShare ? window.shared : navigator.clipboard.readText(), withShare);
+    check(given === `${base}/`, `the share button ${withShare ? 'shares' : 'copies'} the address: ${given}`);
+    await page.close();
+  }
+  await context.close();
+}
+
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const {browser, close} = await launchBrowser();
 try {
   await screens(browser, base);
   await pageButtons(browser, base);
+  await share(browser, base);
 } finally {
   await close();
   server.close();

@@ -59,7 +59,11 @@ export function restamp(site, changes, also = []) {
 // asked for, /corrupt-wasm/ sends a quil.wasm that is not one,
 // /extreme-face/ a title face with extreme metrics and /tall-face/ one whose
 // lines are far taller than its em; each a build of its own, whose files
-// name the changed file's digest. Resolves the listening server.
+// name the changed file's digest. /huge-pack/ sends a quil.dat of 100 MB
+// with its Content-Length, /huge-stream/ the same without, as it goes;
+// server.packBytesSent is the most that one request for either took before
+// it was stopped.
+// Resolves the listening server.
 export function serve(site) {
   const built = (changes) => Object.fromEntries(Array.from(restamp(site, changes), ([name, bytes]) => ['/' + name, bytes]));
   const variants = {
@@ -69,6 +73,8 @@ export function serve(site) {
     'corrupt-wasm': built({'quil.wasm': Buffer.from('\0asm not a program')}),
     'extreme-face': built({'title-face.ttf': faceWith(site, 1, 32767, -32768)}),
     'tall-face': built({'title-face.ttf': faceWith(site, 2048, 32767, -32768)}),
+    'huge-pack': {'/quil.dat': 'huge'},
+    'huge-stream': {'/quil.dat': 'huge-stream'},
   };
   let mended = false;
   const server = createServer((request, response) => {
@@ -84,6 +90,10 @@ export function serve(site) {
       return;
     }
     if (path === '/mend') mended = true;
+    if (change === 'huge' || change === 'huge-stream') {
+      sendHuge(response, change === 'huge');
+      return;
+    }
     if (change === 'break' && !mended) {
       request.socket.destroy();
       return;
@@ -113,6 +123,26 @@ export function serve(site) {
       }
     }, 300);
   });
+  // 100 MB of zeros in 64 KiB pieces, each when the last has gone.
+  function sendHuge(response, announced) {
+    const kBytes = 100 * 1000 * 1000;
+    const piece = Buffer.alloc(64 * 1024);
+    response.writeHead(200, {'Content-Type': 'application/octet-stream',
+                             ...(announced ? {'Content-Length': kBytes} : {})});
+    let sent = 0;
+    const more = () => {
+      while (sent < kBytes && !response.destroyed) {
+        const bytes = piece.subarray(0, Math.min(piece.length, kBytes - sent));
+        sent += bytes.length;
+        server.packBytesSent = Math.max(server.packBytesSent || 0, sent);
+        if (!response.write(bytes)) return;
+      }
+      response.end();
+    };
+    response.on('drain', more);
+    response.on('close', () => response.off('drain', more));
+    more();
+  }
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

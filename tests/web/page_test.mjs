@@ -249,6 +249,7 @@ async function pageErrors(browser, base) {
     ['tall-face/', /^title-face\.ttf: its ascender, descender and line gap \(32767, -32768, 87\) are out of range$/],
     ['?test&bogus=x', /^test mode: unknown word: bogus$/],
     ['?test&seed=1&fps=fast', /^test mode: bad fps: fast$/],
+    ['?test&system=junk', /^test mode: unknown system word: junk$/],
   ];
   for (const [path, expected] of cases) {
     const page = await browser.newPage();
@@ -262,6 +263,27 @@ async function pageErrors(browser, base) {
     check(expected.test(shown.text) && (!testMode || title === shown.text) &&
           !errors.some((message) => /Aborted/.test(message)),
           `${path}: the page says "${shown.text}"${testMode ? `, titled "${title}"` : ''}`);
+    await page.close();
+  }
+}
+
+// A pack larger than the program takes (32 MiB) is refused as soon as
+// that shows, announced or as it comes, and the program says that it could
+// not load its data, as when the server has no pack.
+async function packCap(browser, base, server) {
+  for (const folder of ['huge-pack', 'huge-stream']) {
+    const page = await browser.newPage();
+    await page.goto(`${base}/${folder}/`);
+    const refused = await page.waitForSelector('#quil-modal .message-box', {visible: true, timeout: 30000})
+        .then(() => page.$eval('#quil-modal .message-box', (box) => box.innerText), () => '');
+    // The service worker's copy of the files reads it too. What the server
+    // sent passes what the page read by the browser's read-ahead (up to some
+    // 8 MiB seen).
+    await sleep(2000);
+    const sent = server.packBytesSent;
+    server.packBytesSent = 0;
+    check(/load error/.test(refused) && sent <= 48 * 1024 * 1024,
+          `${folder}: a 100 MB pack is refused after ${(sent / 1048576).toFixed(1)} MiB sent: "${refused.split('\n').join(' | ')}"`);
     await page.close();
   }
 }
@@ -420,6 +442,7 @@ try {
 
   await firstVisits(browser, base);
   await pageErrors(browser, base);
+  await packCap(browser, base, server);
   await touch(browser, base);
   await subPath(browser);
   await offline(browser, base);
@@ -493,7 +516,7 @@ try {
 let raw = 0;
 let compressed = 0;
 for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
-                    'quil_touch.js', 'quil_fullscreen_button.js', 'quil_loader.js', 'quil_update.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+                    'quil_touch.js', 'quil_fullscreen_button.js', 'quil_share.js', 'quil_loader.js', 'quil_update.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
                     'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
   const bytes = readFileSync(join(site, file));
   const gzipped = gzipSync(bytes, {level: 9}).length;

@@ -34,7 +34,7 @@ const secondName = firstName.replace(/-[0-9a-f]+$/, '-0123456789ab');
 const changes = {'quil.wasm': Buffer.concat([first.get('quil.wasm'), Buffer.from([0, 3, 1, 0x62, 0x42])])};
 for (const name of ['quil.css', 'quil_loader.css'])
   changes[name] = Buffer.concat([first.get(name), Buffer.from('\n/* second build */\n')]);
-for (const name of ['quil.js', 'quil_screen.js', 'quil_page.js', 'quil_touch.js', 'quil_fullscreen_button.js', 'quil_update.js'])
+for (const name of ['quil.js', 'quil_screen.js', 'quil_page.js', 'quil_touch.js', 'quil_fullscreen_button.js', 'quil_share.js', 'quil_update.js'])
   changes[name] = Buffer.concat([first.get(name), Buffer.from('\n// second build\n')]);
 changes['quil.html'] = Buffer.concat([first.get('quil.html'), Buffer.from('<!-- second build -->\n')]);
 const second = new Map([...first, ...restamp(site, changes, [[firstName, secondName]])]);

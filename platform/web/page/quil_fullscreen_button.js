@@ -10,7 +10,7 @@
 
   const button = document.createElement('button');
   button.type = 'button';
-  button.className = 'fullscreen-button page-control';
+  button.className = 'screen-control fullscreen-button page-control';
   button.setAttribute('aria-label', 'Full screen');
   const kSvg = 'http://www.w3.org/2000/svg';
   const icon = document.createElementNS(kSvg, 'svg');

@@ -93,9 +93,14 @@ const QuilLoader = (() => {
         `Loading: ${kilobytes(progress.loaded)} KB of ${kilobytes(total)} KB`;
   }
 
+  // The most bytes of a pack the program takes: the desktop's data cap
+  // (kMaxDataFileBytes in data/data_file.h).
+  const kMaxPackBytes = 32 * 1024 * 1024;
+
   // The file's bytes, or an Error naming the file and what went wrong; with
-  // missingIsNull a file the server does not have gives null.
-  async function load(name, missingIsNull = false) {
+  // missingIsNull a file the server does not have gives null, and so does
+  // one longer than limit, of which no more is read.
+  async function load(name, missingIsNull = false, limit = Infinity) {
     let response;
     try {
       response = await fetch(name);
@@ -105,7 +110,12 @@ const QuilLoader = (() => {
     if (response.status === 404 && missingIsNull) return null;
     if (!response.ok)
       throw new Error(`${name} could not be loaded: the server answered ${response.status} ${response.statusText}`.trim() + '.');
-    progress.announced += Number(response.headers.get('Content-Length')) || 0;
+    const announced = Number(response.headers.get('Content-Length')) || 0;
+    if (announced > limit) {
+      response.body.cancel().catch(() => {});
+      return null;
+    }
+    progress.announced += announced;
     showProgress();
     const chunks = [];
     let length = 0;
@@ -116,6 +126,10 @@ const QuilLoader = (() => {
         if (done) break;
         chunks.push(value);
         length += value.length;
+        if (length > limit) {
+          reader.cancel().catch(() => {});
+          return null;
+        }
         progress.loaded += value.length;
         showProgress();
       }
@@ -153,6 +167,18 @@ const QuilLoader = (() => {
     });
   }
 
+  // On a touch screen the box stays, saying how to start, until the first
+  // touch, which goes through it to the picture.
+  function showTapHint() {
+    const box = byId('quil-loading');
+    byId('quil-progress').hidden = true;
+    byId('quil-progress-text').textContent = 'Tap to start';
+    box.classList.add('tap-to-start');
+    document.addEventListener('touchstart', () => {
+      box.hidden = true;
+    }, {once: true, passive: true});
+  }
+
   let started = false;
   async function start() {
     if (typeof WebAssembly !== 'object') {
@@ -174,7 +200,7 @@ const QuilLoader = (() => {
     try {
       checkPage();
       QuilUpdate.start();
-      files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true), faceLoaded]);
+      files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true, kMaxPackBytes), faceLoaded]);
     } catch (error) {
       if (error instanceof MixedBuilds) mixedBuilds(error.message);
       else showError(error.message);
@@ -201,7 +227,8 @@ const QuilLoader = (() => {
       }],
       onRuntimeInitialized: () => {
         started = true;
-        byId('quil-loading').hidden = true;
+        if (matchMedia('(pointer: coarse)').matches && !testMode) showTapHint();
+        else byId('quil-loading').hidden = true;
         try {
           sessionStorage.removeItem(kRefreshedKey);
         } catch {

@@ -19,10 +19,32 @@ async function hexDigest(bytes) {
   return Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
+// No file of the site is larger than the pack the program takes at most
+// (32 MiB); a larger one is not read further.
+const kMaxFileBytes = 32 * 1024 * 1024;
+
+async function readCapped(name, response) {
+  if (Number(response.headers.get('Content-Length')) > kMaxFileBytes) throw new Error(`${name} is too large`);
+  const reader = response.body.getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const {done, value} = await reader.read();
+    if (done) break;
+    length += value.length;
+    if (length > kMaxFileBytes) {
+      reader.cancel().catch(() => {});
+      throw new Error(`${name} is too large`);
+    }
+    chunks.push(value);
+  }
+  return new Blob(chunks).arrayBuffer();
+}
+
 async function fetchAs(name, digest, cacheMode) {
   const response = await fetch(new Request(name, {cache: cacheMode}));
   if (!response.ok) throw new Error(`${name}: the server answered ${response.status}`);
-  const good = (await hexDigest(await response.clone().arrayBuffer())) === digest;
+  const good = (await hexDigest(await readCapped(name, response.clone()))) === digest;
   return good ? response : null;
 }
 
