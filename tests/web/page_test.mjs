@@ -381,11 +381,20 @@ try {
 
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 768});
+  // The layout's shifts as the page loads and the program starts.
+  await page.evaluateOnNewDocument(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({type: 'layout-shift', buffered: true});
+  });
   const navigated = Date.now();
   await page.goto(`${base}/`);
   await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
   console.log(`     full screen with the first frame ${Date.now() - navigated} ms after navigation`);
   await sleep(1000);
+  const shift = await page.evaluate(() => window.layoutShift);
+  check(shift === 0, `the layout does not move as the program starts (layout shift ${shift})`);
   await page.screenshot({path: join(artefacts, 'title.png')});
   const title = await pictureColours(page);
   check(title.fullScreen && title.count > 8, `the title fills the page (${title.count} colours)`);

@@ -97,10 +97,11 @@ const QuilLoader = (() => {
   // (kMaxDataFileBytes in data/data_file.h).
   const kMaxPackBytes = 32 * 1024 * 1024;
 
-  // The file's bytes, or an Error naming the file and what went wrong; with
-  // missingIsNull a file the server does not have gives null, and so does
-  // one longer than limit, of which no more is read.
-  async function load(name, missingIsNull = false, limit = Infinity) {
+  // The server's answer for the file, its length counted in the progress,
+  // or an Error naming the file and what went wrong; with missingIsNull a
+  // file the server does not have gives null, and so does one that
+  // announces more than limit bytes.
+  async function request(name, missingIsNull = false, limit = Infinity) {
     let response;
     try {
       response = await fetch(name);
@@ -117,33 +118,76 @@ const QuilLoader = (() => {
     }
     progress.announced += announced;
     showProgress();
+    return response;
+  }
+
+  class TooLarge extends Error {}
+
+  // A stream that passes a body's bytes on as they come, counting them in
+  // the progress and keeping them; past limit bytes it fails, which stops
+  // the download.
+  function counted(limit) {
     const chunks = [];
     let length = 0;
-    try {
-      const reader = response.body.getReader();
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        length += value.length;
-        if (length > limit) {
-          reader.cancel().catch(() => {});
-          return null;
-        }
-        progress.loaded += value.length;
+    const stream = new TransformStream({
+      transform(chunk, controller) {
+        length += chunk.length;
+        if (length > limit) throw new TooLarge();
+        chunks.push(chunk);
+        progress.loaded += chunk.length;
         showProgress();
+        controller.enqueue(chunk);
+      },
+    });
+    const bytes = () => {
+      const all = new Uint8Array(length);
+      let at = 0;
+      for (const chunk of chunks) {
+        all.set(chunk, at);
+        at += chunk.length;
       }
+      return all;
+    };
+    return {stream, bytes};
+  }
+
+  // The file's bytes, checked to be this build's; null as for request, or
+  // for a file longer than limit, of which no more is read.
+  async function load(name, missingIsNull = false, limit = Infinity) {
+    const response = await request(name, missingIsNull, limit);
+    if (!response) return null;
+    const counter = counted(limit);
+    try {
+      const reader = response.body.pipeThrough(counter.stream).getReader();
+      while (!(await reader.read()).done);
     } catch (error) {
+      if (error instanceof TooLarge) return null;
       throw new Error(`${name} could not be loaded: the connection broke (${error.message}).`);
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
+    const bytes = counter.bytes();
     await checkFile(name, bytes);
     return bytes;
+  }
+
+  // quil.wasm compiled as it comes, its bytes counted and then checked to
+  // be this build's.
+  async function compileProgram() {
+    const name = 'quil.wasm';
+    const response = await request(name);
+    const counter = counted(Infinity);
+    const program = new Response(response.body.pipeThrough(counter.stream),
+                                 {headers: {'Content-Type': 'application/wasm'}});
+    let module;
+    try {
+      module = await (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(program)
+                                                   : program.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    } catch (error) {
+      if (error instanceof WebAssembly.CompileError)
+        throw new Error(`${name} is not a program this browser can run (${error.message}).`);
+      throw new Error(`${name} could not be loaded: the connection broke (${error.message}).`);
+    }
+    await checkFile(name, counter.bytes());
+    return module;
   }
 
   // The test mode's words, in the exporter's command-line form: every query
@@ -171,7 +215,8 @@ const QuilLoader = (() => {
   // touch, which goes through it to the picture.
   function showTapHint() {
     const box = byId('quil-loading');
-    byId('quil-progress').hidden = true;
+    // The bar keeps its place: the box does not move.
+    byId('quil-progress').style.visibility = 'hidden';
     byId('quil-progress-text').textContent = 'Tap to start';
     box.classList.add('tap-to-start');
     document.addEventListener('touchstart', () => {
@@ -187,10 +232,8 @@ const QuilLoader = (() => {
     }
     showProgress();
     // Each file is made ready as soon as it has come: the WebAssembly
-    // compiled, the face loaded.
-    const compiled = load('quil.wasm').then((bytes) => WebAssembly.compile(bytes).catch((error) => {
-      throw new Error(`quil.wasm is not a program this browser can run (${error.message}).`);
-    }));
+    // compiled as it comes, the face loaded.
+    const compiled = compileProgram();
     const faceLoaded = load(kTitleFaceFile).then((bytes) => new FontFace(kServedFace, bytes).load().then(
         (fontFace) => [bytes, fontFace],
         (error) => {
