@@ -59,7 +59,8 @@ export function restamp(site, changes, also = []) {
 // asked for, /corrupt-wasm/ sends a quil.wasm that is not one,
 // /extreme-face/ a title face with extreme metrics and /tall-face/ one whose
 // lines are far taller than its em; each a build of its own, whose files
-// name the changed file's digest. /huge-pack/ sends a quil.dat of 100 MB
+// name the changed file's digest; /half-uploaded/ has a quil_share.js of
+// another build, which no file names. /huge-pack/ sends a quil.dat of 100 MB
 // with its Content-Length, /huge-stream/ the same without, as it goes;
 // server.packBytesSent is the most that one request for either took before
 // it was stopped.
@@ -73,6 +74,7 @@ export function serve(site) {
     'corrupt-wasm': built({'quil.wasm': Buffer.from('\0asm not a program')}),
     'extreme-face': built({'title-face.ttf': faceWith(site, 1, 32767, -32768)}),
     'tall-face': built({'title-face.ttf': faceWith(site, 2048, 32767, -32768)}),
+    'half-uploaded': {'/quil_share.js': Buffer.concat([readFileSync(join(site, 'quil_share.js')), Buffer.from('\n')])},
     'huge-pack': {'/quil.dat': 'huge'},
     'huge-stream': {'/quil.dat': 'huge-stream'},
   };

@@ -247,6 +247,8 @@ async function pageErrors(browser, base) {
     ['corrupt-wasm/', /^quil\.wasm is not a program this browser can run/],
     ['extreme-face/', /^title-face\.ttf/],
     ['tall-face/', /^title-face\.ttf: its ascender, descender and line gap \(32767, -32768, 87\) are out of range$/],
+    // Loaded again once past the browser's cache, then named.
+    ['half-uploaded/', /^quil_share\.js is not of the same build as the page: the server holds files of two versions of Quil\.$/],
     ['?test&bogus=x', /^test mode: unknown word: bogus$/],
     ['?test&seed=1&fps=fast', /^test mode: bad fps: fast$/],
     ['?test&system=junk', /^test mode: unknown system word: junk$/],

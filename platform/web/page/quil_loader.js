@@ -33,22 +33,25 @@ const QuilLoader = (() => {
     byId('quil-retry').hidden = false;
     if (testMode) document.title = text;
   }
-  byId('quil-retry').addEventListener('click', () => location.reload());
-
   class MixedBuilds extends Error {}
+
+  // The page's scripts after this one that the browser refused (one whose
+  // digest is not the one the page gives in its integrity attribute, or
+  // that did not come).
+  const refused = [];
+  window.addEventListener('error', (event) => {
+    if (event.target instanceof HTMLScriptElement) refused.push(event.target.getAttribute('src'));
+  }, true);
 
   // Whether index.html and the scripts and styles it names are this
   // script's build: the page names its build, and the browser refuses a
-  // script or style whose digest is not the one the page gives (its
-  // integrity attribute).
+  // script or style whose digest is not the one the page gives.
   function checkPage() {
     const named = document.querySelector('meta[name="quil-build"]');
     if (!named || named.content !== kBuild) throw new MixedBuilds('index.html');
     for (const link of document.querySelectorAll('link[rel="stylesheet"]'))
       if (!link.sheet) throw new MixedBuilds(link.getAttribute('href'));
-    for (const [name, loaded] of [['quil_screen.js', typeof QuilScreen], ['quil_page.js', typeof QuilPage],
-                                  ['quil_update.js', typeof QuilUpdate]])
-      if (loaded === 'undefined') throw new MixedBuilds(name);
+    if (refused.length) throw new MixedBuilds(refused[0]);
   }
 
   async function checkFile(name, bytes) {
@@ -226,6 +229,7 @@ const QuilLoader = (() => {
 
   let started = false;
   async function start() {
+    byId('quil-retry').addEventListener('click', () => location.reload());
     if (typeof WebAssembly !== 'object') {
       showError('Quil needs WebAssembly, which this browser does not have or has turned off.');
       return;
@@ -290,4 +294,5 @@ const QuilLoader = (() => {
   return {start, showError, started: () => started};
 })();
 
-QuilLoader.start();
+// The page's other scripts run first.
+document.addEventListener('DOMContentLoaded', QuilLoader.start);
