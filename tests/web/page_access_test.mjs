@@ -17,9 +17,10 @@ function check(condition, what) {
   if (!condition) failures++;
 }
 
-// axe's critical and serious findings, as "rule: element, ..." lines.
+// axe's critical and serious findings, as "rule: element, ..." lines; with
+// its rules of WCAG 2.2 too (targets of at least 24 x 24).
 async function faults(page) {
-  const results = await new AxePuppeteer(page).analyze();
+  const results = await new AxePuppeteer(page).options({rules: {'target-size': {enabled: true}}}).analyze();
   return results.violations.filter((violation) => ['critical', 'serious'].includes(violation.impact))
       .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
 }
@@ -69,6 +70,25 @@ async function screens(browser, base) {
   await page.waitForSelector('#quil-check-1002', {hidden: true, timeout: 5000});
   // F5 reloads while no dialog is open.
   check(await reloadsBy(page, 'F5'), 'F5 reloads the page');
+  await page.close();
+}
+
+// On a phone the window and its Options dialog have no critical or serious
+// fault either (text and targets large enough).
+async function phone(browser, base) {
+  const page = await browser.newPage();
+  await page.emulate({viewport: {width: 412, height: 823, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+                      userAgent: 'Mozilla/5.0 (Linux; Android 11; Pixel 5) Mobile'});
+  await page.goto(`${base}/`);
+  await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+  await checkFaults(page, 'on a phone, the title');
+  await page.keyboard.press('KeyP');
+  await page.keyboard.press('F4');
+  await page.waitForFunction(() => document.getElementById('quil-screen').hidden, {timeout: 5000});
+  await checkFaults(page, 'on a phone, the window');
+  await page.keyboard.press('F9');
+  await shown(page, '#quil-check-1002', 5000);
+  await checkFaults(page, 'on a phone, the Options dialog');
   await page.close();
 }
 
@@ -134,6 +154,7 @@ const base = `http://127.0.0.1:${server.address().port}`;
 const {browser, close} = await launchBrowser();
 try {
   await screens(browser, base);
+  await phone(browser, base);
   await pageButtons(browser, base);
   await share(browser, base);
 } finally {

@@ -150,6 +150,14 @@ async function update(browser, folder, withWorker) {
     const of = new Set(loaded.map(([, build]) => build).filter((build) => build !== 'both'));
     seen.push(`${running ? 'ran' : 'did not run'} ${[...of].join('+') || 'both'} (${loaded.length} files, ${loads - before} loads)`);
     check(!running || of.size <= 1, `${folder}, reload ${reloads}: the page runs the files of one build (${seen.at(-1)})`);
+    // A running page that the new build's worker took over says so and
+    // plays on.
+    if (withWorker && running && of.has('first')) {
+      const said = await page.$eval('#quil-update', (bar) => bar.textContent).catch(() => '');
+      const playing = await page.evaluate(() => !document.getElementById('quil-screen').hidden &&
+                                                !document.getElementById('quil-ended'));
+      check(said === 'A new version is ready: reload' && playing, `${folder}: the running page says "${said}" and plays on`);
+    }
     if (running && of.size === 1 && of.has('second')) break;
   }
   check(seen.at(-1).startsWith('ran second'), `${folder}: the second build runs after ${reloads} reloads: ${seen.join(', ')}`);
