@@ -1,7 +1,8 @@
 // A returning visitor meets a new build as hosts serve it, with
 // Last-Modified and Cache-Control: max-age: within three reloads every file
 // the page uses is the new build's, and no page runs files of two builds,
-// with the service worker and without one. Two builds under two paths of
+// with the service worker and without one; a page whose program had not
+// started loads again by itself. Two builds under two paths of
 // one server both play offline afterwards.
 //
 //   node site_update_test.mjs SITE_DIR
@@ -55,7 +56,7 @@ function buildOf(name, bytes) {
 // asked for again at each visit (Cache-Control: no-cache) while the other
 // files stay: a visit there takes a new index.html and old scripts from the
 // browser's cache.
-const served = {app: builds[0], plain: builds[0], one: builds[0], two: builds[1]};
+const served = {app: builds[0], early: builds[0], plain: builds[0], one: builds[0], two: builds[1]};
 const server = createServer((request, response) => {
   const match = /^\/([a-z]+)\/(.*)$/.exec(new URL(request.url, 'http://localhost').pathname);
   const build = match && served[match[1]];
@@ -164,6 +165,32 @@ async function update(browser, folder, withWorker) {
   await context.close();
 }
 
+// A page whose program has not started when the new build's worker takes
+// it over (its quil.wasm held back, once) loads again by itself, and runs
+// the new build.
+async function earlyUpdate(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const files = watch(page, 'early');
+  await page.goto(`${base}/early/`);
+  check((await started(page)) && (await workerReady(page)), 'early: the first build plays, its worker keeps its files');
+  await files();
+  served.early = builds[1];
+  await page.evaluateOnNewDocument(() => {
+    if (sessionStorage.getItem('held')) return;
+    sessionStorage.setItem('held', '1');
+    WebAssembly.compileStreaming = () => new Promise(() => {});
+  });
+  const before = loads;
+  await page.reload();
+  const running = await started(page);
+  const loaded = await files();
+  const of = new Set(loaded.map(([, build]) => build).filter((build) => build !== 'both'));
+  check(running && loads - before === 2 && of.size === 1 && of.has('second'),
+        `early: the page loads again by itself and runs the second build (${loads - before} loads, ${[...of].join('+')})`);
+  await context.close();
+}
+
 // /one/ and /two/ visited, then both played offline.
 async function twoPaths(browser) {
   const context = await browser.createBrowserContext();
@@ -188,6 +215,7 @@ async function twoPaths(browser) {
 const {browser, close} = await launchBrowser();
 try {
   await update(browser, 'app', true);
+  await earlyUpdate(browser);
   await update(browser, 'plain', false);
   await twoPaths(browser);
 } finally {
