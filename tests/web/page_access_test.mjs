@@ -105,12 +105,14 @@ async function pageButtons(browser, base) {
   const hint = await shown(ended, '.screen-hint', 3000) &&
       (await ended.$eval('.screen-hint', (element) => element.textContent));
   check(hint === 'Click or press a key to go on', `after the browser's Esc the picture says "${hint}"`);
-  const button = await tabTo(ended, '.fullscreen-button');
-  await ended.keyboard.press('Enter');
-  await sleep(300);
-  check(button && (await inFullScreen()), 'the full-screen button by Tab and Enter');
-  await leaveFullScreen();
-  await sleep(300);
+  for (const key of ['Enter', 'Space']) {
+    const button = await tabTo(ended, '.fullscreen-button');
+    await ended.keyboard.press(key);
+    await sleep(300);
+    check(button && (await inFullScreen()), `the full-screen button by Tab and ${key}`);
+    await leaveFullScreen();
+    await sleep(300);
+  }
   await ended.keyboard.press('Escape');
   await shown(ended, '#quil-ended', 5000);
   await sleep(300);
