@@ -125,7 +125,9 @@ export function serve(site) {
       }
     }, 300);
   });
-  // 100 MB of zeros in 64 KiB pieces, each when the last has gone.
+  // 100 MB of zeros in 64 KiB pieces, one a millisecond at most (some
+  // 60 MB/s, as a fast network), so that what the browser reads ahead of
+  // the page once the page has stopped stays small.
   function sendHuge(response, announced) {
     const kBytes = 100 * 1000 * 1000;
     const piece = Buffer.alloc(64 * 1024);
@@ -133,16 +135,17 @@ export function serve(site) {
                              ...(announced ? {'Content-Length': kBytes} : {})});
     let sent = 0;
     const more = () => {
-      while (sent < kBytes && !response.destroyed) {
-        const bytes = piece.subarray(0, Math.min(piece.length, kBytes - sent));
-        sent += bytes.length;
-        server.packBytesSent = Math.max(server.packBytesSent || 0, sent);
-        if (!response.write(bytes)) return;
+      if (response.destroyed) return;
+      if (sent >= kBytes) {
+        response.end();
+        return;
       }
-      response.end();
+      const bytes = piece.subarray(0, Math.min(piece.length, kBytes - sent));
+      sent += bytes.length;
+      server.packBytesSent = Math.max(server.packBytesSent || 0, sent);
+      if (response.write(bytes)) setTimeout(more, 1);
+      else response.once('drain', more);
     };
-    response.on('drain', more);
-    response.on('close', () => response.off('drain', more));
     more();
   }
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -271,21 +271,31 @@ async function pageErrors(browser, base) {
 
 // A pack larger than the program takes (32 MiB) is refused as soon as
 // that shows, announced or as it comes, and the program says that it could
-// not load its data, as when the server has no pack.
+// not load its data, as when the server has no pack. What the page read of
+// it is what reached it (Chromium's Network.dataReceived); what the server
+// sent is more by what the sockets hold.
 async function packCap(browser, base, server) {
   for (const folder of ['huge-pack', 'huge-stream']) {
     const page = await browser.newPage();
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    const requests = new Set();
+    let read = 0;
+    session.on('Network.requestWillBeSent', (event) => {
+      if (event.request.url.endsWith('/quil.dat')) requests.add(event.requestId);
+    });
+    session.on('Network.dataReceived', (event) => {
+      if (requests.has(event.requestId)) read += event.dataLength;
+    });
     await page.goto(`${base}/${folder}/`);
     const refused = await page.waitForSelector('#quil-modal .message-box', {visible: true, timeout: 30000})
         .then(() => page.$eval('#quil-modal .message-box', (box) => box.innerText), () => '');
-    // The service worker's copy of the files reads it too. What the server
-    // sent passes what the page read by the browser's read-ahead (up to some
-    // 8 MiB seen).
-    await sleep(2000);
-    const sent = server.packBytesSent;
+    await sleep(1000);
+    const mib = (bytes) => (bytes / 1048576).toFixed(1);
+    check(/load error/.test(refused) && read <= 33 * 1024 * 1024 && server.packBytesSent < 100 * 1000 * 1000,
+          `${folder}: a 100 MB pack is refused after ${mib(read)} MiB read (${mib(server.packBytesSent)} MiB sent): ` +
+          `"${refused.split('\n').join(' | ')}"`);
     server.packBytesSent = 0;
-    check(/load error/.test(refused) && sent <= 48 * 1024 * 1024,
-          `${folder}: a 100 MB pack is refused after ${(sent / 1048576).toFixed(1)} MiB sent: "${refused.split('\n').join(' | ')}"`);
     await page.close();
   }
 }
