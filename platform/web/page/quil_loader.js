@@ -33,6 +33,7 @@ const QuilLoader = (() => {
     byId('quil-retry').hidden = false;
     if (testMode) document.title = text;
   }
+
   class MixedBuilds extends Error {}
 
   // The page's scripts after this one that the browser refused (one whose
