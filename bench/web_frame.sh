@@ -22,7 +22,7 @@ desktop_ms=$("$build/bench/whole_frame_bench" --benchmark_filter='^InProcess/' -
 
 mkdir -p "$driver"
 if ! cmp -s "$root/tests/web/package-lock.json" "$driver/package-lock.json" || [ ! -d "$driver/node_modules" ]; then
-  cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$driver/"
+  cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$root/tests/web/.npmrc" "$driver/"
   (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cp "$root/bench/web_frame.mjs" "$root/tests/web/page_driver.mjs" "$driver/"

@@ -10,7 +10,8 @@
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
-# for the page's scripts and zip for the site's archive.
+# for the page's scripts, openssl for their digests in index.html and zip for
+# the site's archive.
 set -euo pipefail
 
 packages=(
@@ -42,10 +43,10 @@ for argument in "$@"; do
       # manages colour, script for a pseudo-terminal.
       packages+=(ffmpeg mpv bsdutils)
       # The browser build and its page test in headless Chromium.
-      packages+=(emscripten nodejs chromium fonttools zip terser)
+      packages+=(emscripten nodejs chromium fonttools zip terser openssl)
       tests=1
       ;;
-    --web) packages+=(emscripten nodejs fonttools zip terser) ;;
+    --web) packages+=(emscripten nodejs fonttools zip terser openssl) ;;
     *)
       echo "usage: $0 [--tests] [--web]" >&2
       exit 2

@@ -15,12 +15,15 @@ EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
     QuilPage.events.push([1, virtualKey, modifiers], [2, virtualKey, modifiers]);
 });
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
-EM_JS(void, js_add_menu_item, (int popup, const char* text), {
-    QuilPage.addMenuItem(popup, UTF8ToString(text));
+EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
+    QuilPage.addMenuItem(popup, id, UTF8ToString(text));
 });
 EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
 EM_JS(void, js_show_prompt, (const char* text, int shown), {
     QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
+});
+EM_JS(void, js_set_command_prompt, (unsigned id, const char* text), {
+    QuilPage.setCommandPrompt(id, UTF8ToString(text));
 });
 EM_JS(void, js_add_tool_button, (unsigned id, const std::uint8_t* rgba, int width, int height), {
     QuilPage.addToolButton(id, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
@@ -156,13 +159,17 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
 
 int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }
 
-void AddMenuItem(int popup, const std::string& text) {
-    js_add_menu_item(popup, text.c_str());
+void AddMenuItem(int popup, unsigned id, const std::string& text) {
+    js_add_menu_item(popup, id, text.c_str());
 }
 
 void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }
 
 void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
+
+void SetCommandPrompt(unsigned id, const std::string& prompt) {
+    js_set_command_prompt(id, prompt.c_str());
+}
 
 void AddToolButton(unsigned id, const HostImage& image) {
     js_add_tool_button(id, RgbaOf(image), image.width, image.height);

@@ -50,13 +50,16 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
 
 // The page's menu bar; the popup's number.
 int AddPopup(const std::string& text);
-// An item of popup; an empty text is a separator. The program knows the
-// items' commands by their numbers in the popup.
-void AddMenuItem(int popup, const std::string& text);
+// An item of popup for command id; an empty text is a separator. The
+// program knows the items' commands by their numbers in the popup; the page
+// names the command's toolbar button by its item when it has no prompt.
+void AddMenuItem(int popup, unsigned id, const std::string& text);
 // Lights title (-1: none), shows its popup when open, lights item (-1: none).
 void ShowMenu(int title, bool open, int item);
 // Shows prompt over the status line's message, or (shown false) the message again.
 void ShowPrompt(const std::string& prompt, bool shown);
+// A command's prompt, which names its toolbar button for a screen reader.
+void SetCommandPrompt(unsigned id, const std::string& prompt);
 // A toolbar button (id 0: a gap) showing image.
 void AddToolButton(unsigned id, const HostImage& image);
 

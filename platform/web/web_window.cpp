@@ -108,17 +108,20 @@ void WebWindow::SetTitle(const std::string& title) { page::SetTitle(title); }
 
 int WebWindow::AddMenuPopup(const std::string& text) { return page::AddPopup(text); }
 
-void WebWindow::AddMenuItem(int popup, unsigned, const std::string& text) {
-    page::AddMenuItem(popup, text);
+void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
+    page::AddMenuItem(popup, id, text);
 }
 
-void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, ""); }
+void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
 
 void WebWindow::ShowMenu(const HostMenuState& state) {
     page::ShowMenu(state.title, state.open, state.item);
 }
 
-void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
+void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
+    m_prompts[id] = prompt;
+    page::SetCommandPrompt(id, prompt);
+}
 
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
 

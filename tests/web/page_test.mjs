@@ -13,7 +13,7 @@
 //   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
 import {execFileSync, spawn} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync} from 'node:fs';
+import {mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, symlinkSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -249,8 +249,11 @@ async function pageErrors(browser, base) {
     ['corrupt-wasm/', /^quil\.wasm is not a program this browser can run/],
     ['extreme-face/', /^title-face\.ttf/],
     ['tall-face/', /^title-face\.ttf: its ascender, descender and line gap \(32767, -32768, 87\) are out of range$/],
+    // Loaded again once past the browser's cache, then named.
+    ['half-uploaded/', /^quil_share\.js is not of the same build as the page: the server holds files of two versions of Quil\.$/],
     ['?test&bogus=x', /^test mode: unknown word: bogus$/],
     ['?test&seed=1&fps=fast', /^test mode: bad fps: fast$/],
+    ['?test&system=junk', /^test mode: unknown system word: junk$/],
   ];
   for (const [path, expected] of cases) {
     const page = await browser.newPage();
@@ -264,6 +267,41 @@ async function pageErrors(browser, base) {
     check(expected.test(shown.text) && (!testMode || title === shown.text) &&
           !errors.some((message) => /Aborted/.test(message)),
           `${path}: the page says "${shown.text}"${testMode ? `, titled "${title}"` : ''}`);
+    await page.close();
+  }
+}
+
+// A pack larger than the program takes (32 MiB) is refused as soon as
+// that shows, announced or as it comes, and the program says that it could
+// not load its data, as when the server has no pack. What the page read of
+// it is its progress's last count less the other files; what reached the
+// page (Chromium's Network.dataReceived) is more by what the browser read
+// ahead, and what the server sent more by what the sockets hold.
+async function packCap(browser, base, server) {
+  const others = ['quil.js', 'quil.wasm', 'title-face.ttf'].reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
+  for (const folder of ['huge-pack', 'huge-stream']) {
+    const page = await browser.newPage();
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    const requests = new Set();
+    let reached = 0;
+    session.on('Network.requestWillBeSent', (event) => {
+      if (event.request.url.endsWith('/quil.dat')) requests.add(event.requestId);
+    });
+    session.on('Network.dataReceived', (event) => {
+      if (requests.has(event.requestId)) reached += event.dataLength;
+    });
+    await page.goto(`${base}/${folder}/`);
+    const refused = await page.waitForSelector('#quil-modal .message-box', {visible: true, timeout: 30000})
+        .then(() => page.$eval('#quil-modal .message-box', (box) => box.innerText), () => '');
+    const loaded = await page.$eval('#quil-progress-text', (text) => Number(/^Loading: (\d+) KB/.exec(text.textContent)[1]));
+    const read = Math.max(0, loaded * 1024 - others);
+    await sleep(1000);
+    const mib = (bytes) => (bytes / 1048576).toFixed(1);
+    check(/load error/.test(refused) && read <= 32 * 1024 * 1024 + 1024,
+          `${folder}: a 100 MB pack is refused after ${mib(read)} MiB read (${mib(reached)} MiB reached the page, ` +
+          `${mib(server.packBytesSent)} MiB sent): "${refused.split('\n').join(' | ')}"`);
+    server.packBytesSent = 0;
     await page.close();
   }
 }
@@ -332,7 +370,8 @@ async function offline(browser, base) {
   await page.goto(`${base}/`);
   await fullScreenShown(page);
   const cached = await page.waitForFunction(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith('quil-'));
+    const registration = await navigator.serviceWorker.getRegistration();
+    const names = (await caches.keys()).filter((name) => registration && name.endsWith(' ' + registration.scope));
     if (names.length !== 1 || !navigator.serviceWorker.controller) return false;
     return (await (await caches.open(names[0])).keys()).length;
   }, {timeout: 20000}).then((handle) => handle.jsonValue(), () => 0);
@@ -360,11 +399,20 @@ try {
 
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 768});
+  // The layout's shifts as the page loads and the program starts.
+  await page.evaluateOnNewDocument(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({type: 'layout-shift', buffered: true});
+  });
   const navigated = Date.now();
   await page.goto(`${base}/`);
   await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
   console.log(`     full screen with the first frame ${Date.now() - navigated} ms after navigation`);
   await sleep(1000);
+  const shift = await page.evaluate(() => window.layoutShift);
+  check(shift === 0, `the layout does not move as the program starts (layout shift ${shift})`);
   await page.screenshot({path: join(artefacts, 'title.png')});
   const title = await pictureColours(page);
   check(title.fullScreen && title.count > 8, `the title fills the page (${title.count} colours)`);
@@ -421,6 +469,7 @@ try {
 
   await firstVisits(browser, base);
   await pageErrors(browser, base);
+  await packCap(browser, base, server);
   await touch(browser, base);
   await subPath(browser);
   await offline(browser, base);
@@ -495,7 +544,7 @@ try {
 let raw = 0;
 let compressed = 0;
 for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
-                    'quil_touch.js', 'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+                    'quil_touch.js', 'quil_fullscreen_button.js', 'quil_share.js', 'quil_loader.js', 'quil_update.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
                     'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
   const bytes = readFileSync(join(site, file));
   const gzipped = gzipSync(bytes, {level: 9}).length;

@@ -43,16 +43,20 @@ const QuilPage = (() => {
     Numpad9: 0x21, Numpad3: 0x22, Numpad1: 0x23, Numpad7: 0x24, Numpad4: 0x25, Numpad8: 0x26,
     Numpad6: 0x27, Numpad2: 0x28, Numpad0: 0x2d, NumpadDecimal: 0x2e,
   };
-  // Keys the browser would use for itself (help, reload, its own full
-  // screen, scrolling, stopping, moving the focus): here they belong to the
-  // program.
+  // Keys the browser would use for itself (help, its own full screen,
+  // scrolling, stopping): here they belong to the program. Tab moves the
+  // focus to the page's own controls as well; F5 and Ctrl+R reload the page
+  // unless a dialog is open.
   const kKeptFromBrowser = new Set([
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
-    'Tab', 'Enter', 'NumpadEnter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+    'Enter', 'NumpadEnter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   ]);
-  // Of those, the keys a focused control acts on itself (Tab moves the
-  // focus where the program says, and stays kept).
+  // Of those, the keys a focused control of a dialog or box acts on itself.
   const kControlKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
+  const isReload = (event) => event.code === 'F5' || (event.ctrlKey && event.code === 'KeyR');
+  // The page's own buttons (start again, try again, full screen, share)
+  // take keys and clicks as any page's do.
+  const forPage = (event) => !modal && event.target.closest && event.target.closest('.page-control');
 
   // The virtual key of a key as the viewer's layout names it: a letter or
   // digit by the character it gives (key: P on a Dvorak keyboard lies where
@@ -116,7 +120,11 @@ const QuilPage = (() => {
       (kKeptFromBrowser.has(event.code) || event.altKey) && !forFocusedControl(event);
 
   document.addEventListener('keydown', (event) => {
-    if (!programRuns()) return;
+    if (!programRuns() || forPage(event)) return;
+    if (!modal && isReload(event)) {
+      location.reload();
+      return;
+    }
     if (keptFromBrowser(event)) event.preventDefault();
     if (testMode) return;
     if (modal) {
@@ -124,17 +132,20 @@ const QuilPage = (() => {
       return;
     }
     activate(true);
-    requestRealFullscreen();
+    // Esc may end the program, whose end the page shows out of full
+    // screen; Tab moves the focus.
+    if (event.code !== 'Escape' && event.code !== 'Tab') requestRealFullscreen();
     const key = virtualKey(event.code, event.key);
     if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
-    if (!programRuns()) return;
+    if (!programRuns() || forPage(event)) return;
     if (keptFromBrowser(event) || event.key === 'Alt') event.preventDefault();
     const key = virtualKey(event.code, event.key);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
-  document.addEventListener('click', () => {
+  document.addEventListener('click', (event) => {
+    if (forPage(event)) return;
     activate(true);
     requestRealFullscreen();
   });
@@ -189,6 +200,7 @@ const QuilPage = (() => {
       const menu = element.querySelector('.menu');
       element.classList.toggle('open', index === title && open);
       element.classList.toggle('lit', index === title && !open);
+      element.setAttribute('aria-expanded', String(index === title && open));
       menu.hidden = !(index === title && open);
       Array.from(menu.children).forEach((entry, n) => entry.classList.toggle('lit', index === title && n === item));
     });
@@ -200,9 +212,13 @@ const QuilPage = (() => {
   function addPopup(text) {
     const title = document.createElement('div');
     title.className = 'popup-title';
+    title.setAttribute('role', 'menuitem');
+    title.setAttribute('aria-haspopup', 'menu');
+    title.setAttribute('aria-expanded', 'false');
     title.append(labelOf(text).label);
     const menu = document.createElement('div');
     menu.className = 'menu';
+    menu.setAttribute('role', 'menu');
     menu.hidden = true;
     title.append(menu);
     const popup = byId('quil-menubar').children.length;
@@ -221,15 +237,20 @@ const QuilPage = (() => {
     return element;
   }
 
-  function addMenuItem(popup, text) {
+  function addMenuItem(popup, id, text) {
     const menu = byId('quil-menubar').children[popup].querySelector('.menu');
     if (!text) {
-      menu.append(make('div', 'menu-separator'));
+      const separator = make('div', 'menu-separator');
+      separator.setAttribute('role', 'separator');
+      menu.append(separator);
       return;
     }
     const item = make('div', 'menu-item');
+    item.setAttribute('role', 'menuitem');
     const {label, shortcut} = labelOf(text);
     item.append(label, make('span', 'shortcut', shortcut));
+    itemNames.set(id, label.textContent);
+    nameButton(id);
     const index = menu.children.length;
     item.addEventListener('mouseenter', () => events.push([kEventMenuItem, index, 0]));
     item.addEventListener('mouseleave', () => events.push([kEventMenuItem, -1, 0]));
@@ -254,10 +275,26 @@ const QuilPage = (() => {
     }
     const button = make('button', 'tool-button');
     button.tabIndex = -1;
+    button.dataset.command = id;
     button.append(canvasOf(rgba, width, height));
     button.addEventListener('click', () => events.push([kEventCommand, id, 0]));
     hoverPrompt(button, id);
     toolbar.append(button);
+    nameButton(id);
+  }
+
+  // A command's prompt names its toolbar button for a screen reader, or
+  // its menu item where it has none.
+  const prompts = new Map();
+  const itemNames = new Map();
+  function nameButton(id) {
+    const button = byId('quil-toolbar').querySelector(`[data-command="${id}"]`);
+    const name = prompts.get(id) || itemNames.get(id);
+    if (button && name) button.setAttribute('aria-label', name);
+  }
+  function setCommandPrompt(id, text) {
+    prompts.set(id, text);
+    nameButton(id);
   }
 
   // The status line's panes stand where the program puts them, in the
@@ -315,18 +352,22 @@ const QuilPage = (() => {
     const dialog = document.createElement('div');
     dialog.className = 'dialog';
     dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.setAttribute('aria-labelledby', 'quil-dialog-caption');
     const title = document.createElement('div');
     title.className = 'dialog-caption';
+    title.id = 'quil-dialog-caption';
     title.textContent = caption;
     dialog.append(title);
     return dialog;
   }
 
   // Dialog units: a quarter of the font's average character width across,
-  // an eighth of its height down.
+  // an eighth of its height down. On a touch screen the text is at least
+  // 12 pixels, and the dialog grows with it.
   function dialogUnits(pointSize) {
     const context = document.createElement('canvas').getContext('2d');
-    const pixels = pointSize * 96 / 72;
+    const pixels = Math.max(pointSize * 96 / 72, matchMedia('(pointer: coarse)').matches ? 12 : 0);
     context.font = `${pixels}px "DejaVu Sans", "Liberation Sans", sans-serif`;
     const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
     const average = context.measureText(letters).width / letters.length;
@@ -589,7 +630,7 @@ const QuilPage = (() => {
     ended.id = 'quil-ended';
     ended.append(make('p', 'ended-title', 'Quil has ended.'));
     if (text) ended.append(make('p', 'ended-text', text));
-    const again = make('button', 'ended-again', 'Start again');
+    const again = make('button', 'ended-again page-control', 'Start again');
     again.addEventListener('click', () => location.reload());
     ended.append(again);
     document.body.append(ended);
@@ -618,7 +659,7 @@ const QuilPage = (() => {
   return {
     events,
     addPopup, addMenuItem, showMenu, addToolButton,
-    addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
+    setCommandPrompt, addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
     lockedKeys: () => lockedKeys,
     setDesktopScale,
     moveWindow: (x, y) => {
@@ -683,6 +724,11 @@ const QuilPage = (() => {
       events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
     },
     recordFrame, finishRun,
+    // The page's own full-screen button: as a click on the picture.
+    resume: () => {
+      activate(true);
+      requestRealFullscreen();
+    },
   };
 })();
 
