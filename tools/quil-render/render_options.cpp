@@ -35,15 +35,16 @@ long long LargestScale(const FormatDescription& format, RenderAspect aspect) {
     return std::min(widest, (long long)(std::sqrt(pixels / pixelsPerScale)));
 }
 
-// The texts of the rows that have one, as a list: "a, b and c".
+// The texts of the rows that have one, as a list: "a, b and c" with last
+// " and ", or "a|b|c" with separator and last "|".
 template <typename Text>
-std::string ListOf(Text text, const char* last) {
+std::string ListOf(Text text, const char* last, const char* separator = ", ") {
     std::vector<std::string> items;
     for (const FormatDescription& format : FrameFormats())
         if (std::optional<std::string> item = text(format)) items.push_back(*item);
     std::string list;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) list += i + 1 == items.size() ? last : ", ";
+        if (i > 0) list += i + 1 == items.size() ? last : separator;
         list += items[i];
     }
     return list;
@@ -55,7 +56,8 @@ std::string Suffixes() {
 }
 
 // The --format values; the first is the default.
-std::string StreamNames(const char* separator, const char* afterFirst = "") {
+std::string StreamNames(const char* last, const char* separator = ", ",
+                        const char* afterFirst = "") {
     bool first = true;
     return ListOf(
         [&first, afterFirst](const FormatDescription& f) -> std::optional<std::string> {
@@ -64,7 +66,7 @@ std::string StreamNames(const char* separator, const char* afterFirst = "") {
             first = false;
             return name;
         },
-        separator);
+        last, separator);
 }
 
 // Formats that halve the colour resolution (H.264, VP9): unless asked
@@ -148,8 +150,8 @@ struct OptionSet {
                               "square|4:3"};
     QCommandLineOption format{
         "format",
-        QString::fromStdString("With --out -: write " + StreamNames(" or ", " (default)") + "."),
-        QString::fromStdString(StreamNames("|"))};
+        QString::fromStdString("With --out -: write " + StreamNames(" or ", ", ", " (default)") + "."),
+        QString::fromStdString(StreamNames("|", "|"))};
     QCommandLineOption out{
         "out",
         QString::fromStdString(
