@@ -6,9 +6,22 @@
 
 struct FrameBuffer;
 
-// What the picture and font readers return when memory cannot hold what the
-// file describes: that file's load fails like any damaged file.
-constexpr int kNoMemoryForImage = 265;
+// What the picture and font readers' Load returns: 0 for a loaded image,
+// otherwise why the file was refused. 256 to 260 are the readers' own codes;
+// the others refuse what this reader cannot load safely.
+enum ImageLoadResult : int {
+    kImageLoaded = 0,
+    kNotBfnt = 256,          // the file does not start with "BFNT"
+    kDepthNot7 = 257,        // the BFNT pixel depth field is not 7
+    kNotBm = 259,            // the file does not start with "BM"
+    kNot8BitsPerPixel = 260,  // the BMP picture is not 8 bits per pixel
+    kNegativeHeight = 262,   // a BMP whose rows are stored top row first
+    kImageTooLarge = 264,    // a side or the pixel data beyond what the reader takes
+    // Memory cannot hold what the file describes: that file's load fails
+    // like any damaged file.
+    kNoMemoryForImage = 265,
+    kBadCodeRange = 266,  // BFNT last code below the first, or more than 32767 glyphs
+};
 
 class Image {
 public:
