@@ -67,12 +67,6 @@ public:
     // Writes this display's surface description into the frame buffer.
     void AttachFrameBuffer();
 
-protected:
-    // The picture rectangle of a windowed display: a frame of width x height
-    // at the window position, magnified by the scale.
-    RECT* WindowScreenRect(int width, int height);
-
-public:
     RECT m_screenRect = {};
     int m_bitsPerPixel = 8;
     int m_scale = 1;
