@@ -50,7 +50,9 @@ TEST(DebianPackageTest, LintianFindsNoErrorNoWarningAndNoHardeningGap) {
             continue;
         }
         EXPECT_NE(kind, "E") << line.toStdString();
-        if (kind == "W") EXPECT_TRUE(kKeptWarnings.contains(tag)) << line.toStdString();
+        if (kind == "W") {
+            EXPECT_TRUE(kKeptWarnings.contains(tag)) << line.toStdString();
+        }
     }
 }
 

@@ -32,7 +32,7 @@ long long LargestScale(const FormatDescription& format, RenderAspect aspect) {
     const double pixelsPerScale =
         double(kFramePixels) * (aspect == RenderAspect::FourThree ? 30 : 1);
     const double pixels = (kMemoryBudget - kBaseResidentBytes) / format.residentBytesPerPixel;
-    return std::min(widest, (long long)(std::sqrt(pixels / pixelsPerScale)));
+    return std::min(widest, static_cast<long long>(std::sqrt(pixels / pixelsPerScale)));
 }
 
 // The texts of the rows that have one, as a list: "a, b and c" with last
