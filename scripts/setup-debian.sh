@@ -5,7 +5,8 @@
 # requests, key presses and screenshots from outside, and window queries; the
 # validators of the installed desktop entry, metainfo and manual pages; weston
 # and Qt's Wayland platform for the test under Wayland; what
-# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
+# the fuzzers build with: clang and its libFuzzer and sanitizer run-times;
+# clang-format and clang-tidy for the format check and scripts/tidy.sh; for
 # the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
@@ -35,6 +36,9 @@ for argument in "$@"; do
       packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
+      # The format check (scripts/format-check.sh, a test) and
+      # scripts/tidy.sh.
+      packages+=(clang-format clang-tidy)
       # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
       packages+=(ffmpeg bsdutils)
       # The browser build and its page test in headless Chromium.
