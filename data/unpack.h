@@ -13,7 +13,7 @@ constexpr std::size_t kUnpackPiece = 64 * 1024;
 using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
 
 // Expands a stream of storedSize bytes into exactly unpackedSize bytes of
-// output, handed to write in pieces of at most kUnpackPiece bytes, so that memory stays
+// output, handed to write in pieces of at most `kUnpackPiece` bytes, so that memory stays
 // bounded whatever the stream claims. A stream that ends early is followed
 // by zeros. False when the stream is damaged (runs past its own end or the
 // output's, or reaches back before the output's start) or write refused.

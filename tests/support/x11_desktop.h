@@ -250,7 +250,7 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Polls screenshots until one shows what shows() wants; the last one stays.
+    // Polls screenshots until one shows what `shows()` wants; the last one stays.
     bool ScreenshotShows(const QString& name, const std::function<bool(const QImage&)>& shows) {
         return WhileQuilRuns(
             [&] {

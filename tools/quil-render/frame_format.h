@@ -36,7 +36,7 @@ struct FormatDescription {
     FrameWriterFactory open;
 };
 
-// Every format, in the order of FrameFormat.
+// Every format, in the order of `FrameFormat`.
 std::span<const FormatDescription> FrameFormats();
 
 const FormatDescription& DescriptionOf(FrameFormat format);

@@ -11,7 +11,7 @@
 
 // How the 320 x 200 picture, made for a 4:3 screen, keeps its shape: Square
 // keeps each picture pixel square in the file and says that it is shown
-// 5 wide by 6 high; FourThree enlarges each pixel 5 times across and 6 times
+// 5 wide by 6 high; `FourThree` enlarges each pixel 5 times across and 6 times
 // down into square output pixels.
 enum class RenderAspect { Square, FourThree };
 
