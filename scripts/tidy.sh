@@ -3,8 +3,8 @@
 # since BASE (default: where this branch left main), and on those changed in
 # the working tree, through the test build's compile commands (build-test/,
 # configured first when it is missing). A changed header is checked through
-# every source of the test build that includes it. Exits non-zero when
-# clang-tidy reports anything.
+# every source of the test build that includes it directly. Exits non-zero
+# when clang-tidy reports anything. About 3 s a source on one core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 base=${1:-$(git -C "$root" merge-base HEAD main)}
@@ -21,7 +21,7 @@ mapfile -t changed < <({
   git ls-files --others --exclude-standard -- '*.cpp' '*.h'
 } | sort -u)
 # The sources the test build compiles, and of them those changed or
-# including a changed header.
+# including a changed header directly.
 mapfile -t compiled < <(python3 -c '
 import json, sys
 for entry in json.load(open(sys.argv[1])):
