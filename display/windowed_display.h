@@ -10,7 +10,7 @@ public:
     HPALETTE GetPaletteHandle() override;
     // The frame at the window position, magnified by the scale.
     RECT* GetScreenRect() override;
-    // Selects and realizes the palette in dc; the result of `RealizePalette`.
+    // Selects and realizes the palette in `dc`; the result of `RealizePalette`.
     int ApplyPalette(HDC dc) override;
     int PreparePresent(HDC dc) override;
     // Blackens the surface through the drawing context.
