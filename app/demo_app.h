@@ -24,7 +24,7 @@ public:
     // One pass of the idle loop, never waiting on its own account (a look
     // that finds no message gives the processor away until the next event
     // or `NextDueTime`): idle work while no message waits, every waiting
-    // message, then frameStep (`DoFrame`) while a main window exists. FALSE
+    // message, then `frameStep` (`DoFrame`) while a main window exists. FALSE
     // once the quit message came; the exit code is then ExitInstance's. The
     // desktop loop, the headless renderer (which moves its virtual clock
     // around `DoFrame`) and a host that calls the program once per display

@@ -24,7 +24,7 @@ public:
     // changed. Derived versions call the base first (fonts follow the frame's
     // row order) and set `m_sized` when they accept the size. The result is unused.
     virtual int Resize(int pitch, int height);
-    // One 16 ms tick; catchUp is 0 for a frame's first tick. Called only
+    // One 16 ms tick; `catchUp` is 0 for a frame's first tick. Called only
     // after `m_sized` is set; ends the scene by raising `m_phase` above `m_lastPhase`.
     virtual void Step(int catchUp) = 0;
     // Draws the whole picture into the frame buffer; called once per frame

@@ -46,7 +46,7 @@ public:
     virtual void SetFlipped(int flag) = 0;
 
     // The colour shift that moves a loaded picture clear of entries 0..9, on
-    // the first pixelCount pixels and the palette; 1 when it shifted.
+    // the first `pixelCount` pixels and the palette; 1 when it shifted.
     int ShiftColours(int pixelCount);
 
     std::unique_ptr<std::uint8_t[]> pixels;  // owned; null when empty
@@ -76,7 +76,7 @@ public:
     // Grows the opaque area by thickness pixels all round in the colour; the
     // image is one cell whose width is a multiple of 4, with a mask.
     void AddOutline(int thickness, std::uint8_t colour);
-    // Draws one cell masked, with every fromColour pixel drawn in toColour.
+    // Draws one cell masked, with every `fromColour` pixel drawn in `toColour`.
     void DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell, std::uint8_t fromColour,
                             std::uint8_t toColour) const;
 

@@ -70,7 +70,7 @@ public:
 
     void SetRegistryKey(const char* key);
     // Reads the framework's standard settings: the recent-file list of up to
-    // maxMru entries. Nothing is written back.
+    // `maxMru` entries. Nothing is written back.
     void LoadStdProfileSettings(UINT maxMru = 4);
     BOOL Enable3dControls();
     void ParseCommandLine(CCommandLineInfo& info);
