@@ -56,7 +56,7 @@ void RenderWithSceneTables(std::uint8_t* destination, const std::uint8_t* map,
     RenderScreenMap(destination, map, depthTable, profile, rowOffset, texture, pixelCount, rows);
 }
 
-// Opens the pack of the build folder, so that DataFile finds what the
+// Opens the pack of the build folder, so that `DataFile` finds what the
 // program finds there. Called once.
 void OpenBuildData() {
     static const bool opened = [] {

@@ -23,8 +23,8 @@ public:
 
     // Runs the due ticks, draws and presents. Always 0.
     int DoFrame();
-    // The clock time (timeGetTime) at which DoFrame next finds a tick due
-    // (and, with m_dwFrameGap, the gap since the last present passed); none
+    // The clock time (`timeGetTime`) at which `DoFrame` next finds a tick due
+    // (and, with `m_dwFrameGap`, the gap since the last present passed); none
     // while the current scene has not accepted the frame size.
     std::optional<DWORD> NextTickDue() const;
     // Starts the scene after the current one; the result of its Resize.
@@ -34,7 +34,7 @@ public:
     // before any switch to the next scene (the headless renderer records the
     // frames here). An empty function removes it.
     static void SetPresentObserver(std::function<void(Display& display)> observer);
-    // Called by NextScene with each scene it has started (after its Init
+    // Called by `NextScene` with each scene it has started (after its Init
     // succeeded, before its Resize). An empty function removes it.
     static void SetSceneStartObserver(std::function<void(Scene& scene)> observer);
 
@@ -52,7 +52,7 @@ public:
 protected:
     // The scenes the sequencer switches between, given by the window that
     // owns the clock (the program's title and main scene; tests give their
-    // own). Set before the first NextScene.
+    // own). Set before the first `NextScene`.
     void SetScenes(Scene* titleScene, Scene* demoScene);
 
     // The window frames are presented into.

@@ -5,7 +5,8 @@
 # requests, key presses and screenshots from outside, and window queries; the
 # validators of the installed desktop entry, metainfo and manual pages; weston
 # and Qt's Wayland platform for the test under Wayland; what
-# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
+# the fuzzers build with: clang and its libFuzzer and sanitizer run-times;
+# clang-format and clang-tidy for the format check and scripts/tidy.sh; for
 # the renderer's tests ffmpeg, ffprobe and mpv, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
@@ -39,6 +40,9 @@ for argument in "$@"; do
       packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
+      # The format check (scripts/format-check.sh, a test) and
+      # scripts/tidy.sh.
+      packages+=(clang-format clang-tidy)
       # The renderer's tests: ffprobe and ffmpeg, mpv as a player that
       # manages colour, script for a pseudo-terminal.
       packages+=(ffmpeg mpv bsdutils)

@@ -32,16 +32,14 @@ done
 export NODE_PATH=/usr/share/nodejs
 
 if [ -z "$data" ]; then
-  cmake -S "$root" -B "$root/build-web-tools" -DCMAKE_BUILD_TYPE=Release \
-    -DQUIL_TESTS=OFF -DQUIL_BENCHMARKS=OFF
+  cmake -S "$root" --preset web-tools
   cmake --build "$root/build-web-tools" -j "$(nproc)" --target quil_data_pack quil_icons
   data=$root/build-web-tools/quil.dat
 fi
 icons=$(dirname "$data")/icons
 
 # Built for size: the first visit loads all of it.
-emcmake cmake -S "$root" -B "$root/build-web" -DQUIL_HOST=web -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DQUIL_TESTS=OFF -DQUIL_BENCHMARKS=OFF -DQUIL_WEB_DATA="$data"
+emcmake cmake -S "$root" --preset web -DQUIL_WEB_DATA="$data"
 cmake --build "$root/build-web" -j "$(nproc)" --target quil
 
 build=$root/build-web

@@ -29,7 +29,7 @@ public:
     // Shows the dialog and runs it until End; End's result. Afterwards the
     // owner window is active again.
     virtual int RunModal() = 0;
-    // Ends RunModal with result; nothing when it is not running.
+    // Ends `RunModal` with result; nothing when it is not running.
     virtual void End(int result) = 0;
     // The check box of control id: false when there is none, else its state
     // is read into checked or set from it.

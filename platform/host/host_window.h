@@ -1,7 +1,7 @@
 // The host's top-level window: a menu bar, a client area that shows an RGB
 // picture, a toolbar and a status line laid inside the client area, and a
 // display mode that fills the screen with one page. Events go up through
-// HostWindowEvents, which the window's owner implements; every call happens
+// `HostWindowEvents`, which the window's owner implements; every call happens
 // on the user-interface thread.
 #pragma once
 
@@ -18,7 +18,7 @@ constexpr unsigned kHostShift = 1;
 constexpr unsigned kHostControl = 2;
 constexpr unsigned kHostAlt = 4;
 
-// Lock keys whose state the desktop reports (bits, Host::LockedKeys).
+// Lock keys whose state the desktop reports (bits, `Host::LockedKeys`).
 constexpr unsigned kLockCaps = 1;
 constexpr unsigned kLockNum = 2;
 constexpr unsigned kLockScroll = 4;
@@ -29,7 +29,7 @@ constexpr unsigned kLockKana = 8;
 // a key that has none.
 struct HostKeyEvent {
     unsigned virtualKey = 0;
-    unsigned modifiers = 0;  // kHost* bits
+    unsigned modifiers = 0;  // `kHost*` bits
 };
 
 enum class HostCursor { Arrow, Blank };
@@ -50,7 +50,7 @@ class HostWindowEvents {
 public:
     virtual ~HostWindowEvents() = default;
     // The client area is about to be painted from the client picture, which
-    // may be drawn into here. Not called for RepaintClient.
+    // may be drawn into here. Not called for `RepaintClient`.
     virtual void OnHostPaint() {}
     // The client area has the new size; the client picture has it already.
     virtual void OnHostResize(int /*width*/, int /*height*/) {}
@@ -99,7 +99,7 @@ public:
 class HostToolBar : public HostBar {
 public:
     // The images of the buttons, side by side in one XPM bitmap; false when
-    // the bitmap cannot be read. Call before AddButton.
+    // the bitmap cannot be read. Call before `AddButton`.
     virtual bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) = 0;
     // The button of command id showing image number image; it shares the
     // command's enabled state with the menu item of the same id.
@@ -109,13 +109,13 @@ public:
 
 // A status line of panes laid out by its owner. Each pane shows its text
 // from its left edge, clipped to its area; a framed pane is sunken.
-// PreferredHeight leaves kStatusPaneMargin above and below a pane.
+// `PreferredHeight` leaves `kStatusPaneMargin` above and below a pane.
 class HostStatusBar : public HostBar {
 public:
     // The width a framed pane needs to show text whole in the bar's font.
     virtual int PaneWidth(const std::string& text) const = 0;
     // Pane 0 when called first, then 1, 2, ...; empty, and nowhere until
-    // SetPaneArea places it.
+    // `SetPaneArea` places it.
     virtual int AddPane(bool framed) = 0;
     // index must name an existing pane; area is in the bar's coordinates.
     virtual void SetPaneArea(int index, const HostRect& area) = 0;
@@ -139,7 +139,7 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetIcon(const char* const* xpm) = 0;
 
-    // Appends a popup to the menu bar; its number for AddMenuItem.
+    // Appends a popup to the menu bar; its number for `AddMenuItem`.
     virtual int AddMenuPopup(const std::string& text) = 0;
     // Appends the item of command id (text "&Name\tKey") to popup number popup.
     virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
@@ -170,13 +170,13 @@ public:
     virtual bool IsMinimized() const = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Asks the window to close, as its close box does (OnHostCloseRequest).
+    // Asks the window to close, as its close box does (`OnHostCloseRequest`).
     virtual void Close() = 0;
 
     // The client area: its size and the picture it shows. The picture keeps
-    // the client's size (new area black). RepaintClient shows area of it now
-    // without OnHostPaint, and does nothing while a paint is under way;
-    // PaintClient paints the whole client now, calling OnHostPaint first.
+    // the client's size (new area black). `RepaintClient` shows area of it now
+    // without `OnHostPaint`, and does nothing while a paint is under way;
+    // `PaintClient` paints the whole client now, calling `OnHostPaint` first.
     virtual HostSize ClientSize() const = 0;
     virtual HostImage& ClientImage() = 0;
     virtual void RepaintClient(const HostRect& area) = 0;

@@ -1,4 +1,4 @@
-// The host's window inside a window of another program (ForeignWindow), as
+// The host's window inside a window of another program (`ForeignWindow`), as
 // a screen saver's hack draws in the window it is given. Its own X window is
 // a child of the given one. Until the display mode it lies outside the given
 // window, where nothing of it shows while the program fits its picture; the

@@ -99,7 +99,7 @@ int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& progra
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this
     // name: Wayland's app id, and on X11 the class of WM_CLASS, which the
-    // entry names as its StartupWMClass.
+    // entry names as its `StartupWMClass`.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(QUIL_APP_ID));
     const WindowSystemLoss loss;

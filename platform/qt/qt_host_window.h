@@ -133,7 +133,7 @@ private:
     QList<class QMenu*> m_popups;
     class QMenuBar* m_menuBar = nullptr;
     MenuBarStyle* m_menuBarStyle = nullptr;
-    // The popup under way in ShowMenu: what it does is not reported back.
+    // The popup under way in `ShowMenu`: what it does is not reported back.
     bool m_showingMenu = false;
     int m_pointedTitle = -1;  // the title the pointer is on, -1: none
     bool m_inDisplayMode = false;

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page functions, each a thin call into QuilPage. Pictures travel as
+// The page functions, each a thin call into `QuilPage`. Pictures travel as
 // RGBA bytes read straight from the program's memory.
 // clang-format off
 EM_JS(int, js_take_event, (int* out), {

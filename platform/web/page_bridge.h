@@ -16,9 +16,9 @@ namespace page {
 // What the viewer did, in the order it happened. The page's script names
 // the same numbers (tests/platform/web checks them).
 struct PageEvent {
-    // ScreenResized: the page changed size (the window resized, a phone turned).
-    // MenuDismissed: a press outside the menu bar and its open popup.
-    // DialogButton, DialogKey, DialogClose (its close box): in the open dialog.
+    // `ScreenResized`: the page changed size (the window resized, a phone turned).
+    // `MenuDismissed`: a press outside the menu bar and its open popup.
+    // `DialogButton`, `DialogKey`, `DialogClose` (its close box): in the open dialog.
     enum Kind {
         None = 0,
         KeyDown = 1,
@@ -72,7 +72,7 @@ int AddStatusPane(bool framed);
 void SetStatusPaneArea(int pane, const HostRect& area);
 void SetStatusPaneText(int pane, const std::string& text);
 int StatusPaneWidth(const std::string& text);
-// The lock keys (kLock* bits) as the viewer's latest key or pointer event
+// The lock keys (`kLock*` bits) as the viewer's latest key or pointer event
 // found them.
 unsigned LockedKeys();
 
@@ -92,7 +92,7 @@ HostSize ScreenPixels();
 // Shows image as the full-screen page: the picture where scale puts it,
 // black around it. The page draws the newest image at its next animation
 // frame, from image's own pixels, which stay until the next call or
-// LeaveDisplayMode.
+// `LeaveDisplayMode`.
 void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 
@@ -103,15 +103,15 @@ void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy
                    const HostImage& icon);
 // Puts the dialog opened last in the modal layer, not yet visible.
 void ShowDialog();
-// Waits for what the viewer does in the shown dialog: a DialogButton,
-// DialogKey or DialogClose event.
+// Waits for what the viewer does in the shown dialog: a `DialogButton`,
+// `DialogKey` or `DialogClose` event.
 PageEvent WaitDialogEvent();
 bool DialogCheck(int id);
 void SetDialogCheck(int id, bool checked);
 void SetDialogFocus(int id);
 void CloseDialog();
-// A message box: put in the modal layer, not yet visible, by OpenMessageBox;
-// WaitMessageBox waits for its answer, true for OK.
+// A message box: put in the modal layer, not yet visible, by `OpenMessageBox`;
+// `WaitMessageBox` waits for its answer, true for OK.
 void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,
                     bool defaultCancel);
 bool WaitMessageBox();

@@ -61,7 +61,7 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
 
 std::optional<std::size_t> WebHost::OptionValues(const std::string& /*argument*/,
                                                  std::size_t /*following*/) const {
-    // The page's words reach RunProgram alone; the program reads none.
+    // The page's words reach `RunProgram` alone; the program reads none.
     return std::nullopt;
 }
 

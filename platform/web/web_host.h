@@ -64,11 +64,11 @@ public:
     // as fast as it can and gives the browser its turn itself).
     void SetPacedByAnimationFrames(bool paced) { m_paced = paced; }
     // The page's test mode: when the page starts the program with the word
-    // --test first, RunProgram runs testMode with the words after it
+    // --test first, `RunProgram` runs testMode with the words after it
     // instead of the program (whose command line is then its name alone).
     using TestMode = std::function<int(const std::vector<std::string>& words)>;
     void SetTestMode(TestMode testMode) { m_testMode = std::move(testMode); }
-    // The metrics of the title face the page serves (kTitleFaceFile), read
+    // The metrics of the title face the page serves (`kTitleFaceFile`), read
     // when the program starts; nothing when the page gave no face.
     const std::optional<FaceMetrics>& TitleFace() const { return m_titleFace; }
 

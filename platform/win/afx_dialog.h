@@ -9,7 +9,7 @@
 
 class CDialog;
 
-// Which way DoDataExchange copies: TRUE reads the controls into the fields.
+// Which way `DoDataExchange` copies: TRUE reads the controls into the fields.
 class CDataExchange {
 public:
     CDataExchange(CDialog* dialog, BOOL saveAndValidate)
@@ -31,9 +31,9 @@ public:
     // Builds the dialog, runs it until it ends; IDOK, IDCANCEL, or -1 when the
     // template is missing.
     virtual int DoModal();
-    // Reads (save TRUE) or writes the controls through DoDataExchange.
+    // Reads (save TRUE) or writes the controls through `DoDataExchange`.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    // The host's dialog while DoModal runs, else null.
+    // The host's dialog while `DoModal` runs, else null.
     HostDialog* Dialog() const { return m_dialog.get(); }
 
 protected:
@@ -44,7 +44,7 @@ protected:
     void EndDialog(int result);
 
 private:
-    // OK and Cancel end the dialog through OnOK and OnCancel, and so do
+    // OK and Cancel end the dialog through `OnOK` and `OnCancel`, and so do
     // Enter and Esc (dialog_navigation.h) and the close box (Cancel).
     void OnHostButton(int id) override;
     void OnHostClose() override { OnCancel(); }

@@ -168,7 +168,7 @@ BOOL CFrameWnd::ShowWindow(int) {
 }
 
 LPARAM CFrameWnd::SendMessage(UINT message, WPARAM, LPARAM) {
-    // The host asks the window as the close box does, through OnClose.
+    // The host asks the window as the close box does, through `OnClose`.
     if (message == WM_CLOSE) Host().Close();
     return 0;
 }
@@ -288,7 +288,7 @@ void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) {
 }
 
 bool CFrameWnd::OnHostCloseRequest() {
-    // The window goes through OnClose, which decides; the host only asks.
+    // The window goes through `OnClose`, which decides; the host only asks.
     OnClose();
     return false;
 }

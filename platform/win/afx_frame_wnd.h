@@ -1,4 +1,4 @@
-// The framework's frame window over a NativeWindow: menu, accelerator table,
+// The framework's frame window over a `NativeWindow`: menu, accelerator table,
 // icon and title from one resource id, command routing (one host command per
 // id, shared by menu and toolbar), the control bars laid inside the client
 // area, key messages with the accelerator table and the menu bar's modes
@@ -31,7 +31,7 @@ struct CREATESTRUCT {
     std::string lpszName;
 };
 
-// The message the close box sends; OnClose decides what happens.
+// The message the close box sends; `OnClose` decides what happens.
 constexpr UINT WM_CLOSE = 0x0010;
 
 // Placement flag of our own: the placement was read before the desktop had

@@ -22,7 +22,7 @@ public:
     // What GDI has presented to the client area, in client coordinates.
     HostImage& ClientImage() { return m_host->ClientImage(); }
     // Repaints part of the client area now from the client picture, without
-    // calling OnClientPaint: what GDI drew is already there. Inside a paint of
+    // calling `OnClientPaint`: what GDI drew is already there. Inside a paint of
     // the client area it does nothing, as that paint shows the client picture
     // when the hook returns.
     void RepaintClient(const HostRect& area) { m_host->RepaintClient(area); }
@@ -62,7 +62,7 @@ private:
     friend class WindowRef;
     std::unique_ptr<HostWindow> m_host;
     int m_activationLosses = 0;
-    // Shared with every WindowRef to this window; gone with the window.
+    // Shared with every `WindowRef` to this window; gone with the window.
     std::shared_ptr<NativeWindow*> m_self;
 };
 

@@ -403,7 +403,7 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
         const char* name;
         int focus;  // the control given the focus
         int tabs;   // Tab presses after that, before Enter
-        int loop;   // m_bLoop afterwards
+        int loop;   // `m_bLoop` afterwards
     };
     const Case cases[] = {
         {"Cancel focused", IDCANCEL, 0, 0},

@@ -44,7 +44,7 @@ public:
     }
 
     int m_initResult = 0;
-    int m_endAfterSteps = -1;  // the step that raises m_phase past m_lastPhase
+    int m_endAfterSteps = -1;  // the step that raises `m_phase` past `m_lastPhase`
     int m_steps = 0;
 
 private:
@@ -137,7 +137,7 @@ protected:
         SetTimeSource(nullptr);
     }
 
-    // Runs one frame at kStart + ms and returns what it logged.
+    // Runs one frame at `kStart` + ms and returns what it logged.
     Log FrameAt(DWORD ms) {
         m_log.clear();
         m_now = kStart + ms;
@@ -190,7 +190,7 @@ TEST_F(FrameClockTest, RunsWholeTicksAtMostTenPerFrame) {
         DWORD elapsed;
         int steps;       // 0: the frame does nothing
         int number;      // shown in the bottom line
-        DWORD advanced;  // of m_dwLastTick
+        DWORD advanced;  // of `m_dwLastTick`
     };
     const Case cases[] = {
         {15, 0, 0, 0},  {16, 1, 1, 16},     {31, 1, 1, 16},

@@ -90,8 +90,12 @@ TEST(DebianPackageTest, TwoPackagesNameTheirLibrariesAndLintianFindsOnlyWhatThey
             continue;
         }
         EXPECT_NE(kind, "E") << line.toStdString();
-        if (kind == "W") EXPECT_TRUE(kKeptWarnings.contains(tag)) << line.toStdString();
-        if (kind == "I" || kind == "P") EXPECT_TRUE(kKeptNotes.contains(tag)) << line.toStdString();
+        if (kind == "W") {
+            EXPECT_TRUE(kKeptWarnings.contains(tag)) << line.toStdString();
+        }
+        if (kind == "I" || kind == "P") {
+            EXPECT_TRUE(kKeptNotes.contains(tag)) << line.toStdString();
+        }
     }
 }
 

@@ -24,7 +24,7 @@
 #include "tests/support/x11_desktop.h"
 
 // A case is shown by its name.
-void PrintTo(const QJsonObject& c, std::ostream* out) {
+static void PrintTo(const QJsonObject& c, std::ostream* out) {
     *out << c.value("name").toString().toStdString();
 }
 
@@ -523,8 +523,8 @@ TEST_P(X11ShellTest, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, X11ShellTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<QJsonObject>& info) {
-                             return info.param.value("name").toString().toStdString();
+                         [](const ::testing::TestParamInfo<QJsonObject>& test) {
+                             return test.param.value("name").toString().toStdString();
                          });
 
 }  // namespace

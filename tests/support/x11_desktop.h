@@ -93,7 +93,7 @@ protected:
     }
 
     // Starts quil on Qt's xcb platform: the build's own (or program) in the
-    // build folder (or workingDir), with the variables of extra added; its
+    // build folder (or `workingDir`), with the variables of extra added; its
     // output goes to quil.log, which joins the screenshots at the end.
     void StartQuil(const QProcessEnvironment& extra = {}, const QString& program = {},
                    const QString& workingDir = {}) {
@@ -250,7 +250,7 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Polls screenshots until one shows what shows() wants; the last one stays.
+    // Polls screenshots until one shows what `shows()` wants; the last one stays.
     bool ScreenshotShows(const QString& name, const std::function<bool(const QImage&)>& shows) {
         return WhileQuilRuns(
             [&] {

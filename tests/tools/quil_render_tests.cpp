@@ -189,7 +189,7 @@ TEST_F(QuilRenderTest, TheClockAdvancesByTheFrameTimeWithItsFractions) {
         {"62.5", 10, "frames 10 ticks 10 scenes title"},
         {"31.25", 10, "frames 10 ticks 20 scenes title"},  // two ticks a frame
         {"60", 24, "frames 24 ticks 25 scenes title"},     // 400 ms: 25 ticks
-        {"125", 10, "frames 10 ticks 10 scenes title"},    // every other DoFrame has a tick due
+        {"125", 10, "frames 10 ticks 10 scenes title"},    // every other `DoFrame` has a tick due
         {"5", 3, "frames 3 ticks 30 scenes title"},        // 12 ticks due, 10 run
     };
     for (const Case& c : cases) {
@@ -491,8 +491,12 @@ TEST_F(QuilRenderTest, CommandLinesGiveTheirStatusAndFirstLine) {
         EXPECT_EQ(run.status, c.status);
         const QString shown = c.status == 0 ? run.out : run.err;
         EXPECT_EQ(shown.section('\n', 0, 0), c.firstLine);
-        if (c.status == 2) EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
-        if (c.status == 0) EXPECT_EQ(run.err, "");
+        if (c.status == 2) {
+            EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 
@@ -799,8 +803,9 @@ TEST_F(QuilRenderTest, VideoFilesAreReadyForUpload) {
     EXPECT_EQ(TopLevelBoxes(ReadAll(Out("site.mp4"))).mid(0, 2), QStringList({"ftyp", "moov"}));
     for (const char* file : {"site.mp4", "site.webm"}) {
         SCOPED_TRACE(file);
-        if (QString(file).endsWith(".webm"))
+        if (QString(file).endsWith(".webm")) {
             ASSERT_EQ(Render(run + QStringList{"--out", Out(file)}).status, 0);
+        }
         const std::vector<double> keys = KeyFrameTimes(Out(file));
         ASSERT_FALSE(keys.empty());
         EXPECT_DOUBLE_EQ(keys.front(), 0.0);

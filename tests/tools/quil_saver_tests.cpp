@@ -167,7 +167,7 @@ protected:
         return shot;
     }
 
-    // Polls screenshots until one shows what shows() wants, while the saver runs.
+    // Polls screenshots until one shows what `shows()` wants, while the saver runs.
     bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& shows,
                      int timeoutMs) {
         return QTest::qWaitFor(

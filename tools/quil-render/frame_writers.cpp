@@ -15,7 +15,6 @@
 
 #include "tools/quil-render/enlarged_rows.h"
 #include "tools/quil-render/output_file.h"
-#include "tools/quil-render/video_file_writer.h"
 
 namespace {
 
@@ -174,41 +173,41 @@ private:
     std::vector<std::uint8_t> m_plane;
 };
 
+// A stream writer that could not be opened: the reason, and nothing left on disk.
+std::unique_ptr<FrameWriter> Failed(StreamFrameWriter& stream, std::string* error) {
+    *error = "cannot write " + stream.Error();
+    stream.Abandon();
+    return nullptr;
+}
+
 }  // namespace
 
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
-    std::unique_ptr<StreamFrameWriter> stream;
-    switch (options.format) {
-        case FrameFormat::Png: {
-            // The folder of the names must be there; the files are made per frame.
-            const std::filesystem::path first(options.pngNames.NameOf(0));
-            const std::filesystem::path folder =
-                first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
-            const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (descriptor < 0) {
-                *error = "cannot write " + folder.string() + ": " + std::strerror(errno);
-                return nullptr;
-            }
-            ::close(descriptor);
-            return std::make_unique<PngFrameWriter>(options.pngNames, options);
-        }
-        case FrameFormat::Y4m: {
-            auto writer = std::make_unique<Y4mFrameWriter>(options);
-            if (writer->Open(options) && writer->WriteHeader()) return writer;
-            stream = std::move(writer);
-            break;
-        }
-        case FrameFormat::Raw: {
-            stream = std::make_unique<RawFrameWriter>();
-            if (stream->Open(options)) return stream;
-            break;
-        }
-        case FrameFormat::Mkv:
-        case FrameFormat::Mp4:
-        case FrameFormat::Webm:
-            return OpenVideoFileWriter(options, error);
+std::unique_ptr<FrameWriter> OpenPngWriter(const RenderOptions& options, std::string* error) {
+    // The folder of the names must be there; the files are made per frame.
+    const std::filesystem::path first(options.pngNames.NameOf(0));
+    const std::filesystem::path folder =
+        first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *error = "cannot write " + folder.string() + ": " + std::strerror(errno);
+        return nullptr;
     }
-    *error = "cannot write " + stream->Error();
-    stream->Abandon();
-    return nullptr;
+    ::close(descriptor);
+    return std::make_unique<PngFrameWriter>(options.pngNames, options);
+}
+
+std::unique_ptr<FrameWriter> OpenY4mWriter(const RenderOptions& options, std::string* error) {
+    auto writer = std::make_unique<Y4mFrameWriter>(options);
+    if (writer->Open(options) && writer->WriteHeader()) return writer;
+    return Failed(*writer, error);
+}
+
+std::unique_ptr<FrameWriter> OpenRawWriter(const RenderOptions& options, std::string* error) {
+    auto writer = std::make_unique<RawFrameWriter>();
+    if (writer->Open(options)) return writer;
+    return Failed(*writer, error);
+}
+
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
+    return DescriptionOf(options.format).open(options, error);
 }

@@ -21,7 +21,7 @@ public:
     // Removes the temporary file unless it was committed.
     ~OutputFile();
 
-    // false when the file cannot be written, with Error() saying why.
+    // false when the file cannot be written, with `Error()` saying why.
     bool Open(const std::string& path);
     bool OpenStandardOutput();
 
@@ -29,15 +29,16 @@ public:
     // Whether the output can be read back and written over (a file, not a
     // pipe).
     bool Seekable() const { return m_bSeekable; }
-    // The position after lseek; negative on failure.
+    // The position after `lseek`; negative on failure.
     std::int64_t Seek(std::int64_t offset, int whence);
     // Reads up to count bytes at offset without moving the position; the
     // bytes read, 0 at the end, negative on failure.
     std::int64_t ReadAt(std::int64_t offset, void* bytes, std::size_t count) const;
     // The output's size in bytes, or a negative number.
     std::int64_t Size() const;
-    // Closes the file and gives it its name; false when the last bytes did
-    // not reach the disk or the name cannot be taken.
+    // Closes the file and gives it its name; false when closing reports an
+    // error (a write the system had still to make failed) or the name cannot
+    // be taken. Nothing is synced to the disk.
     bool Commit();
     // After a failure: removes the temporary file; a direct output stays.
     void Abandon();

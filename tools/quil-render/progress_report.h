@@ -11,7 +11,7 @@
 
 class ProgressLine {
 public:
-    // totalFrames 0: the length of the run is not known beforehand.
+    // `totalFrames` 0: the length of the run is not known beforehand.
     ProgressLine(std::ostream& err, bool shown, const FrameRate& fps, int totalFrames);
 
     // Shows frames written, the share done, the speed as a multiple of real

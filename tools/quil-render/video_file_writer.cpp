@@ -47,39 +47,39 @@ struct VideoKind {
     std::vector<std::pair<const char*, std::string>> settings;
     // The container's own settings.
     std::vector<std::pair<const char*, const char*>> containerSettings;
+    // Why the container cannot be written into a pipe, or null when it can.
+    const char* needsSeekableOutput;
 };
 
-VideoKind KindOf(FrameFormat format) {
-    switch (format) {
-        case FrameFormat::Mp4:
-            return {"mp4",
-                    "libx264",
-                    AV_PIX_FMT_YUV420P,
-                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
-                    // The index before the frames, so that playing starts
-                    // before the whole file has arrived.
-                    {{"movflags", "+faststart"}}};
-        case FrameFormat::Webm:
-            // libvpx's real-time speed 6 codes these flat, low-resolution
-            // pictures about three times faster than its good-quality speed
-            // 4, within a fraction of a decibel of its quality; rows of
-            // blocks and two columns of tiles (as wide as a 640-pixel frame
-            // allows) keep the threads busy.
-            return {"webm",
-                    "libvpx-vp9",
-                    AV_PIX_FMT_YUV420P,
-                    {{"crf", std::to_string(kVp9Crf)},
-                     {"deadline", "realtime"},
-                     {"cpu-used", "6"},
-                     {"row-mt", "1"},
-                     {"tile-columns", "1"}},
-                    {}};
-        default:
-            // The picture's own RGB, in the byte order of a 32-bit Qt colour.
-            // Golomb-Rice coding is the fastest of FFV1's coders.
-            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}};
-    }
-}
+// The picture's own RGB, in the byte order of a 32-bit Qt colour.
+// Golomb-Rice coding is the fastest of FFV1's coders.
+const VideoKind kMatroska{"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}, nullptr};
+
+const VideoKind kMp4{
+    "mp4",
+    "libx264",
+    AV_PIX_FMT_YUV420P,
+    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
+    // The index before the frames, so that playing starts before the whole
+    // file has arrived.
+    {{"movflags", "+faststart"}},
+    // MP4 writes its index where it began, once the frames are known.
+    "MP4 needs a file it can go back into, not a pipe"};
+
+// libvpx's real-time speed 6 codes these flat, low-resolution pictures about
+// three times faster than its good-quality speed 4, within a fraction of a
+// decibel of its quality; rows of blocks and two columns of tiles (as wide as
+// a 640-pixel frame allows) keep the threads busy.
+const VideoKind kWebm{"webm",
+                      "libvpx-vp9",
+                      AV_PIX_FMT_YUV420P,
+                      {{"crf", std::to_string(kVp9Crf)},
+                       {"deadline", "realtime"},
+                       {"cpu-used", "6"},
+                       {"row-mt", "1"},
+                       {"tile-columns", "1"}},
+                      {},
+                      nullptr};
 
 // FFmpeg's writes in pieces of this size, as its own file output makes them.
 constexpr int kIoBufferBytes = 32768;
@@ -242,8 +242,7 @@ public:
     VideoFileWriter& operator=(const VideoFileWriter&) = delete;
 
     // Sets up the encoder, then creates the file and writes its header.
-    bool Open(const RenderOptions& options, std::string* error) {
-        const VideoKind kind = KindOf(options.format);
+    bool Open(const RenderOptions& options, const VideoKind& kind, std::string* error) {
         const AVCodec* codec = avcodec_find_encoder_by_name(kind.encoder);
         if (codec == nullptr) {
             *error = std::string("cannot encode ") + options.out + ": FFmpeg has no " +
@@ -262,9 +261,8 @@ public:
             m_muxerOutput.displaySize =
                 WebmDisplaySizeFix(m_width, m_height, options.SampleAspect());
         bool opened = m_output.Open(options.out);
-        // MP4 writes its index where it began, once the frames are known.
-        if (opened && !m_output.Seekable() && options.format == FrameFormat::Mp4) {
-            m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
+        if (opened && !m_output.Seekable() && kind.needsSeekableOutput != nullptr) {
+            m_output.SetReason(kind.needsSeekableOutput);
             opened = false;
         }
         AVDictionary* containerSettings = nullptr;
@@ -438,13 +436,27 @@ private:
     AVPacket* m_packet = nullptr;
 };
 
-}  // namespace
-
-std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options, std::string* error) {
+// The writer of the options' file in the kind's container and encoding.
+std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options,
+                                                 const VideoKind& kind, std::string* error) {
     // The encoders' reports of their settings and statistics are no news to
     // the user; errors still show.
     av_log_set_level(AV_LOG_ERROR);
     auto writer = std::make_unique<VideoFileWriter>(options);
-    if (!writer->Open(options, error)) return nullptr;
+    if (!writer->Open(options, kind, error)) return nullptr;
     return writer;
+}
+
+}  // namespace
+
+std::unique_ptr<FrameWriter> OpenMatroskaWriter(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kMatroska, error);
+}
+
+std::unique_ptr<FrameWriter> OpenMp4Writer(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kMp4, error);
+}
+
+std::unique_ptr<FrameWriter> OpenWebmWriter(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kWebm, error);
 }

@@ -26,7 +26,7 @@ struct SaverCommand {
 // An X window id in decimal or as 0x hex, not 0 and no larger than 32 bits.
 std::optional<std::uint32_t> ParseWindowId(const std::string& text);
 
-// The command for args (without the program's name); screensaverWindow is
+// The command for args (without the program's name); `screensaverWindow` is
 // XSCREENSAVER_WINDOW (null when unset), which --root draws in when set.
 // --window-id wins over both, as a screen saver's preview adds it to the
 // hack's usual command line.

@@ -14,7 +14,7 @@ constexpr double kLongestRunMs = 50;
 
 struct KeyStroke {
     unsigned virtualKey;
-    unsigned modifiers;  // kHost* bits
+    unsigned modifiers;  // `kHost*` bits
 };
 
 KeyStroke StrokeOf(RenderKey key) {

@@ -23,7 +23,8 @@ public:
     bool Create(int folder);
     // Appends bytes; false on a write error (a full disk, a size limit).
     bool Write(const std::uint8_t* bytes, std::size_t count);
-    // Closes the temporary file; false when the last bytes did not reach it.
+    // Closes the temporary file; false when `close` reports an error (a
+    // write the system had still to make failed). Nothing is synced.
     bool Close();
     // Gives the closed file its name in the folder, replacing what is there
     // (a symbolic link there is replaced itself, never followed).
