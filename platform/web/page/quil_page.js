@@ -110,8 +110,12 @@ const QuilPage = (() => {
 
   // The program takes keys from when it runs until it ends: keys typed while
   // the page loads (or after it failed to) are dropped, as keys typed before
-  // a desktop program's window opens go to another window.
-  const programRuns = () => byId('quil-loading').hidden && !byId('quil-ended');
+  // a desktop program's window opens go to another window. On a touch screen
+  // the loader's box stays, saying how to start, while the program runs.
+  const programRuns = () => {
+    const loading = byId('quil-loading');
+    return (loading.hidden || loading.classList.contains('tap-to-start')) && !byId('quil-ended');
+  };
   // Whether the key is one that the focused control of the open dialog or
   // box acts on itself (Space ticks a check box or presses a button).
   const forFocusedControl = (event) => kControlKeys.has(event.code) &&
