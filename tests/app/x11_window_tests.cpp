@@ -198,7 +198,9 @@ TEST_F(X11WindowTest, BoxesAndDialogsAreDialogWindowsOfTheMainWindow) {
         ASSERT_TRUE(Key(dialog, "Return"));
         ASSERT_TRUE(
             WhileQuilRuns([&] { return !QuilWindows().contains(dialog); }, kChangeTimeoutMs));
-        if (std::string(which) == "box") ASSERT_TRUE(Key(MainWindow(), "F9"));
+        if (std::string(which) == "box") {
+            ASSERT_TRUE(Key(MainWindow(), "F9"));
+        }
     }
 }
 

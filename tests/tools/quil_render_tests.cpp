@@ -680,8 +680,8 @@ TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
                     inside = master.pixel(x + dx, y + dy) == colour;
             if (inside) middles[colour].push_back(QPoint(x, y));
         }
-    constexpr std::size_t kLargeDisc = 400;  // middle pixels
-    std::erase_if(middles, [](const auto& middle) { return middle.second.size() < kLargeDisc; });
+    const std::size_t large_disc = 400;  // middle pixels
+    std::erase_if(middles, [large_disc](const auto& middle) { return middle.second.size() < large_disc; });
     ASSERT_GE(middles.size(), 2) << "too few large discs to compare";
 
     struct Case {
@@ -699,11 +699,12 @@ TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
         const std::string shown =
             std::string(c.file) + (c.decoder == Decoder::Mpv ? " in mpv" : " in zscale");
         SCOPED_TRACE(shown);
-        if (!QFileInfo::exists(Out(c.file)))
+        if (!QFileInfo::exists(Out(c.file))) {
             ASSERT_EQ(
                 Render(run + QStringList{"--scale", QString::number(c.scale), "--out", Out(c.file)})
                     .status,
                 0);
+        }
         const QString folder = Out(QString::fromStdString(shown).replace(' ', '-'));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QImage decoded = LastFrameShown(Out(c.file), c.decoder, folder);
