@@ -35,10 +35,10 @@ public:
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow*) const override { return 0; }
 
-    std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) override;
-    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    // A message box's text is kept: what a program that ended with a
+    // failure said last.
+    std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                             HostDialogEvents& events) override;
 
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
 

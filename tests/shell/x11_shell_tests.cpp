@@ -46,7 +46,7 @@ QString XdotoolKey(const QString& key) {
     static const QMap<QString, QString> names = {
         {"Esc", "Escape"},       {"Enter", "Return"},    {"Tab", "Tab"},
         {"Space", "space"},      {"Alt", "alt"},         {"CapsLock", "Caps_Lock"},
-        {"NumLock", "Num_Lock"},
+        {"NumLock", "Num_Lock"}, {"KeypadEnter", "KP_Enter"},
     };
     QStringList parts;
     for (const QString& part : key.split('+')) {
@@ -365,6 +365,19 @@ protected:
                 }
             if (shown == 0 || gradient < shown / 2)
                 wrong << QString("%1 of %2 pixels beside the box show the title").arg(gradient).arg(shown);
+        }
+        if (expect.contains("dialog_size")) {
+            const QString scale = QString::number(expect.value("dialog_size").toInt());
+            const QJsonArray size = Table().value("dialogs").toObject().value(dialog ? dialog->first : "")
+                                        .toObject().value("pixels").toObject().value(scale).toArray();
+            const QRect client = dialog ? Geometry(dialog->second) : QRect();
+            if (size.size() != 2)
+                wrong << "no size of the dialog at pixel size " + scale;
+            else if (std::abs(client.width() - size.at(0).toInt()) > 1 ||
+                     std::abs(client.height() - size.at(1).toInt()) > 1)
+                wrong << QString("dialog size: expected %1 x %2, is %3 x %4")
+                             .arg(size.at(0).toInt()).arg(size.at(1).toInt())
+                             .arg(client.width()).arg(client.height());
         }
         if (expect.contains("full_screen")) {
             const bool full = CoversTheScreen(m_window);

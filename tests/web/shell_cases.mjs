@@ -22,7 +22,7 @@ const kKeyPauseMs = 300;
 
 // puppeteer's names of the table's keys.
 const kKeys = {Esc: 'Escape', Enter: 'Enter', Tab: 'Tab', Space: 'Space', Alt: 'Alt',
-               Left: 'ArrowLeft', Right: 'ArrowRight'};
+               Left: 'ArrowLeft', Right: 'ArrowRight', KeypadEnter: 'NumpadEnter'};
 const keyName = (key) => kKeys[key] || (key.length === 1 ? `Key${key}` : key);
 
 // ---- Colours, as tests/support/screen_colours.h tells them ----
@@ -357,6 +357,13 @@ async function runCase(browser, base, c) {
       if (!shown || gradient < shown / 2) wrong.push(`${gradient} of ${shown} pixels beside the box show the title`);
     } else if ('behind' in expect && !state.picture) {
       wrong.push('no window behind the box');
+    }
+    if ('dialog_size' in expect) {
+      const size = table.dialogs[state.dialog]?.pixels?.[expect.dialog_size];
+      const body = state.dialogBody;
+      if (!size) wrong.push(`no size of the dialog at pixel size ${expect.dialog_size}`);
+      else if (!body || Math.abs(body.width - size[0]) > 1 || Math.abs(body.height - size[1]) > 1)
+        wrong.push(`dialog size: expected ${size[0]} x ${size[1]}, is ${body ? `${body.width} x ${body.height}` : 'none'}`);
     }
     if ('full_screen' in expect) want('full screen', expect.full_screen, state.fullScreen);
     const probe = pictureProbe(state, {width: shot.width, height: shot.height});
