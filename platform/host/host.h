@@ -54,6 +54,9 @@ public:
     virtual std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) = 0;
     // The events of the active top-level window made here, or null.
     virtual HostWindowEvents* ActiveWindow() const = 0;
+    // Whether a window of the program (a dialog or box included) has the
+    // desktop's keyboard focus: false once another program has it.
+    virtual bool ProgramActive() const = 0;
     // The space the primary screen leaves for windows.
     virtual HostSize AvailableScreenSize() const = 0;
     // The lock keys that are on now (kLock* bits), as the desktop tells

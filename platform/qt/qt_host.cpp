@@ -129,6 +129,10 @@ HostWindowEvents* QtHost::ActiveWindow() const {
     return window != nullptr ? &window->Events() : nullptr;
 }
 
+bool QtHost::ProgramActive() const {
+    return qApp != nullptr && QApplication::activeWindow() != nullptr;
+}
+
 HostSize QtHost::AvailableScreenSize() const {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     return {available.width(), available.height()};

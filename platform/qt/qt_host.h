@@ -20,6 +20,7 @@ public:
     std::vector<std::string> DataFolders() const override;
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    bool ProgramActive() const override;
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow* window) const override;

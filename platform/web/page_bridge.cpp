@@ -19,9 +19,7 @@ EM_JS(void, js_add_menu_item, (int popup, const char* text), {
     QuilPage.addMenuItem(popup, UTF8ToString(text));
 });
 EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
-EM_JS(void, js_show_prompt, (const char* text, int shown), {
-    QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
-});
+EM_JS(void, js_set_menu_bar_visible, (int visible), { QuilPage.setMenuBarVisible(!!visible); });
 EM_JS(void, js_add_tool_button, (unsigned id, const std::uint8_t* rgba, int width, int height), {
     QuilPage.addToolButton(id, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
 });
@@ -161,7 +159,7 @@ void AddMenuItem(int popup, const std::string& text) {
 
 void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }
 
-void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
+void SetMenuBarVisible(bool visible) { js_set_menu_bar_visible(visible); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
     js_add_tool_button(id, RgbaOf(image), image.width, image.height);

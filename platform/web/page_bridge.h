@@ -55,8 +55,7 @@ int AddPopup(const std::string& text);
 void AddMenuItem(int popup, const std::string& text);
 // Lights title (-1: none), shows its popup when open, lights item (-1: none).
 void ShowMenu(int title, bool open, int item);
-// Shows prompt over the status line's message, or (shown false) the message again.
-void ShowPrompt(const std::string& prompt, bool shown);
+void SetMenuBarVisible(bool visible);
 // A toolbar button (id 0: a gap) showing image.
 void AddToolButton(unsigned id, const HostImage& image);
 

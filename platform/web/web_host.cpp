@@ -80,6 +80,8 @@ HostWindowEvents* WebHost::ActiveWindow() const {
     return nullptr;
 }
 
+bool WebHost::ProgramActive() const { return ActiveWindow() != nullptr; }
+
 HostSize WebHost::AvailableScreenSize() const {
     const HostSize viewport = page::ViewportSize();
     return {viewport.width / m_scale, viewport.height / m_scale};

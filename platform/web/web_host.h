@@ -30,6 +30,8 @@ public:
 
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    // A dialog is the page's too: the program is active while the page is.
+    bool ProgramActive() const override;
     // The page's viewport in desktop pixels.
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;

@@ -118,7 +118,8 @@ void WebWindow::ShowMenu(const HostMenuState& state) {
     page::ShowMenu(state.title, state.open, state.item);
 }
 
-void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
+void WebWindow::SetMenuBarVisible(bool visible) { page::SetMenuBarVisible(visible); }
+
 
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
 
@@ -238,13 +239,9 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b) {
         case page::PageEvent::Command:
             m_events.OnHostCommand(unsigned(a));
             break;
-        case page::PageEvent::Prompt: {
-            // The status line shows the prompt unless the owner did.
-            const auto prompt = m_prompts.find(unsigned(a));
-            const std::string text = b != 0 && prompt != m_prompts.end() ? prompt->second : "";
-            if (!m_events.OnHostPrompt(text)) page::ShowPrompt(text, b != 0);
+        case page::PageEvent::Prompt:
+            m_events.OnHostToolButtonPointer(b != 0 ? unsigned(a) : 0);
             break;
-        }
         case page::PageEvent::Activate:
             if (m_active == (a != 0)) break;
             m_active = a != 0;

@@ -30,7 +30,7 @@ int CDialog::DoModal() {
     // paint was still due when the dialog came.
     if (owner != nullptr) owner->Host().PaintClient();
     const auto font =
-        TheHost().CreateFont({resource->fontFace, FontPixelSize(resource->pointSize)});
+        TheHost().CreateFont({DesktopFace(resource->fontFace), FontPixelSize(resource->pointSize)});
     HostDialogLayout layout = LayOutDialog(*resource, BaseUnitsOf(*font), [](unsigned id) {
         const IconResource* icon = FindSystemIcon(id);
         return icon != nullptr ? icon : FindIconResource(id);

@@ -19,6 +19,13 @@ DialogBaseUnits BaseUnitsOf(const HostFont& font) {
     return {(letters / 26 + 1) / 2, font.Ascent() + font.Descent()};
 }
 
+std::string DesktopFace(const std::string& face) {
+    static const char* const kWindowsFaces[] = {"MS Sans Serif", "MS Shell Dlg", "ＭＳ Ｐゴシック"};
+    for (const char* windowsFace : kWindowsFaces)
+        if (face == windowsFace) return "DejaVu Sans";
+    return face;
+}
+
 int FontPixelSize(int pointSize) { return MulDiv(pointSize, 96, 72); }
 
 HostDialogLayout LayOutDialog(const DialogResource& resource, const DialogBaseUnits& units,
@@ -27,7 +34,7 @@ HostDialogLayout LayOutDialog(const DialogResource& resource, const DialogBaseUn
     const auto down = [&](int value) { return MulDiv(value, units.y, 8); };
     HostDialogLayout layout;
     layout.caption = resource.caption;
-    layout.font.face = resource.fontFace;
+    layout.font.face = DesktopFace(resource.fontFace);
     layout.font.pixelSize = FontPixelSize(resource.pointSize);
     layout.size = {across(resource.cx), down(resource.cy)};
     layout.controls.reserve(resource.count);

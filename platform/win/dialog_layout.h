@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/host/host_dialog.h"
 #include "platform/host/host_font.h"
@@ -21,6 +22,12 @@ struct DialogBaseUnits {
 // The base units of font: the average width of the 52 Latin letters, rounded
 // to whole pixels, and the font's height.
 DialogBaseUnits BaseUnitsOf(const HostFont& font);
+
+// The face the emulated desktop draws a template's font in. It has none of
+// the Windows faces the templates name, and puts its own sans-serif face in
+// their place, as Windows puts a face it has for one it lacks
+// (FontSubstitutes): both hosts then measure and draw the same face.
+std::string DesktopFace(const std::string& face);
 
 // The pixel height of a template font of pointSize points, at the 96 dots
 // an inch of the emulated desktop.

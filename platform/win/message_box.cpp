@@ -44,7 +44,8 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
     if (const auto& answer = Answerer()) return answer(text, type);
-    const auto font = TheHost().CreateFont({kMessageBoxFace, FontPixelSize(kMessageBoxPointSize)});
+    const auto font =
+        TheHost().CreateFont({DesktopFace(kMessageBoxFace), FontPixelSize(kMessageBoxPointSize)});
     int width = 0;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)

@@ -366,6 +366,12 @@ protected:
             if (shown == 0 || gradient < shown / 2)
                 wrong << QString("%1 of %2 pixels beside the box show the title").arg(gradient).arg(shown);
         }
+        if (expect.contains("given_way")) {
+            const bool iconic =
+                Tool("xprop", {"-id", m_window, "WM_STATE"}).value_or(QString()).contains("Iconic");
+            want("given way", expect.value("given_way").toBool() ? "minimised" : "shown",
+                 iconic ? "minimised" : "shown");
+        }
         if (expect.contains("dialog_size")) {
             const QString scale = QString::number(expect.value("dialog_size").toInt());
             const QJsonArray size = Table().value("dialogs").toObject().value(dialog ? dialog->first : "")
@@ -445,6 +451,22 @@ protected:
                              .arg(leftmost - line.left())
                              .arg(end - line.left());
         }
+        if (expect.contains("prompt")) {
+            // The message pane, as far as the idle text's pane reaches: the
+            // idle text as at the mark, nothing, or another text.
+            const int border = BorderAfter(m_markShot, line, MessageEnd(m_markShot, line));
+            const QRect pane(line.left() + 2, line.top(), border - line.left() - 4, line.height());
+            int changed = 0;
+            for (int y = pane.top(); y <= pane.bottom(); ++y)
+                for (int x = pane.left(); x <= pane.right(); ++x)
+                    changed += shot.pixel(x, y) != m_markShot.pixel(x, y);
+            // Empty: far fewer dark pixels than the idle text has.
+            const qsizetype dark = Count(shot, pane, IsDark).pixels;
+            const qsizetype idleDark = Count(m_markShot, pane, IsDark).pixels;
+            const QString seen = changed == 0 ? "idle" : dark * 4 < idleDark ? "empty" : "text";
+            const QString prompt = expect.value("prompt").toString();
+            want("prompt", prompt == "idle" || prompt == "empty" ? prompt : "text", seen);
+        }
         if (expect.contains("window_scale"))
             want("window width", QString::number(320 * expect.value("window_scale").toInt()),
                  QString::number(Geometry(m_window).width()));
@@ -484,6 +506,22 @@ protected:
             }
             ASSERT_TRUE(at) << "nothing to point at";
             ASSERT_TRUE(Pointer(*at, step.contains("click")));
+        } else if (step.contains("away")) {
+            // Another program's window, activated.
+            m_other.setProcessEnvironment(Environment());
+            m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
+            QString other;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
+                                .value_or(QString());
+                    return !other.isEmpty() && !other.contains('\n');
+                },
+                kStartTimeoutMs));
+            ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", other}));
+        } else if (step.contains("back")) {
+            // The desktop activates the window again; no key is pressed.
+            ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", m_window}));
         } else if (step.contains("close")) {
             const auto dialog = OpenDialog();
             ASSERT_TRUE(dialog) << "no dialog to close";

@@ -22,7 +22,8 @@ const kKeyPauseMs = 300;
 
 // puppeteer's names of the table's keys.
 const kKeys = {Esc: 'Escape', Enter: 'Enter', Tab: 'Tab', Space: 'Space', Alt: 'Alt',
-               Left: 'ArrowLeft', Right: 'ArrowRight', KeypadEnter: 'NumpadEnter'};
+               Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+               KeypadEnter: 'NumpadEnter'};
 const keyName = (key) => kKeys[key] || (key.length === 1 ? `Key${key}` : key);
 
 // ---- Colours, as tests/support/screen_colours.h tells them ----
@@ -148,6 +149,7 @@ async function pageState(page) {
       messageFits: !message || (message.scrollWidth <= message.clientWidth &&
                                 (!next || message.getBoundingClientRect().right <=
                                           next.getBoundingClientRect().left)),
+      statusText: (document.querySelector('#quil-statusbar > .pane') || {textContent: null}).textContent,
       ended: shown(ended),
       endedText: ended ? (ended.querySelector('.ended-text') || {textContent: ''}).textContent : '',
     };
@@ -275,6 +277,19 @@ async function runCase(browser, base, c) {
         if (step.click) await page.mouse.click(at.x, at.y);
         else await page.mouse.move(at.x, at.y, {steps: 4});
         await sleep(kKeyPauseMs);
+      } else if (step.away) {
+        // Another program for the page is the browser's own Esc leaving its
+        // full screen: the browser then tells the page so.
+        await page.evaluate(async () => {
+          if (document.fullscreenElement) await document.exitFullscreen();
+          else document.dispatchEvent(new Event('fullscreenchange'));
+        });
+        await sleep(kKeyPauseMs);
+      } else if (step.back) {
+        // The browser gives its full screen back only to a key or a click:
+        // the viewer's key that brings the page back.
+        await page.keyboard.press(keyName(step.back));
+        await sleep(kKeyPauseMs);
       } else if (step.close) {
         const state = await pageState(page);
         if (!state.closeBox) throw new Error(`${where}: the dialog has no close box`);
@@ -357,6 +372,11 @@ async function runCase(browser, base, c) {
       if (!shown || gradient < shown / 2) wrong.push(`${gradient} of ${shown} pixels beside the box show the title`);
     } else if ('behind' in expect && !state.picture) {
       wrong.push('no window behind the box');
+    }
+    if ('prompt' in expect) {
+      const expected = expect.prompt === 'idle' ? mark.state.statusText
+                     : expect.prompt === 'empty' ? '' : table.texts[expect.prompt];
+      want('prompt', expected, state.statusText);
     }
     if ('dialog_size' in expect) {
       const size = table.dialogs[state.dialog]?.pixels?.[expect.dialog_size];

@@ -77,20 +77,23 @@ const QuilPage = (() => {
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
   let inDisplayMode = false;
-  let shownPrompt = null;     // a prompt the host shows over the message
   const statusPanes = [];     // the panes' own texts
 
   // ---- Keys and activation ----
 
+  // The whole page goes full screen, so that a box or dialog opened in the
+  // display mode shows over the picture.
   function requestRealFullscreen() {
     if (!wantFullscreen || document.fullscreenElement) return;
-    const screen = byId('quil-screen');
-    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+    const page = document.documentElement;
+    if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
   }
 
   // Whether the program's window has the page's focus. Leaving the
   // browser's full screen takes it away; the next key or click gives it back.
   let pageActive = true;
+  let fullscreenLost = false;  // the browser left its full screen on its own
+  let returnKey = null;  // the key that brought the page back, until it goes up
   function activate(active) {
     if (testMode || pageActive === active) return;
     pageActive = active;
@@ -104,6 +107,16 @@ const QuilPage = (() => {
       modal.keydown(event);
       return;
     }
+    // The browser gives its full screen back only inside a key's or a
+    // click's handler: the key that brings the page back in the display
+    // mode is how the viewer activates it, and nothing of the program's.
+    if (fullscreenLost && wantFullscreen) {
+      fullscreenLost = false;
+      activate(true);
+      requestRealFullscreen();
+      returnKey = event.code;
+      return;
+    }
     activate(true);
     requestRealFullscreen();
     const key = virtualKey(event.code);
@@ -111,17 +124,24 @@ const QuilPage = (() => {
   });
   document.addEventListener('keyup', (event) => {
     if (kKeptFromBrowser.has(event.code) || event.key === 'Alt') event.preventDefault();
+    if (event.code === returnKey) {
+      returnKey = null;
+      return;
+    }
     const key = virtualKey(event.code);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
   document.addEventListener('click', () => {
+    fullscreenLost = false;
     activate(true);
     requestRealFullscreen();
   });
   // The browser's own Esc leaves its full screen: for the program that is a
   // loss of activation, as switching away from an exclusive mode was.
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement && wantFullscreen) activate(false);
+    if (document.fullscreenElement || !wantFullscreen) return;
+    fullscreenLost = true;
+    activate(false);
   });
   window.addEventListener('blur', () => activate(false));
   window.addEventListener('focus', () => activate(true));
@@ -150,11 +170,11 @@ const QuilPage = (() => {
 
   function showStatus() {
     const pane = byId('quil-statusbar').firstChild;
-    if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
+    if (pane) pane.textContent = statusPanes[0] || '';
   }
 
-  // The pointer on a command's toolbar button: the program hears of its
-  // prompt, as a desktop's status tips reach the window.
+  // The pointer on a command's toolbar button: the program hears of it and
+  // says what the status line shows.
   function hoverPrompt(element, id) {
     element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
     element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
@@ -573,14 +593,13 @@ const QuilPage = (() => {
       Object.assign(byId('quil-window').style, {left: x + 'px', top: y + 'px'});
     },
     showEnded,
+    setMenuBarVisible: (visible) => {
+      byId('quil-menubar').hidden = !visible;
+    },
     setBarVisible: (bar, visible) => {
       byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
     },
     setBarGeometry: placeBar,
-    showPrompt: (text) => {
-      shownPrompt = text;
-      showStatus();
-    },
     setTitle: (title) => {
       if (!testMode) document.title = title;
     },
