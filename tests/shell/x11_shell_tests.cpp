@@ -212,6 +212,53 @@ protected:
         return QPoint((runs[index].left + runs[index].right) / 2, window.y() + 8 * scale);
     }
 
+    // Runs of marked lines (rows, or columns with across) of area in shot:
+    // their middles, where runs lie more than gap lines apart.
+    static QList<int> Runs(const QImage& shot, const QRect& area, bool across, int gap,
+                           const std::function<bool(QRgb)>& marked) {
+        QList<QPair<int, int>> runs;
+        const int first = across ? area.left() : area.top();
+        const int last = across ? area.right() : area.bottom();
+        for (int line = first; line <= last; ++line) {
+            bool any = false;
+            for (int along = across ? area.top() : area.left();
+                 along <= (across ? area.bottom() : area.right()) && !any; ++along)
+                any = marked(shot.pixel(across ? line : along, across ? along : line) & RGB_MASK);
+            if (!any) continue;
+            if (runs.isEmpty() || line - runs.last().second > gap)
+                runs.append({line, line});
+            else
+                runs.last().second = line;
+        }
+        QList<int> middles;
+        for (const auto& run : runs) middles << (run.first + run.second) / 2;
+        return middles;
+    }
+
+    // The centre of item number item (separators not counted) of the open
+    // popup: its text rows, or the lit item's highlight.
+    std::optional<QPoint> ItemCentre(int item) {
+        const QList<QRect> popups = Popups();
+        if (popups.isEmpty()) return std::nullopt;
+        const QRect inside = popups.first().adjusted(4, 3, -4, -3);
+        const QList<int> rows = Runs(Screenshot("items"), inside, false, 3,
+                                     [](QRgb c) { return IsDark(c) || IsSaturated(c); });
+        if (item < 0 || item >= rows.size()) return std::nullopt;
+        return QPoint(inside.left() + inside.width() / 3, rows[item]);
+    }
+
+    // The centre of toolbar button number button: the runs of its image's
+    // coloured and dark columns in the toolbar below the menu bar.
+    std::optional<QPoint> ToolCentre(int button) {
+        const QRect window = Geometry(m_window);
+        const int scale = std::max(1, window.width() / 320);
+        const QRect bar(window.x() + 2, window.y() + 24 * scale, window.width() / 2, 20 * scale);
+        const QList<int> columns = Runs(Screenshot("toolbar"), bar, true, 3 * scale,
+                                        [](QRgb c) { return IsDark(c) || IsSaturated(c); });
+        if (button < 0 || button >= columns.size()) return std::nullopt;
+        return QPoint(columns[button], bar.center().y());
+    }
+
     // The control name of the open dialog, in screen pixels: the table gives
     // it in dialog units, and the dialog's client area is the dialog's size.
     std::optional<QRect> ControlRect(const QString& control) {
@@ -500,6 +547,8 @@ protected:
             const QJsonObject target = step.value(step.contains("click") ? "click" : "move").toObject();
             std::optional<QPoint> at;
             if (target.contains("menu")) at = TitleCentre(target.value("menu").toString());
+            if (target.contains("item")) at = ItemCentre(target.value("item").toInt());
+            if (target.contains("tool")) at = ToolCentre(target.value("tool").toInt());
             if (target.contains("control")) {
                 const std::optional<QRect> rect = ControlRect(target.value("control").toString());
                 if (rect) at = rect->center();

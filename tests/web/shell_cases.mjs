@@ -137,6 +137,9 @@ async function pageState(page) {
       titles: titles.map((title) => ({name: title.firstChild.textContent, rect: rect(title),
                                       lit: getComputedStyle(title).backgroundColor !== barColour &&
                                            getComputedStyle(title).backgroundColor !== 'rgba(0, 0, 0, 0)'})),
+      items: titles.filter((title) => shown(title.querySelector('.menu')))
+                   .flatMap((title) => Array.from(title.querySelectorAll('.menu-item')).map(rect)),
+      tools: Array.from(document.querySelectorAll('#quil-toolbar > .tool-button')).map(rect),
       popups: titles.filter((title) => shown(title.querySelector('.menu')))
                     .map((title) => title.firstChild.textContent),
       dialog: box ? 'box' : (dialog ? (captions[caption] || caption) : null),
@@ -272,8 +275,13 @@ async function runCase(browser, base, c) {
         let rect = null;
         if (target.menu) rect = (state.titles.find((t) => t.name === target.menu) || {}).rect;
         if (target.control) rect = controlRect(state, target.control);
+        if ('item' in target) rect = state.items[target.item] || null;
+        if ('tool' in target) rect = state.tools[target.tool] || null;
         if (!rect) throw new Error(`${where}: nothing to point at`);
         const at = centre(rect);
+        // An item is pointed at near its left, straight below its title, as
+        // a hand moves down a popup without crossing the next title.
+        if ('item' in target) at.x = rect.x + Math.min(12, rect.width / 4);
         if (step.click) await page.mouse.click(at.x, at.y);
         else await page.mouse.move(at.x, at.y, {steps: 4});
         await sleep(kKeyPauseMs);
