@@ -108,6 +108,13 @@ protected:
             ASSERT_TRUE(QDir().mkpath(workingDir));
             program = workingDir + "/quil";
             ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil", program));
+        } else if (data == "no-help") {
+            // A copy of the program with its pack but no help page anywhere.
+            workingDir = m_dir.filePath("without-help");
+            ASSERT_TRUE(QDir().mkpath(workingDir));
+            program = workingDir + "/quil";
+            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil", program));
+            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil.dat", workingDir + "/quil.dat"));
         } else if (data == "damaged-map") {
             // The map beside the working folder replaces the pack's, and is
             // far shorter than a map.
