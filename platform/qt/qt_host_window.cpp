@@ -6,8 +6,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>

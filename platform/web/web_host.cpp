@@ -100,8 +100,8 @@ void PlaceModalOver(HostWindow* owner) {
     page::PlaceModal(area);
 }
 
-std::unique_ptr<HostDialog> WebHost::CreateDialog(const HostDialogLayout& layout,
-                                                  HostWindow* owner, HostDialogEvents& events) {
+std::unique_ptr<HostDialog> WebHost::CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                                  HostDialogEvents& events) {
     if (layout.messageBox)
         for (const HostDialogControl& control : layout.controls)
             if (control.kind == DialogItemKind::Text) m_lastBoxText = control.text;

@@ -120,7 +120,6 @@ void WebWindow::ShowMenu(const HostMenuState& state) {
 
 void WebWindow::SetMenuBarVisible(bool visible) { page::SetMenuBarVisible(visible); }
 
-
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
 
 std::unique_ptr<HostStatusBar> WebWindow::CreateStatusBar() {

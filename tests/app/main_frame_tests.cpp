@@ -397,9 +397,9 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
 TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
     struct Case {
         const char* name;
-        int tabs;  // Tab presses after the click, before Enter
+        int tabs;      // Tab presses after the click, before Enter
         int backTabs;  // Shift+Tab presses after those
-        int loop;  // m_bLoop afterwards
+        int loop;      // m_bLoop afterwards
     };
     const Case cases[] = {
         {"the clicked check box focused", 0, 0, 1},
