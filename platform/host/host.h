@@ -54,6 +54,9 @@ public:
     virtual std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) = 0;
     // The events of the active top-level window made here, or null.
     virtual HostWindowEvents* ActiveWindow() const = 0;
+    // Whether a window of the program (a dialog or box included) has the
+    // desktop's keyboard focus: false once another program has it.
+    virtual bool ProgramActive() const = 0;
     // The space the primary screen leaves for windows.
     virtual HostSize AvailableScreenSize() const = 0;
     // The lock keys that are on now (`kLock*` bits), as the desktop tells
@@ -63,16 +66,12 @@ public:
     // screen); 0 when the host does not know.
     virtual double RefreshRate(const HostWindow* window) const = 0;
 
-    // A dialog from resource, modal over owner (null: none), reporting to
-    // events, which must outlive it. Icons of Icon items are looked up with
-    // findIcon (null when there is no such icon).
-    virtual std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) = 0;
-    // Shows box modally over owner (null: none); true for OK (and Enter,
-    // unless Cancel is the default), false for Cancel. Without a running
-    // application there is nobody to ask: true at once.
-    virtual bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) = 0;
+    // A dialog laid out as layout, modal over owner (null: none), reporting
+    // to events, which must outlive it. Without a running application there
+    // is nobody to ask: its RunModal ends at once with the default button.
+    virtual std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout,
+                                                     HostWindow* owner,
+                                                     HostDialogEvents& events) = 0;
 
     // A font for request; never null (the desktop substitutes a face).
     virtual std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) = 0;
@@ -80,7 +79,7 @@ public:
     // The event pump: dispatches every event waiting now (paints, input,
     // timers, posted calls) without waiting; true when it dispatched any. An
     // exception that a handler threw meanwhile is thrown from here (and from
-    // `ShowMessageBox` and a dialog's `RunModal`), never through the host.
+    // a dialog's `RunModal`), never through the host.
     virtual bool ProcessEvents() = 0;
     // Gives the processor away until an event arrives or the moment until
     // (of the steady clock) has come, dispatching what arrived; true when it

@@ -77,9 +77,10 @@ public:
     // The pointer pressed outside the menu bar and the open popup, or the
     // desktop took the popup away.
     virtual void OnHostMenuDismissed() {}
-    // The pointer rests on something with a prompt (empty: it left it); true
-    // when the owner showed the prompt itself.
-    virtual bool OnHostPrompt(const std::string& /*prompt*/) { return false; }
+    // The pointer rests on the toolbar button of command id, or (0) left the
+    // buttons. The owner says what the status line shows; the host shows no
+    // prompt or tip of its own.
+    virtual void OnHostToolButtonPointer(unsigned /*id*/) {}
 };
 
 // A bar inside the client area. Destroying the object removes the bar.
@@ -101,9 +102,10 @@ public:
     // The images of the buttons, side by side in one XPM bitmap; false when
     // the bitmap cannot be read. Call before `AddButton`.
     virtual bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) = 0;
-    // The button of command id showing image number image; it shares the
-    // command's enabled state with the menu item of the same id.
-    virtual void AddButton(unsigned id, int image) = 0;
+    // The button of command id showing image number image, named name for a
+    // screen reader; it shares the command's enabled state with the menu item
+    // of the same id.
+    virtual void AddButton(unsigned id, int image, const std::string& name) = 0;
     virtual void AddSeparator() = 0;
 };
 
@@ -144,13 +146,14 @@ public:
     // Appends the item of command id (text "&Name\tKey") to popup number popup.
     virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
     virtual void AddMenuSeparator(int popup) = 0;
+    // Shows or hides the whole menu bar.
+    virtual void SetMenuBarVisible(bool visible) = 0;
     // Shows the menu bar as state says: the lit title, its popup open or
     // closed, the lit item. The owner decides every change (keys, pointer);
     // a host opens or closes no popup of its own accord.
     virtual void ShowMenu(const HostMenuState& state) = 0;
-    // A command is one action shared by its menu item and toolbar button: its
-    // status-line prompt and its enabled state. Unknown ids make the command.
-    virtual void SetCommandPrompt(unsigned id, const std::string& prompt) = 0;
+    // A command is one action shared by its menu item and toolbar button,
+    // with one enabled state. Unknown ids make the command.
     virtual void SetCommandEnabled(unsigned id, bool enabled) = 0;
 
     // Bars laid inside the client area by the owner; owned by the caller.
@@ -168,6 +171,14 @@ public:
     virtual void Resize(int width, int height) = 0;
     virtual void Move(int x, int y) = 0;
     virtual bool IsMinimized() const = 0;
+    // Minimises the window, and shows a minimised one again as it was
+    // (filling the screen in the display mode); a desktop without minimised
+    // windows (the page) does neither.
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+    // Whether the window lies inside a window of another program (a screen
+    // saver's), where it is never activated and fills that window alone.
+    virtual bool IsInsideAnotherWindow() const { return false; }
     virtual void Show() = 0;
     virtual void Hide() = 0;
     // Asks the window to close, as its close box does (`OnHostCloseRequest`).
@@ -182,9 +193,11 @@ public:
     virtual void RepaintClient(const HostRect& area) = 0;
     virtual void PaintClient() = 0;
 
-    // Display mode: the window fills the screen without menu and bars and
-    // shows a page of width x height, scaled to a 4:3 picture with black
-    // borders. Leaving puts the window's state, geometry and bars back.
+    // Display mode: the window fills the screen without the desktop's
+    // decorations and shows a page of width x height, scaled to a 4:3
+    // picture with black borders, over its client area. The menu bar and
+    // bars stay as the owner sets them; leaving makes the window an ordinary
+    // one again, and the owner puts back its place and bars.
     virtual void EnterDisplayMode(int width, int height) = 0;
     // Shows page (the mode's size) now; ignored outside the display mode.
     // The window keeps a copy; pages of one size allocate nothing.

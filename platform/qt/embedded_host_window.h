@@ -21,13 +21,12 @@ public:
     // Leaves the given window at once: nothing of the window's own state,
     // which closing puts back, shows there.
     void Close() override;
+    bool IsInsideAnotherWindow() const override { return true; }
     void SetCursor(HostCursor) override {}
     void UnsetCursor() override {}
 
 protected:
     void FillScreen() override;
-    // Activation is none of its business: it never gives way.
-    void changeEvent(QEvent* event) override;
 
 private:
     ForeignWindow& m_place;

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,7 +19,6 @@
 #include "platform/qt/embedded_host_window.h"
 #include "platform/qt/moment_timer.h"
 #include "platform/qt/qt_application.h"
-#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
@@ -69,18 +67,6 @@ void ChooseWindowScale(int argc, char** argv) {
     const int scale = WindowScale(*height, kMainWindowHeight);
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
-
-// A message box without minimise and maximise buttons, placed over its owner.
-class PlacedMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        PlaceOverOwner(*this);
-    }
-};
 
 }  // namespace
 
@@ -143,6 +129,10 @@ HostWindowEvents* QtHost::ActiveWindow() const {
     return window != nullptr ? &window->Events() : nullptr;
 }
 
+bool QtHost::ProgramActive() const {
+    return qApp != nullptr && QApplication::activeWindow() != nullptr;
+}
+
 HostSize QtHost::AvailableScreenSize() const {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     return {available.width(), available.height()};
@@ -155,20 +145,6 @@ double QtHost::RefreshRate(const HostWindow* window) const {
     const auto* widget = dynamic_cast<const QtHostWindow*>(window);
     QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->refreshRate() : 0;
-}
-
-bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
-    if (qApp == nullptr) return true;
-    PlacedMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                             QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
-                             box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                             QtWidgetOf(owner));
-    message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    const bool ok = message.exec() != QMessageBox::Cancel;
-    QtApplication::RethrowHandlerFailure();
-    return ok;
 }
 
 bool QtHost::ProcessEvents() {

@@ -84,6 +84,8 @@ void WebHost::FitDesktop() {
     page::SetDesktopScale(m_scale);
 }
 
+bool WebHost::ProgramActive() const { return ActiveWindow() != nullptr; }
+
 HostSize WebHost::AvailableScreenSize() const {
     const HostSize viewport = page::ViewportSize();
     return {viewport.width / m_scale, viewport.height / m_scale};
@@ -102,17 +104,12 @@ void PlaceModalOver(HostWindow* owner) {
     page::PlaceModal(area);
 }
 
-std::unique_ptr<HostDialog> WebHost::CreateDialog(
-    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-    const std::function<const IconResource*(unsigned)>& findIcon) {
-    return std::make_unique<WebDialog>(resource, owner, events, findIcon);
-}
-
-bool WebHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
-    m_lastBoxText = box.text;
-    page::OpenMessageBox(box.caption, box.text, box.okCancel, box.defaultCancel);
-    PlaceModalOver(owner);
-    return page::WaitMessageBox();
+std::unique_ptr<HostDialog> WebHost::CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                                  HostDialogEvents& events) {
+    if (layout.messageBox)
+        for (const HostDialogControl& control : layout.controls)
+            if (control.kind == DialogItemKind::Text) m_lastBoxText = control.text;
+    return std::make_unique<WebDialog>(layout, owner, events);
 }
 
 std::unique_ptr<HostFont> WebHost::CreateFont(const HostFontRequest& request) {

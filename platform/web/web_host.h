@@ -30,15 +30,17 @@ public:
 
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    // A dialog is the page's too: the program is active while the page is.
+    bool ProgramActive() const override;
     // The page's viewport in desktop pixels.
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow*) const override { return 0; }
 
-    std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) override;
-    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    // A message box's text is kept: what a program that ended with a
+    // failure said last.
+    std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                             HostDialogEvents& events) override;
 
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
 

@@ -398,19 +398,23 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
     }
 }
 
+// The focus moves as the viewer moves it: a click on LOOP gives that box
+// the focus (and ticks it), Tab and Shift+Tab go on from there in the
+// template's order (OK, Cancel, then the boxes).
 TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
     struct Case {
         const char* name;
-        int focus;  // the control given the focus
-        int tabs;   // Tab presses after that, before Enter
-        int loop;   // `m_bLoop` afterwards
+        int tabs;      // Tab presses after the click, before Enter
+        int backTabs;  // Shift+Tab presses after those
+        int loop;      // `m_bLoop` afterwards
     };
     const Case cases[] = {
-        {"Cancel focused", IDCANCEL, 0, 0},
-        {"OK focused", IDOK, 0, 1},
-        {"a check box focused", IDC_NEC98, 0, 1},
-        {"Tab from OK to Cancel", IDOK, 1, 0},
-        {"Tab from the last check box round to OK", IDC_BRIGHT_UP, 1, 1},
+        {"the clicked check box focused", 0, 0, 1},
+        {"another check box focused", 2, 0, 1},
+        {"Tab round to OK", 5, 0, 1},
+        {"Tab round to Cancel", 6, 0, 0},
+        {"Shift+Tab back to Cancel", 0, 1, 0},
+        {"Shift+Tab back to OK", 0, 2, 1},
     };
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
@@ -420,9 +424,9 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
         bool ended = false;
         SetDialogAnswerer([&c, &ended](QDialog& dialog) {
             dialog.findChild<QCheckBox*>(QString::number(IDC_LOOP))->click();
-            QWidget* focus = dialog.findChild<QWidget*>(QString::number(c.focus));
-            focus->setFocus();
             for (int n = 0; n < c.tabs; ++n) TypeKeyInto(dialog.focusWidget(), Qt::Key_Tab);
+            for (int n = 0; n < c.backTabs; ++n)
+                TypeKeyInto(dialog.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
             TypeKeyInto(dialog.focusWidget(), Qt::Key_Return);
             ended = !dialog.isVisible();
             if (!ended) dialog.reject();

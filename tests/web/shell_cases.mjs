@@ -21,8 +21,9 @@ const kExpectMs = 8000;
 const kKeyPauseMs = 300;
 
 // puppeteer's names of the table's keys.
-const kKeys = {Esc: 'Escape', Enter: 'Enter', KeypadEnter: 'NumpadEnter', Tab: 'Tab', Space: 'Space',
-               Alt: 'Alt', Left: 'ArrowLeft', Right: 'ArrowRight'};
+const kKeys = {Esc: 'Escape', Enter: 'Enter', Tab: 'Tab', Space: 'Space', Alt: 'Alt',
+               Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+               KeypadEnter: 'NumpadEnter'};
 const keyName = (key) => kKeys[key] || (key.length === 1 ? `Key${key}` : key);
 
 // The letters of a layout by the place of their key on a US keyboard: the
@@ -156,6 +157,9 @@ async function pageState(page) {
       titles: titles.map((title) => ({name: title.firstChild.textContent, rect: rect(title),
                                       lit: getComputedStyle(title).backgroundColor !== barColour &&
                                            getComputedStyle(title).backgroundColor !== 'rgba(0, 0, 0, 0)'})),
+      items: titles.filter((title) => shown(title.querySelector('.menu')))
+                   .flatMap((title) => Array.from(title.querySelectorAll('.menu-item')).map(rect)),
+      tools: Array.from(document.querySelectorAll('#quil-toolbar > .tool-button')).map(rect),
       popups: titles.filter((title) => shown(title.querySelector('.menu')))
                     .map((title) => title.firstChild.textContent),
       dialog: box ? 'box' : (dialog ? (captions[caption] || caption) : null),
@@ -168,6 +172,7 @@ async function pageState(page) {
       messageFits: !message || (message.scrollWidth <= message.clientWidth &&
                                 (!next || message.getBoundingClientRect().right <=
                                           next.getBoundingClientRect().left)),
+      statusText: (document.querySelector('#quil-statusbar > .pane') || {textContent: null}).textContent,
       ended: shown(ended),
       endedText: ended ? (ended.querySelector('.ended-text') || {textContent: ''}).textContent : '',
     };
@@ -309,10 +314,28 @@ async function runCase(browser, base, c) {
         let rect = null;
         if (target.menu) rect = (state.titles.find((t) => t.name === target.menu) || {}).rect;
         if (target.control) rect = controlRect(state, target.control);
+        if ('item' in target) rect = state.items[target.item] || null;
+        if ('tool' in target) rect = state.tools[target.tool] || null;
         if (!rect) throw new Error(`${where}: nothing to point at`);
         const at = centre(rect);
+        // An item is pointed at near its left, straight below its title, as
+        // a hand moves down a popup without crossing the next title.
+        if ('item' in target) at.x = rect.x + Math.min(12, rect.width / 4);
         if (step.click) await page.mouse.click(at.x, at.y);
         else await page.mouse.move(at.x, at.y, {steps: 4});
+        await sleep(kKeyPauseMs);
+      } else if (step.away) {
+        // Another program for the page is the browser's own Esc leaving its
+        // full screen: the browser then tells the page so.
+        await page.evaluate(async () => {
+          if (document.fullscreenElement) await document.exitFullscreen();
+          else document.dispatchEvent(new Event('fullscreenchange'));
+        });
+        await sleep(kKeyPauseMs);
+      } else if (step.back) {
+        // The browser gives its full screen back only to a key or a click:
+        // the viewer's key that brings the page back.
+        await page.keyboard.press(keyName(step.back));
         await sleep(kKeyPauseMs);
       } else if (step.close) {
         const state = await pageState(page);
@@ -401,6 +424,18 @@ async function runCase(browser, base, c) {
       if (!shown || gradient < shown / 2) wrong.push(`${gradient} of ${shown} pixels beside the box show the title`);
     } else if ('behind' in expect && !state.picture) {
       wrong.push('no window behind the box');
+    }
+    if ('prompt' in expect) {
+      const expected = expect.prompt === 'idle' ? mark.state.statusText
+                     : expect.prompt === 'empty' ? '' : table.texts[expect.prompt];
+      want('prompt', expected, state.statusText);
+    }
+    if ('dialog_size' in expect) {
+      const size = table.dialogs[state.dialog]?.pixels?.[expect.dialog_size];
+      const body = state.dialogBody;
+      if (!size) wrong.push(`no size of the dialog at pixel size ${expect.dialog_size}`);
+      else if (!body || Math.abs(body.width - size[0]) > 1 || Math.abs(body.height - size[1]) > 1)
+        wrong.push(`dialog size: expected ${size[0]} x ${size[1]}, is ${body ? `${body.width} x ${body.height}` : 'none'}`);
     }
     if ('full_screen' in expect) want('full screen', expect.full_screen, state.fullScreen);
     const probe = pictureProbe(state, {width: shot.width, height: shot.height});

@@ -22,7 +22,7 @@ const QuilPage = (() => {
   const kEventMenuTitle = 7;
   const kEventMenuItem = 8;
   const kEventMenuDismissed = 9;
-  const kEventDialogButton = 10;
+  const kEventDialogClick = 10;
   const kEventDialogKey = 11;
   const kEventDialogClose = 12;
   const events = [];
@@ -88,20 +88,23 @@ const QuilPage = (() => {
 
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
-  let shownPrompt = null;     // a prompt the host shows over the message
   const statusPanes = [];     // the panes' own texts
 
   // ---- Keys and activation ----
 
+  // The whole page goes full screen, so that a box or dialog opened in the
+  // display mode shows over the picture.
   function requestRealFullscreen() {
     if (!wantFullscreen || document.fullscreenElement) return;
-    const screen = byId('quil-screen');
-    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+    const page = document.documentElement;
+    if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
   }
 
   // Whether the program's window has the page's focus. Leaving the
   // browser's full screen takes it away; the next key or click gives it back.
   let pageActive = true;
+  let fullscreenLost = false;  // the browser left its full screen on its own
+  let returnKey = null;  // the key that brought the page back, until it goes up
   function activate(active) {
     if (testMode || pageActive === active) return;
     pageActive = active;
@@ -135,6 +138,16 @@ const QuilPage = (() => {
       modal.keydown(event);
       return;
     }
+    // The browser gives its full screen back only inside a key's or a
+    // click's handler: the key that brings the page back in the display
+    // mode is how the viewer activates it, and nothing of the program's.
+    if (fullscreenLost && wantFullscreen) {
+      fullscreenLost = false;
+      activate(true);
+      requestRealFullscreen();
+      returnKey = event.code;
+      return;
+    }
     activate(true);
     // Esc may end the program, whose end the page shows out of full
     // screen; Tab moves the focus.
@@ -145,18 +158,25 @@ const QuilPage = (() => {
   document.addEventListener('keyup', (event) => {
     if (!programRuns() || forPage(event)) return;
     if (keptFromBrowser(event) || event.key === 'Alt') event.preventDefault();
+    if (event.code === returnKey) {
+      returnKey = null;
+      return;
+    }
     const key = virtualKey(event.code, event.key);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
   document.addEventListener('click', (event) => {
     if (forPage(event)) return;
+    fullscreenLost = false;
     activate(true);
     requestRealFullscreen();
   });
   // The browser's own Esc leaves its full screen: for the program that is a
   // loss of activation, as switching away from an exclusive mode was.
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement && wantFullscreen) activate(false);
+    if (document.fullscreenElement || !wantFullscreen) return;
+    fullscreenLost = true;
+    activate(false);
   });
   window.addEventListener('blur', () => activate(false));
   window.addEventListener('focus', () => activate(true));
@@ -185,11 +205,11 @@ const QuilPage = (() => {
 
   function showStatus() {
     const pane = byId('quil-statusbar').firstChild;
-    if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
+    if (pane) pane.textContent = statusPanes[0] || '';
   }
 
-  // The pointer on a command's toolbar button: the program hears of its
-  // prompt, as a desktop's status tips reach the window.
+  // The pointer on a command's toolbar button: the program hears of it and
+  // says what the status line shows.
   function hoverPrompt(element, id) {
     element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
     element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
@@ -296,7 +316,7 @@ const QuilPage = (() => {
     const name = prompts.get(id) || itemNames.get(id);
     if (button && name) button.setAttribute('aria-label', name);
   }
-  function setCommandPrompt(id, text) {
+  function nameToolButton(id, text) {
     prompts.set(id, text);
     nameButton(id);
   }
@@ -366,20 +386,6 @@ const QuilPage = (() => {
     return dialog;
   }
 
-  // Dialog units: a quarter of the font's average character width across,
-  // an eighth of its height down. On a touch screen the text is at least
-  // 12 pixels, and the dialog grows with it.
-  function dialogUnits(pointSize) {
-    const context = document.createElement('canvas').getContext('2d');
-    const pixels = Math.max(pointSize * 96 / 72, matchMedia('(pointer: coarse)').matches ? 12 : 0);
-    context.font = `${pixels}px "DejaVu Sans", "Liberation Sans", sans-serif`;
-    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
-    const average = context.measureText(letters).width / letters.length;
-    const metrics = context.measureText('Xg');
-    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
-    return {x: average / 4, y: height / 8, pixels};
-  }
-
   // Item kinds as the program numbers them (resource_records.h's
   // DialogItemKind; a test holds the two equal).
   const kDefPushButton = 0;
@@ -388,24 +394,26 @@ const QuilPage = (() => {
   const kText = 3;
   const kIcon = 4;
 
-  // The dialog being built or run: {element, body, units, checks, waiting,
-  // take}: what the viewer did waits in waiting until the program takes it.
+  // The dialog being built or run: {element, body, checks, controls,
+  // focus, waiting, take}: what the viewer did waits in waiting until the
+  // program takes it. The program lays it out in pixels and decides every
+  // key and click; the page shows what it is told.
   let dialog = null;
 
-  function openDialog(caption, pointSize, cx, cy) {
+  function openDialog(caption, face, pixelSize, width, height, messageBox) {
     const element = dialogFrame(caption);
+    if (messageBox) element.classList.add('message-box');
     const closeBox = make('button', 'close-box', '\u00d7');
     closeBox.tabIndex = -1;
-    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0, 0]));
+    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0]));
     element.firstChild.append(closeBox);
-    const units = dialogUnits(pointSize);
     const body = document.createElement('div');
     body.className = 'dialog-body';
-    body.style.width = Math.round(cx * units.x) + 'px';
-    body.style.height = Math.round(cy * units.y) + 'px';
-    body.style.fontSize = units.pixels + 'px';
+    Object.assign(body.style, {width: width + 'px', height: height + 'px',
+                               font: fontOf(face, pixelSize)});
     element.append(body);
-    dialog = {element, body, units, checks: new Map(), waiting: [], take: null};
+    dialog = {element, body, checks: new Map(), controls: new Map(), focus: null, waiting: [],
+              take: null};
   }
 
   function reportDialog(event) {
@@ -419,41 +427,44 @@ const QuilPage = (() => {
     }
   }
 
-  // The id of the dialog's control with the focus, -1 for none.
-  function focusedControl() {
-    const id = document.activeElement ? document.activeElement.id : '';
-    const match = /^quil-(?:button|check)-(-?[0-9]+)$/.exec(id);
-    return match ? Number(match[1]) : -1;
+  // A control's click is a report: the box ticks, and the focus moves, only
+  // when the program says so.
+  function reportClick(element, id) {
+    element.addEventListener('click', (event) => {
+      event.preventDefault();
+      reportDialog([kEventDialogClick, id, 0]);
+    });
+    element.addEventListener('mousedown', (event) => event.preventDefault());
   }
 
   function addDialogItem(item) {
-    const {units, body} = dialog;
+    const {body} = dialog;
     let element;
     if (item.kind === kDefPushButton || item.kind === kPushButton) {
       element = document.createElement('button');
       element.textContent = item.text.replace(/&(.)/g, '$1');
       element.id = 'quil-button-' + item.id;
-      if (item.kind === kDefPushButton) element.className = 'default';
-      element.addEventListener('click', () => reportDialog([kEventDialogButton, item.id, 0, 0]));
+      reportClick(element, item.id);
     } else if (item.kind === kAutoCheckBox) {
       element = document.createElement('label');
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.id = 'quil-check-' + item.id;
+      box.tabIndex = -1;
       dialog.checks.set(item.id, box);
       element.append(box, item.text.replace(/&(.)/g, '$1'));
+      reportClick(element, item.id);
     } else if (item.kind === kIcon) {
       element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
                           : document.createElement('div');
       element.className = 'icon';
     } else {
-      element = document.createElement('div');
-      element.textContent = item.text;
+      element = make('div', 'text', item.text);
     }
-    element.style.left = Math.round(item.x * units.x) + 'px';
-    element.style.top = Math.round(item.y * units.y) + 'px';
-    element.style.width = Math.round(item.cx * units.x) + 'px';
-    element.style.height = Math.round(item.cy * units.y) + 'px';
+    if (element.tagName === 'BUTTON') element.tabIndex = -1;
+    Object.assign(element.style, {left: item.x + 'px', top: item.y + 'px',
+                                  width: item.width + 'px', height: item.height + 'px'});
+    if (item.id >= 0) dialog.controls.set(item.id, element);
     body.append(element);
   }
 
@@ -476,36 +487,49 @@ const QuilPage = (() => {
             captionWidth: Math.ceil(context.measureText(caption.textContent).width)};
   }
 
+  // The browser moves its focus to the control the program names once the
+  // dialog can be seen (a hidden element takes no focus).
+  function focusDialogControl() {
+    const element = dialog && dialog.controls.get(dialog.focus);
+    const target = element && (element.tagName === 'LABEL' ? element.firstChild : element);
+    if (target) target.focus({preventScroll: true});
+  }
+
   function placeModal(x, y, width) {
     const element = byId('quil-modal').firstChild;
     if (!element) return;
     Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', visibility: ''});
+    focusDialogControl();
   }
 
-  // Puts the dialog into the modal layer and gives it the keyboard: Enter,
-  // Esc and Tab go to the program with the focused control, which decides
-  // what they do.
+  // Puts the dialog into the modal layer and gives it the keyboard: every
+  // key goes to the program, which decides what it does.
   function showDialog() {
     presentModal(dialog.element);
     modal = {keydown: (event) => {
-      if (!['Enter', 'Escape', 'Tab'].includes(event.code)) return;
       event.preventDefault();
-      reportDialog([kEventDialogKey, virtualKey(event.code, event.key), modifiersOf(event), focusedControl()]);
+      const key = virtualKey(event.code, event.key);
+      if (key !== 0) reportDialog([kEventDialogKey, key, modifiersOf(event)]);
     }};
-    const first = dialog.element.querySelector('button.default');
-    if (first) first.focus();
   }
 
-  // Waits for what the viewer does next in the shown dialog: a button
-  // pressed, its close box, or one of the keys above.
+  // Waits for what the viewer does next in the shown dialog: a control
+  // clicked, its close box, or a key.
   function waitDialogEvent() {
     if (dialog.waiting.length) return Promise.resolve(dialog.waiting.shift());
     return new Promise((resolve) => { dialog.take = resolve; });
   }
 
-  function setDialogFocus(id) {
-    const element = byId('quil-button-' + id) || byId('quil-check-' + id);
-    if (element) element.focus();
+  // The focus on control id, push button defaultButton shown as the one
+  // Enter presses.
+  function setDialogFocus(id, defaultButton) {
+    if (!dialog) return;
+    dialog.focus = id;
+    for (const [controlId, element] of dialog.controls) {
+      element.classList.toggle('focused', controlId === id);
+      if (element.tagName === 'BUTTON') element.classList.toggle('default', controlId === defaultButton);
+    }
+    if (dialog.element.style.visibility !== 'hidden') focusDialogControl();
   }
 
   function closeDialog() {
@@ -518,51 +542,15 @@ const QuilPage = (() => {
     dialog = null;
   }
 
-  // The open message box's answer: resolves 1 for OK, 0 for Cancel; Enter
-  // presses the default button, Esc Cancel (or OK when it is the only one).
-  let boxAnswer = null;
-  function openMessageBox(caption, text, okCancel, defaultCancel) {
-    const box = dialogFrame(caption);
-    box.classList.add('message-box');
-    const textElement = document.createElement('div');
-    textElement.className = 'text';
-    textElement.textContent = text;
-    const row = document.createElement('div');
-    row.className = 'buttons';
-    const buttons = okCancel ? [[1, 'OK'], [0, 'Cancel']] : [[1, 'OK']];
-    const defaultResult = okCancel && defaultCancel ? 0 : 1;
-    box.append(textElement, row);
-    boxAnswer = new Promise((resolve) => {
-      const layer = byId('quil-modal');
-      const close = (result) => {
-        modal = null;
-        layer.hidden = true;
-        layer.replaceChildren();
-        resolve(result);
-      };
-      for (const [result, label] of buttons) {
-        const button = document.createElement('button');
-        button.textContent = label;
-        if (result === defaultResult) button.className = 'default';
-        button.addEventListener('click', () => close(result));
-        row.append(button);
-      }
-      presentModal(box);
-      modal = {keydown: (event) => {
-        if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
-        else if (event.key === 'Enter') close(defaultResult);
-      }};
-      row.querySelector('button.default').focus();
-    });
-  }
-
   // ---- Text ----
 
   const textCanvas = document.createElement('canvas');
   const textContext = () => textCanvas.getContext('2d', {willReadFrequently: true});
 
+  // A face the browser does not have is its sans-serif face, as the
+  // desktop's font configuration answers such names.
   function fontOf(face, pixelSize) {
-    return `${pixelSize}px "${face}"`;
+    return `${pixelSize}px "${face}", sans-serif`;
   }
 
   // Metrics of a face as the canvas reports them; the program takes the
@@ -663,21 +651,20 @@ const QuilPage = (() => {
   return {
     events,
     addPopup, addMenuItem, showMenu, addToolButton,
-    setCommandPrompt, addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
+    nameToolButton, addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
     lockedKeys: () => lockedKeys,
     setDesktopScale,
     moveWindow: (x, y) => {
       Object.assign(byId('quil-window').style, {left: x + 'px', top: y + 'px'});
     },
     showEnded,
+    setMenuBarVisible: (visible) => {
+      byId('quil-menubar').hidden = !visible;
+    },
     setBarVisible: (bar, visible) => {
       byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
     },
     setBarGeometry: placeBar,
-    showPrompt: (text) => {
-      shownPrompt = text;
-      showStatus();
-    },
     setTitle: (title) => {
       if (!testMode) document.title = title;
     },
@@ -711,12 +698,9 @@ const QuilPage = (() => {
     },
     openDialog, addDialogItem, showDialog, waitDialogEvent, setDialogFocus, closeDialog,
     measureModal, placeModal,
-    dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
     setDialogCheck: (id, checked) => {
       if (dialog && dialog.checks.get(id)) dialog.checks.get(id).checked = checked;
     },
-    openMessageBox,
-    waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
     // A press and release of the key a gesture stands for, named by its
@@ -730,6 +714,7 @@ const QuilPage = (() => {
     recordFrame, finishRun,
     // The page's own full-screen button: as a click on the picture.
     resume: () => {
+      fullscreenLost = false;
       activate(true);
       requestRealFullscreen();
     },

@@ -47,7 +47,7 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
         {"kEventMenuTitle", Event::MenuTitle},
         {"kEventMenuItem", Event::MenuItem},
         {"kEventMenuDismissed", Event::MenuDismissed},
-        {"kEventDialogButton", Event::DialogButton},
+        {"kEventDialogClick", Event::DialogClick},
         {"kEventDialogKey", Event::DialogKey},
         {"kEventDialogClose", Event::DialogClose},
         {"kDefPushButton", int(DialogItemKind::DefPushButton)},
