@@ -26,7 +26,12 @@ async function faults(page) {
 }
 
 async function checkFaults(page, what) {
+  // axe's run leaves the browser's full screen, as its Esc does; the viewer's
+  // next key brings it back (and does nothing else).
+  const fullScreen = () => page.evaluate(() => !!document.fullscreenElement);
+  const wasFullScreen = await fullScreen();
   const found = await faults(page);
+  if (wasFullScreen && !(await fullScreen())) await page.keyboard.press('Shift');
   check(found.length === 0, `${what}: no critical or serious fault${found.length ? ` (${found.join('; ')})` : ''}`);
 }
 

@@ -55,8 +55,11 @@ const QuilPage = (() => {
   const kControlKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
   const isReload = (event) => event.code === 'F5' || (event.ctrlKey && event.code === 'KeyR');
   // The page's own buttons (start again, try again, full screen, share)
-  // take keys and clicks as any page's do.
-  const forPage = (event) => !modal && event.target.closest && event.target.closest('.page-control');
+  // take clicks and the keys a button acts on, as any page's do; other keys
+  // (Esc, the program's letters and function keys) go on to the program.
+  const kPageControlKeys = new Set(['Enter', 'NumpadEnter', 'Space', 'Tab']);
+  const forPage = (event) => !modal && event.target.closest && !!event.target.closest('.page-control') &&
+      (event.type === 'click' || kPageControlKeys.has(event.code));
 
   // The virtual key of a key as the viewer's layout names it: a letter or
   // digit by the character it gives (key: P on a Dvorak keyboard lies where
@@ -141,12 +144,16 @@ const QuilPage = (() => {
     // The browser gives its full screen back only inside a key's or a
     // click's handler: the key that brings the page back in the display
     // mode is how the viewer activates it, and nothing of the program's.
+    // Esc asks for no full screen: it goes on to the program, whose end the
+    // page shows out of full screen.
     if (fullscreenLost && wantFullscreen) {
       fullscreenLost = false;
       activate(true);
-      requestRealFullscreen();
-      returnKey = event.code;
-      return;
+      if (event.code !== 'Escape') {
+        requestRealFullscreen();
+        returnKey = event.code;
+        return;
+      }
     }
     activate(true);
     // Esc may end the program, whose end the page shows out of full
