@@ -24,6 +24,7 @@
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
+#include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/qt/x11_available_height.h"
 
@@ -92,6 +93,7 @@ Host& TheHost() {
 QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    if (!CanMakeStartThreads(argv[0])) return 1;
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
     opening.ForgetEarlierApplication();

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -27,7 +29,6 @@
 
 #include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
-#include "platform/qt/icon_sizes.h"
 #include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
@@ -270,8 +271,17 @@ void QtHostWindow::SetTitle(const std::string& title) {
 }
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
-    // The window manager chooses among the sizes the icon theme holds.
-    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm)) : QIcon());
+    // The build draws the design at every size into the desktop program's
+    // resources, ready to use: nothing is drawn here, so that a start-up
+    // short of memory or threads needs neither. A program without them
+    // (the tools) shows no icon. The window manager chooses among the sizes.
+    QIcon icon;
+    if (xpm != nullptr)
+        for (QDirIterator file(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+             file.hasNext();)
+            icon.addFile(file.next());
+    setWindowIcon(icon);
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "platform/host/present_scale.h"
-#include "platform/qt/icon_sizes.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
+#include "tools/quil-icons/icon_sizes.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ protected:
 
 // A dock or task bar matches the window to its desktop entry by WM_CLASS,
 // and the window manager picks an icon size from _NET_WM_ICON.
-TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersItsIconSizes) {
     const QString window = StartFullScreen();
     ASSERT_FALSE(window.isEmpty());
     const QString id = QStringLiteral(QUIL_TEST_APP_ID);
@@ -125,7 +125,10 @@ TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
         EXPECT_EQ(found.captured(1), found.captured(2));
         sizes.insert(found.captured(1).toInt());
     }
-    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
+    std::set<int> expected;
+    for (const int side : kIconSizes)
+        if (side <= kLargestWindowIcon) expected.insert(side);
+    EXPECT_EQ(sizes, expected);
 }
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {

@@ -12,6 +12,7 @@
 #include "platform/qt/foreign_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/serious_messages.h"
+#include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/win/install_folders.h"
 #include "tools/quil-saver/saver_command.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     unsetenv("QT_SCALE_FACTOR");
     // A screen saver keeps what its hacks write.
     KeepOnlySeriousQtMessages();
+    if (!CanMakeStartThreads(argv[0])) return 1;
     try {
         DisplayOpening opening(argv[0]);
         // The framework reads the Qt command line as the program's own,
