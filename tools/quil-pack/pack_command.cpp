@@ -148,9 +148,12 @@ void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool written = false;
     if (folder >= 0) {
-        ReplacingFile file;
-        written = file.Create(folder) && file.Write(bytes.data(), bytes.size()) && file.Close() &&
-                  file.Commit(output.filename());
+        // The file goes (when it failed) while the folder is still open.
+        {
+            ReplacingFile file;
+            written = file.Create(folder, output.filename()) &&
+                      file.Write(bytes.data(), bytes.size()) && file.Close() && file.Commit();
+        }
         ::close(folder);
     }
     if (!written) throw CommandError{"cannot write " + output.string()};

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -68,7 +69,7 @@ std::string ClosingReport(const std::string& written, int frames, const FrameRat
         .toStdString();
 }
 
-std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+std::string SignalName(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
 std::string InterruptedReport(int signal, const std::string& written, int frames,
                               const FrameRate& fps) {

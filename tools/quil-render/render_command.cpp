@@ -23,6 +23,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 0;
     }
     const auto writer = OpenFrameWriter(*options, &error);
+    if (!writer && InterruptingSignal() != 0) {
+        err << "quil-render: stopped by " << SignalName(InterruptingSignal())
+            << " before the first frame; nothing written\n";
+        return 128 + InterruptingSignal();
+    }
     if (!writer) {
         err << "quil-render: " << error << '\n';
         return 2;
