@@ -185,14 +185,16 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     return true;
 }
 
-// Sizes the file cannot back mark a damaged entry; they are refused before
-// anything is allocated.
+// Sizes the file cannot back, and stored sizes beyond what the unpacked
+// size can need, mark a damaged entry; they are refused before anything is
+// allocated or read.
 bool PackArchive::IsBacked(const EntryState& entry) const {
     const std::uint32_t storedSize = entry.record.StoredSize();
     const std::uint32_t unpackedSize = entry.record.UnpackedSize();
     if (entry.dataOffset + storedSize > m_fileSize) return false;
-    return entry.record.Method() == kPacked ? unpackedSize <= MaxUnpackedSize(storedSize)
-                                            : unpackedSize <= storedSize;
+    return entry.record.Method() == kPacked ? unpackedSize <= MaxUnpackedSize(storedSize) &&
+                                                  storedSize <= MaxStoredSize(unpackedSize)
+                                            : unpackedSize == storedSize;
 }
 
 bool PackArchive::StreamEntry(int index, const ByteSink& write) {
