@@ -215,7 +215,14 @@ bool QtHost::OpenFile(const std::string& path) {
 
 std::string QtHost::ReadSetting(const std::string& organisation, const std::string& application,
                                 const std::string& key) {
-    const QSettings settings(QString::fromStdString(organisation),
-                             QString::fromStdString(application));
+    // The user's own file, where Qt keeps an application's settings; anything
+    // but a regular file there (a FIFO, a device) is passed over, since
+    // reading it could wait for ever.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QLatin1Char('/') + QString::fromStdString(organisation) +
+                         QLatin1Char('/') + QString::fromStdString(application) +
+                         QStringLiteral(".conf");
+    if (!QFileInfo(file).isFile()) return {};
+    const QSettings settings(file, QSettings::IniFormat);
     return settings.value(QString::fromStdString(key)).toString().toStdString();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -74,6 +76,20 @@ TEST(HostileDataTest, AFifoInPlaceOfThePackIsALoadErrorAtOnce) {
     const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n")) << run.err.toStdString();
+}
+
+// A FIFO where the framework's settings file lies is passed over: reading
+// it would wait for a writer for ever.
+TEST(HostileDataTest, AFifoInPlaceOfTheSettingsFileIsPassedOver) {
+    const QDir config(QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")));
+    ASSERT_TRUE(config.mkpath("Tiro_77%"));
+    const QByteArray fifo = config.filePath("Tiro_77%/Quil.conf").toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QTemporaryDir root;
+    const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
+    ::unlink(fifo.constData());
+    // No data beside the copy: the run ends with its load error, not a hang.
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
 }
 
 // A FIFO in place of a data file is passed over: the pack's copy is read.

@@ -544,6 +544,15 @@ TEST_F(RenderOutputTest, AClosedStandardOutputFailsTheStream) {
         Shell(QString("exec \"$RENDER\" --frames 3 --out '%1' <&- 2>&-").arg(Out("x.raw")));
     EXPECT_EQ(file.status, 0);
     EXPECT_EQ(QFileInfo(Out("x.raw")).size(), 3 * kRawFrameBytes);
+    // A closed standard output loses the summary: the run fails, its file
+    // written all the same.
+    const RenderResult summary =
+        Shell(QString("exec \"$RENDER\" --frames 3 --out '%1' >&-").arg(Out("y.raw")));
+    EXPECT_EQ(summary.status, 2);
+    EXPECT_TRUE(
+        summary.err.endsWith("quil-render: cannot write standard output: Bad file descriptor\n"))
+        << summary.err.toStdString();
+    EXPECT_EQ(QFileInfo(Out("y.raw")).size(), 3 * kRawFrameBytes);
 }
 
 TEST_F(RenderOutputTest, UnwritableOutputsSayWhy) {
