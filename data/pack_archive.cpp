@@ -65,10 +65,13 @@ BOOL PackArchive::Open(const char* fileName, UINT openFlags, CFileException* err
 
 bool PackArchive::OpenPackFile(const char* fileName, UINT openFlags, CFileException* error) {
     m_strPath = fileName;
-    if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
-    const bool writing = (openFlags & 3) == modeWrite || (openFlags & 3) == modeReadWrite;
-    if (writing && CFile::Open(m_strPath.c_str(), openFlags | modeCreate, error)) return true;
-    if (MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+    if (SearchesCurrentFolder()) {
+        if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+        const bool writing = (openFlags & 3) == modeWrite || (openFlags & 3) == modeReadWrite;
+        if (writing && CFile::Open(m_strPath.c_str(), openFlags | modeCreate, error)) return true;
+        if (MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error))
+            return true;
+    }
     // Then where an installed program keeps its data.
     for (const std::string& folder : InstalledPackFolders()) {
         m_strPath = folder + '/' + fileName;
