@@ -19,6 +19,7 @@
 
 #include "data/little_endian.h"
 #include "data/pack_archive.h"
+#include "tools/quil-pack/entry_path.h"
 #include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
 #include "tools/quil-pack/upper_ascii.h"
@@ -225,26 +226,6 @@ void List(const std::vector<std::string>& arguments, std::ostream& out) {
             << "  " << int(record.Method()) << "  " << std::setw(10) << record.UnpackedSize()
             << "  " << std::setw(10) << record.StoredSize() << '\n';
     }
-}
-
-// The path under the target directory that an entry name gives: its
-// backslashes (or slashes) separate folders; absolute names, drives and
-// ".." would escape the target and are refused.
-std::optional<ExtractTarget::Path> EntryPath(const std::string& name) {
-    if (name.empty() || name.front() == '\\' || name.front() == '/' || name.back() == '\\' ||
-        name.back() == '/')
-        return std::nullopt;
-    ExtractTarget::Path path;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part == ".." || part.find(':') != std::string::npos) return std::nullopt;
-        if (!part.empty() && part != ".") path.push_back(part);
-        start = end + 1;
-    }
-    if (path.empty()) return std::nullopt;
-    return path;
 }
 
 void Extract(const std::vector<std::string>& arguments) {

@@ -16,7 +16,8 @@ public:
     // unless a test watches the calls.
     using SyncCall = int (*)(int fd);
 
-    explicit ReplacingFile(SyncCall sync = ::fsync) : m_sync(sync) {}
+    ReplacingFile() = default;
+    explicit ReplacingFile(SyncCall sync) : m_sync(sync) {}
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ReplacingFile(ReplacingFile&& other) noexcept;
@@ -51,7 +52,7 @@ public:
 private:
     bool CreateNamed();
 
-    SyncCall m_sync;
+    SyncCall m_sync = ::fsync;
     int m_folder = -1;
     int m_fd = -1;
     std::string m_name;       // the name it takes
