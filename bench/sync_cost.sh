@@ -24,7 +24,7 @@ run() {  # PRELOAD ARGS... -> seconds
     start=$(date +%s.%N)
     (cd "$build" && LD_PRELOAD=$1 ./quil-render "${@:2}" >/dev/null 2>&1)
     end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    awk -v a="$start" -v b="$end" 'BEGIN {print b - a}'
 }
 
 stats() {  # seconds... -> "median (min-max)"
@@ -42,7 +42,7 @@ measure() {  # NAME ARGS...
     done
     printf '%-28s synced %s s, without sync %s s, ratio %.3f\n' "$name" "$(stats "${synced[@]}")" \
         "$(stats "${unsynced[@]}")" \
-        "$(echo "$(median "${synced[@]}") / $(median "${unsynced[@]}")" | bc -l)"
+        "$(awk -v a="$(median "${synced[@]}")" -v b="$(median "${unsynced[@]}")" 'BEGIN {print a / b}')"
 }
 
 measure "whole programme, MKV" --key 0:space --out "$out/sync.mkv"
