@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +148,7 @@ PackInput ReadInput(const fs::path& root, const std::string& argument,
 void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
     const fs::path folderPath = output.parent_path().empty() ? "." : output.parent_path();
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int reason = errno;
     bool written = false;
     if (folder >= 0) {
         // The file goes (when it failed) while the folder is still open.
@@ -154,10 +156,12 @@ void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
             ReplacingFile file;
             written = file.Create(folder, output.filename()) &&
                       file.Write(bytes.data(), bytes.size()) && file.Close() && file.Commit();
+            reason = errno;
         }
         ::close(folder);
     }
-    if (!written) throw CommandError{"cannot write " + output.string()};
+    if (!written)
+        throw CommandError{"cannot write " + output.string() + ": " + std::strerror(reason)};
 }
 
 void Create(const std::vector<std::string>& arguments) {
