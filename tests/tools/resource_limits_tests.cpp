@@ -123,7 +123,7 @@ TEST_F(ResourceLimitsTest, UnderAnAddressSpaceLimitEveryProgramEndsOrRuns) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
 #else
-    for (const int limit : {300000, 450000, 610000}) {  // KiB
+    for (const int limit : {300000, 350000, 400000, 500000, 610000}) {  // KiB
         for (const Program& program : m_programs) {
             QString output;
             const Outcome outcome = Run(program, QString("ulimit -v %1;").arg(limit), output);
@@ -142,7 +142,7 @@ TEST_F(ResourceLimitsTest, UnderAProcessLimitEveryProgramEndsOrRuns) {
     const QString group = QString("%1/quil-test-%2").arg(controller).arg(::getpid());
     if (!QFile::exists(controller + "/cgroup.procs") || !QDir().mkdir(group))
         GTEST_SKIP() << "no cgroup pids controller to write to";
-    for (const int limit : {1, 2, 4, 8}) {
+    for (const int limit : {1, 2, 3, 4, 8, 14}) {
         QFile max(group + "/pids.max");
         ASSERT_TRUE(max.open(QIODevice::WriteOnly));
         ASSERT_GT(max.write(QByteArray::number(limit)), 0);
