@@ -138,3 +138,13 @@ std::uint64_t MaxUnpackedSize(std::uint32_t storedSize) {
     // literal runs yield fewer bytes than they cost.
     return std::uint64_t(storedSize) * kWordCopyMaxLength / 3;
 }
+
+std::uint64_t MaxStoredSize(std::uint32_t unpackedSize) {
+    // A literal run and the back-reference after it cost no more bytes than
+    // they yield (a copy yields at least one byte more than its code; a
+    // 2-byte run header comes with at least 127 literals), except after a
+    // 4-byte run header, which costs 2 more and comes with at least
+    // kLongRunBase literals; the last run may lack its reference (its
+    // header's 4 bytes at most).
+    return std::uint64_t(unpackedSize) + 2 * (unpackedSize / kLongRunBase) + 4;
+}

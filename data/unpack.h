@@ -26,3 +26,6 @@ bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* 
 
 // The most bytes a method-2 stream of `storedSize` bytes can expand to.
 std::uint64_t MaxUnpackedSize(std::uint32_t storedSize);
+// The most bytes a method-2 stream that expands to unpackedSize bytes can
+// hold: a larger stored size is damage, refused before it is read.
+std::uint64_t MaxStoredSize(std::uint32_t unpackedSize);

@@ -132,7 +132,8 @@ class HostWindow {
 public:
     virtual ~HostWindow() = default;
 
-    // Frame decorations and title bar text; icon is an XPM image (null: none).
+    // Frame decorations and title bar text; icon is an XPM image (null:
+    // none), which a host may show from pictures the build drew from it.
     virtual void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) = 0;
     // Without a sizing border the desktop may neither resize nor maximise
     // the window: its smallest and largest sizes are the size the owner

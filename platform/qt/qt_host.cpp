@@ -22,6 +22,7 @@
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
+#include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/qt/x11_available_height.h"
 
@@ -78,6 +79,7 @@ Host& TheHost() {
 QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    if (!CanMakeStartThreads(argv[0])) return 1;
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
     opening.ForgetEarlierApplication();
@@ -189,7 +191,14 @@ bool QtHost::OpenFile(const std::string& path) {
 
 std::string QtHost::ReadSetting(const std::string& organisation, const std::string& application,
                                 const std::string& key) {
-    const QSettings settings(QString::fromStdString(organisation),
-                             QString::fromStdString(application));
+    // The user's own file, where Qt keeps an application's settings; anything
+    // but a regular file there (a FIFO, a device) is passed over, since
+    // reading it could wait for ever.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QLatin1Char('/') + QString::fromStdString(organisation) +
+                         QLatin1Char('/') + QString::fromStdString(application) +
+                         QStringLiteral(".conf");
+    if (!QFileInfo(file).isFile()) return {};
+    const QSettings settings(file, QSettings::IniFormat);
     return settings.value(QString::fromStdString(key)).toString().toStdString();
 }

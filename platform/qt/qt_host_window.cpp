@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -27,10 +28,10 @@
 
 #include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
-#include "platform/qt/icon_sizes.h"
 #include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/window_icon.h"
 
 class QtHostWindow::ClientWidget : public QWidget {
 public:
@@ -293,8 +294,11 @@ void QtHostWindow::SetTitle(const std::string& title) {
 }
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
-    // The window manager chooses among the sizes the icon theme holds.
-    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm), devicePixelRatioF()) : QIcon());
+    // The build draws the design at every size into the desktop program's
+    // resources, ready to use: nothing is drawn here, so that a start-up
+    // short of memory or threads needs neither. A program without them
+    // (the tools) shows no icon. The window manager chooses among the sizes.
+    setWindowIcon(xpm != nullptr ? WindowIcon(devicePixelRatioF()) : QIcon());
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {

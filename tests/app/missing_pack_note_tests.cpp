@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/missing_pack_note.h"
@@ -50,6 +51,21 @@ TEST(MissingPackNoteTest, TheBoxTextIsFollowedByEachFolderSearchedOnce) {
     }
     ReplaceInstallFolders(nullptr);
     fs::current_path(previous);
+}
+
+// Many data folders (45 in XDG_DATA_DIRS) would make a box taller than the
+// screen: the list stops at kMostFoldersNamed lines, the last saying how
+// many more folders were searched.
+TEST(MissingPackNoteTest, ManyFoldersAreCutWithHowManyMore) {
+    InstallFolders folders{"/opt/q/bin", {}};
+    for (int i = 0; i < 45; ++i) folders.dataFolders.push_back("/data/" + std::to_string(i));
+    ReplaceInstallFolders(&folders);
+    const std::string note = MissingPackNote();
+    ReplaceInstallFolders(nullptr);
+    // The current folder, its parent, the program's two and the 45.
+    const std::string listed = note.substr(note.find("looked for in:\n") + 15);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n') + 1, long(kMostFoldersNamed));
+    EXPECT_TRUE(listed.ends_with("\n/data/6/quil\nand 38 more folders")) << listed;
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/host/present_scale.h"
-#include "platform/qt/icon_sizes.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
+#include "tools/quil-icons/icon_sizes.h"
 
 namespace {
 
@@ -99,6 +99,15 @@ std::vector<int> IconSizesOf(const QString& property) {
     return sizes;
 }
 
+// The sizes the window offers: the icon theme's, up to the largest the
+// program carries.
+std::vector<int> WindowIconSizes() {
+    std::vector<int> sizes;
+    for (const int side : kIconSizes)
+        if (side <= kLargestWindowIcon) sizes.push_back(side);
+    return sizes;
+}
+
 class X11WindowTest : public X11Desktop {
 protected:
     void SetUp() override { StartDesktop("x11-window", QSize(kScreenWidth, kScreenHeight)); }
@@ -114,7 +123,7 @@ protected:
 
 // A dock or task bar matches the window to its desktop entry by WM_CLASS,
 // and the window manager picks an icon size from _NET_WM_ICON.
-TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersItsIconSizes) {
     const QString window = StartFullScreen();
     ASSERT_FALSE(window.isEmpty());
     const QString id = QStringLiteral(QUIL_TEST_APP_ID);
@@ -130,7 +139,7 @@ TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
 
     const QString icons =
         Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
-    EXPECT_EQ(IconSizesOf(icons), std::vector<int>(kIconSizes.begin(), kIconSizes.end()));
+    EXPECT_EQ(IconSizesOf(icons), WindowIconSizes());
 }
 
 // With two screen pixels to each of the window's, the window manager still
@@ -144,7 +153,7 @@ TEST_F(X11WindowTest, AtPixelSizeTwoEveryIconSizeIsOfferedOnce) {
     ASSERT_FALSE(window.isEmpty());
     const QString icons =
         Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
-    EXPECT_EQ(IconSizesOf(icons), std::vector<int>(kIconSizes.begin(), kIconSizes.end()));
+    EXPECT_EQ(IconSizesOf(icons), WindowIconSizes());
 }
 
 // Message boxes and dialogs are dialogs to the window manager, as their

@@ -514,6 +514,22 @@ TEST_F(QuilPackTest, AFailedWriteRemovesWhatTheExtractMade) {
     EXPECT_EQ(fs::file_size(target / "DAT" / "SUB" / "BIG.BIN"), 1u << 20);
 }
 
+// A pack that cannot be written whole (here at the file size limit) leaves
+// the file it would replace, and no partial file beside it.
+TEST_F(QuilPackTest, AFailedCreateWriteLeavesNoPartialFile) {
+    WriteFile(Root() / "in" / "big.bin", Random(1 << 20, 7));
+    const fs::path out = Root() / "out";
+    fs::create_directories(out);
+    WriteFile(out / "quil.dat", ToBytes("previous pack"));
+    EXPECT_EQ(RunProgram("ulimit -f 256;", {"create", (out / "quil.dat").string(), "--root",
+                                            (Root() / "in").string(), "big.bin"})
+                  .status,
+              2);
+    std::ifstream in(out / "quil.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous pack");
+    EXPECT_EQ(TreeOf(out), std::set<std::string>{"quil.dat"});
+}
+
 // A pack of a few MiB whose entry unpacks to 128 MiB (nothing but long
 // back-references) is listed and extracted with memory for its stored bytes,
 // not its unpacked ones.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "data/little_endian.h"
 #include "data/pack_archive.h"
+#include "tools/quil-pack/entry_path.h"
 #include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
 #include "tools/quil-pack/upper_ascii.h"
@@ -200,14 +202,20 @@ PackInput ReadInput(const fs::path& root, const std::string& argument,
 void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
     const fs::path folderPath = output.parent_path().empty() ? "." : output.parent_path();
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int reason = errno;
     bool written = false;
     if (folder >= 0) {
-        ReplacingFile file;
-        written = file.Create(folder) && file.Write(bytes.data(), bytes.size()) && file.Close() &&
-                  file.Commit(output.filename());
+        // The file goes (when it failed) while the folder is still open.
+        {
+            ReplacingFile file;
+            written = file.Create(folder, output.filename()) &&
+                      file.Write(bytes.data(), bytes.size()) && file.Close() && file.Commit();
+            reason = errno;
+        }
         ::close(folder);
     }
-    if (!written) throw CommandError{"cannot write " + output.string()};
+    if (!written)
+        throw CommandError{"cannot write " + output.string() + ": " + std::strerror(reason)};
 }
 
 void Create(const std::vector<std::string>& arguments, const std::optional<std::string>& rootDir) {
@@ -270,26 +278,6 @@ void List(const std::vector<std::string>& arguments, std::ostream& out) {
             << "  " << int(record.Method()) << "  " << std::setw(10) << record.UnpackedSize()
             << "  " << std::setw(10) << record.StoredSize() << '\n';
     }
-}
-
-// The path under the target directory that an entry name gives: its
-// backslashes (or slashes) separate folders; absolute names, drives and
-// ".." would escape the target and are refused.
-std::optional<ExtractTarget::Path> EntryPath(const std::string& name) {
-    if (name.empty() || name.front() == '\\' || name.front() == '/' || name.back() == '\\' ||
-        name.back() == '/')
-        return std::nullopt;
-    ExtractTarget::Path path;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part == ".." || part.find(':') != std::string::npos) return std::nullopt;
-        if (!part.empty() && part != ".") path.push_back(part);
-        start = end + 1;
-    }
-    if (path.empty()) return std::nullopt;
-    return path;
 }
 
 void Extract(const std::vector<std::string>& arguments) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -110,7 +111,7 @@ std::string ClosingReport(const std::string& written, int frames, const FrameRat
         .toStdString();
 }
 
-std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+std::string SignalName(int signal) { return std::string("SIG") + sigabbrev_np(signal); }
 
 std::string InterruptedReport(int signal, const std::string& written, int frames,
                               const FrameRate& fps) {

@@ -1,5 +1,8 @@
 #include "tools/quil-render/render_command.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/headless_run.h"
 #include "tools/quil-render/interruption.h"
@@ -23,6 +26,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 0;
     }
     const auto writer = OpenFrameWriter(*options, &error);
+    if (!writer && InterruptingSignal() != 0) {
+        err << "quil-render: stopped by " << SignalName(InterruptingSignal())
+            << " before the first frame; nothing written\n";
+        return 128 + InterruptingSignal();
+    }
     if (!writer) {
         err << "quil-render: " << error << '\n';
         return 2;
@@ -81,5 +89,13 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
     }
     summary << run.Summary(frames) << '\n';
+    // A summary that cannot be written (a closed standard output) fails the
+    // run, as the stream itself would there.
+    errno = 0;
+    if (!summary.flush()) {
+        err << "quil-render: cannot write standard output: "
+            << std::strerror(errno != 0 ? errno : EIO) << '\n';
+        if (status == 0) status = 2;
+    }
     return status;
 }
