@@ -280,7 +280,9 @@ TEST_F(RenderOutputTest, AReplacedFileKeepsItsModeAndOwner) {
     const QByteArray path = Out("own.raw").toLocal8Bit();
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    }
     struct stat before;
     ASSERT_EQ(::stat(path.constData(), &before), 0);
     const RenderResult run = Render({"--frames", "2", "--out", Out("own.raw")});
