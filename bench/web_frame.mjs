@@ -4,7 +4,31 @@ import {readFileSync, readdirSync} from 'node:fs';
 import {launchBrowser, serve, sleep} from './page_driver.mjs';
 
 const [site, desktopMs] = [process.argv[2], Number(process.argv[3])];
-const kPlaySeconds = 10;
+const kPlaySeconds = Number(process.env.SECONDS_PER_RUN || 10);
+const kRounds = Number(process.env.ROUNDS || 3);
+const [kWidth, kHeight] = [1920, 1080];
+const kTicksPerSecond = 100;
+
+// The anchor page: a 320 x 200 canvas at the picture's place, its pixels
+// made anew and put each animation frame.
+const anchorPage = (box) => `<!DOCTYPE html>
+<body style="margin: 0; background: #000; overflow: hidden">
+<canvas width="320" height="200" style="position: absolute; left: ${box.left}px; top: ${box.top}px;
+  width: ${box.width}px; height: ${box.height}px"></canvas>
+<script>
+const context = document.querySelector('canvas').getContext('2d');
+const image = new ImageData(320, 200);
+const pixels = new Uint32Array(image.data.buffer);
+let frame = 0;
+function draw() {
+  ++frame;
+  for (let y = 0, i = 0; y < 200; ++y)
+    for (let x = 0; x < 320; ++x, ++i) pixels[i] = 0xff000000 | ((frame & 255) << 16) | (y << 8) | ((x + frame) & 255);
+  context.putImageData(image, 0, 0);
+  requestAnimationFrame(draw);
+}
+requestAnimationFrame(draw);
+</script>`;
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -71,27 +95,63 @@ try {
   console.log(`frame: page test mode ${webMs.toFixed(3)} ms, desktop in process ${desktopMs.toFixed(3)} ms, ` +
               `ratio ${(webMs / desktopMs).toFixed(2)}`);
 
-  const page = await browser.newPage();
-  await page.setViewport({width: 1024, height: 768});
-  await page.goto(`${base}/`);
-  await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
-  await sleep(1000);
-  await page.keyboard.press('Space');
-  await sleep(2000);
-  const pid = browser.process().pid;
-  const before = sample(pid);
-  const started = process.hrtime.bigint();
-  await sleep(kPlaySeconds * 1000);
-  const after = sample(pid);
-  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
-  const ticksPerSecond = 100;
-  const share = (ticks) => (100 * ticks / ticksPerSecond / seconds).toFixed(1);
-  let main = 0;
-  for (const [thread, ticks] of after.mainThreads)
-    main = Math.max(main, ticks - (before.mainThreads.get(thread) || 0));
-  console.log(`playing at 1024 x 768 for ${seconds.toFixed(1)} s: renderer main thread ${share(main)} % ` +
-              `of a core, all of Chromium ${share(after.total - before.total)} %`);
-  await page.close();
+  // The tunnel played in the default look and with nearest scaling, each
+  // beside the anchor: a minimal page that fills a 320 x 200 canvas with new
+  // pixels every animation frame, CSS-scaled to where the page shows its
+  // picture. They take turns, kRounds times, so that all see the same load.
+  const results = {};
+  let placement = null;
+  const play = async (name, open) => {
+    const page = await browser.newPage();
+    await page.setViewport({width: kWidth, height: kHeight});
+    await open(page);
+    await sleep(2000);
+    const pid = browser.process().pid;
+    const before = sample(pid);
+    const started = process.hrtime.bigint();
+    await sleep(kPlaySeconds * 1000);
+    const after = sample(pid);
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    let main = 0;
+    for (const [thread, ticks] of after.mainThreads)
+      main = Math.max(main, ticks - (before.mainThreads.get(thread) || 0));
+    const share = (ticks) => 100 * ticks / kTicksPerSecond / seconds;
+    (results[name] ||= []).push({all: share(after.total - before.total), main: share(main)});
+    await page.close();
+  };
+  const quil = (query) => async (page) => {
+    await page.goto(`${base}/${query}`);
+    await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+    await sleep(1000);
+    await page.keyboard.press('Space');
+    placement ||= await page.$eval('#quil-screen-picture', (canvas) => {
+      const box = canvas.getBoundingClientRect();
+      return {left: box.left, top: box.top, width: box.width, height: box.height};
+    });
+  };
+  const anchor = async (page) => {
+    await page.setContent(anchorPage(placement));
+  };
+  for (let round = 0; round < kRounds; ++round) {
+    await play('default look', quil(''));
+    await play('nearest', quil('?scale=nearest'));
+    await play('anchor', anchor);
+  }
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+  const figures = (name, key) => {
+    const values = results[name].map((result) => result[key]);
+    return {median: median([...values]), low: Math.min(...values), high: Math.max(...values)};
+  };
+  console.log(`playing the tunnel at ${kWidth} x ${kHeight}, ${kPlaySeconds} s a run, ${kRounds} rounds ` +
+              '(% of a core: median (min-max), ratio of medians to the anchor\'s):');
+  for (const key of ['all', 'main']) {
+    const reference = figures('anchor', key).median;
+    for (const name of ['default look', 'nearest', 'anchor']) {
+      const {median: value, low, high} = figures(name, key);
+      console.log(`  ${key === 'all' ? 'all of Chromium     ' : 'renderer main thread'} ${name.padEnd(12)} ` +
+                  `${value.toFixed(1)} % (${low.toFixed(1)}-${high.toFixed(1)})  ${(value / reference).toFixed(2)}`);
+    }
+  }
 } finally {
   await close();
   server.close();

@@ -4,9 +4,13 @@
 # - per frame in the page's test mode (program and present over the whole
 #   programme, the page's performance.now()) against the desktop build's
 #   whole frame in process (whole_frame_bench's InProcess), and their ratio;
-# - playing the tunnel at 1024 x 768 in headless Chromium (software raster)
-#   for 10 s: the busy share of the renderer's main thread and of all of
-#   Chromium's processes (user + system time from /proc).
+# - playing the tunnel at 1920 x 1080 in headless Chromium (software raster),
+#   in the default look and with ?scale=nearest, beside an anchor page (a
+#   320 x 200 canvas filled anew each animation frame, CSS-scaled to where
+#   the page shows its picture), taking turns ROUNDS times (default 3) for
+#   SECONDS_PER_RUN each (default 10): the busy share of the renderer's main
+#   thread and of all of Chromium's processes (user + system time from
+#   /proc), the median with its spread and the ratio to the anchor's.
 #
 # usage: bench/web_frame.sh [SITE [BUILD]]
 # SITE is the site folder scripts/web.sh makes (build-web/site), BUILD a
