@@ -6,23 +6,26 @@
 // of the page's size, a whole-number nearest enlargement of it into the
 // shown canvas, and the last step, bilinear to the picture's exact size
 // (none for the nearest filter, which the shown canvas takes pixelated),
-// left to the browser's compositor by the canvas's CSS size. The black
-// around the picture is the layer's own background.
+// left to the browser's compositor by the canvas's CSS size. A page that
+// shows what the last one showed, in the same place, draws nothing. The
+// black around the picture is the layer's own background.
 const QuilScreen = (() => {
   const source = document.createElement('canvas');
   const sourceContext = source.getContext('2d');
   let image = null;  // source's ImageData, reused while the page's size stays
+  let shown = null;  // the pixels of the page drawn last, as the program gave them
   let pending = null;  // the newest page not drawn yet: {heap, pointer, width, height, scale}
   let frameRequested = false;
   let placed = '';  // the placement last given to the shown canvas
 
+  // Places the canvas; false when it was in that place already.
   function place(canvas, scale, width, height) {
     const nearest = scale.prescaleX === 0;
     const canvasWidth = nearest ? width : width * scale.prescaleX;
     const canvasHeight = nearest ? height : height * scale.prescaleY;
     const ratio = window.devicePixelRatio || 1;
     const placement = [scale.x, scale.y, scale.width, scale.height, canvasWidth, canvasHeight, ratio].join();
-    if (placement === placed) return;
+    if (placement === placed) return false;
     placed = placement;
     if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
       canvas.width = canvasWidth;
@@ -33,6 +36,7 @@ const QuilScreen = (() => {
       width: scale.width / ratio + 'px', height: scale.height / ratio + 'px',
       imageRendering: nearest ? 'pixelated' : 'auto',
     });
+    return true;
   }
 
   function draw() {
@@ -40,21 +44,27 @@ const QuilScreen = (() => {
     if (!pending) return;
     const {heap, pointer, width, height, scale} = pending;
     pending = null;
-    if (!image || image.width !== width || image.height !== height) {
+    let changed = !image || image.width !== width || image.height !== height;
+    if (changed) {
       source.width = width;
       source.height = height;
       image = new ImageData(width, height);
+      shown = new Uint32Array(width * height);
     }
     // 0xFFRRGGBB to RGBA bytes: red and blue change places.
     const pixels = new Uint32Array(heap().buffer, pointer, width * height);
     const out = new Uint32Array(image.data.buffer);
     for (let i = 0; i < pixels.length; ++i) {
       const pixel = pixels[i];
+      if (pixel === shown[i]) continue;
+      shown[i] = pixel;
+      changed = true;
       out[i] = (pixel & 0xff00ff00) | ((pixel & 0xff) << 16) | ((pixel >>> 16) & 0xff);
     }
-    sourceContext.putImageData(image, 0, 0);
     const canvas = document.getElementById('quil-screen-picture');
-    place(canvas, scale, width, height);
+    if (place(canvas, scale, width, height)) changed = true;
+    if (!changed) return;
+    sourceContext.putImageData(image, 0, 0);
     const context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
