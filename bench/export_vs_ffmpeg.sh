@@ -8,24 +8,26 @@
 # 8-bit grey for PNG, colours for the video files) through a pipe; for raw
 # it copies the raw file's frames.
 #
-# Prints per format: quil-render's and ffmpeg's wall time (median, min-max),
-# their ratio, and the export's share of real time (72.8 s of programme).
+# Prints per format and build: quil-render's and ffmpeg's wall time (median,
+# min-max), their ratio, and the export's share of real time (72.8 s of
+# programme). Several builds (before and after a change) take turns with
+# ffmpeg in each round.
 #
-# usage: bench/export_vs_ffmpeg.sh [BUILD]   (a Release build, default build)
+# usage: bench/export_vs_ffmpeg.sh [BUILD...]   (Release builds, default build)
 # ROUNDS (default 3) sets the rounds, FORMATS (default "png raw mkv webm mp4")
 # the formats.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "${1:-$here/../build}")
+builds=()
+for build in "${@:-$here/../build}"; do builds+=("$(realpath "$build")"); done
 rounds=${ROUNDS:-3}
 formats=${FORMATS:-png raw mkv webm mp4}
-render=$build/quil-render
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -o "$work/raw_frames" "$here/raw_frames.c"
 threads=$(($(nproc) < 8 ? $(nproc) : 8))
 programme=(--fps 62.5 --key 0:space)
-"$render" "${programme[@]}" --out "$work/frames.raw" >/dev/null 2>&1
+"${builds[0]}/quil-render" "${programme[@]}" --out "$work/frames.raw" >/dev/null 2>&1
 real_seconds=$(awk -v bytes="$(stat -c %s "$work/frames.raw")" 'BEGIN { print bytes / 64768 * 0.016 }')
 
 now() { date +%s.%N; }
@@ -71,18 +73,20 @@ ffmpeg_mp4() {
         -c:v libx264 -preset fast -profile:v high -crf 16 -g 125 -threads "$threads" \
         -movflags +faststart "$work/f.mp4"
 }
-quil_render() {
-    if [ "$1" = png ]; then
+quil_render() {  # build format
+    if [ "$2" = png ]; then
         rm -rf "$work/q" && mkdir "$work/q"
-        "$render" "${programme[@]}" --out "$work/q/q%05d.png"
+        "$1/quil-render" "${programme[@]}" --out "$work/q/q%05d.png"
     else
-        "$render" "${programme[@]}" --out "$work/q.$1"
+        "$1/quil-render" "${programme[@]}" --out "$work/q.$2"
     fi
 }
 
 for ((round = 1; round <= rounds; ++round)); do
     for format in $formats; do
-        echo "$format quil $(timed quil_render "$format")" >>"$work/results"
+        for build in "${builds[@]}"; do
+            echo "$format $build $(timed quil_render "$build" "$format")" >>"$work/results"
+        done
         echo "$format ffmpeg $(timed "ffmpeg_$format")" >>"$work/results"
     done
 done
@@ -93,12 +97,15 @@ summary() {
         awk '{ v[NR] = $1 } END { printf "%.2f %.2f %.2f", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-printf '%-6s %-22s %-22s %-7s %s\n' format "quil-render s" "ffmpeg alone s" ratio "of real time"
+printf '%-6s %-32s %-22s %-22s %-7s %s\n' format build "quil-render s" "ffmpeg alone s" ratio \
+    "of real time"
 for format in $formats; do
-    read -r quil quilLow quilHigh <<<"$(summary "$format" quil)"
     read -r alone aloneLow aloneHigh <<<"$(summary "$format" ffmpeg)"
-    printf '%-6s %-22s %-22s %-7s %s\n' "$format" "$quil ($quilLow-$quilHigh)" \
-        "$alone ($aloneLow-$aloneHigh)" "$(echo "$quil / $alone" | bc -l | xargs printf '%.2f')" \
-        "$(echo "$quil / $real_seconds" | bc -l | xargs printf '%.3f')"
+    for build in "${builds[@]}"; do
+        read -r quil quilLow quilHigh <<<"$(summary "$format" "$build")"
+        printf '%-6s %-32s %-22s %-22s %-7s %s\n' "$format" "$build" "$quil ($quilLow-$quilHigh)" \
+            "$alone ($aloneLow-$aloneHigh)" "$(echo "$quil / $alone" | bc -l | xargs printf '%.2f')" \
+            "$(echo "$quil / $real_seconds" | bc -l | xargs printf '%.3f')"
+    done
 done
 echo "$rounds rounds, $(nproc) cores, $(awk '{ print $1 }' /proc/loadavg) load at the end"
