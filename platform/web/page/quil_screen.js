@@ -44,26 +44,27 @@ const QuilScreen = (() => {
     if (!pending) return;
     const {heap, pointer, width, height, scale} = pending;
     pending = null;
-    let changed = !image || image.width !== width || image.height !== height;
-    if (changed) {
+    const canvas = document.getElementById('quil-screen-picture');
+    const moved = place(canvas, scale, width, height);
+    const pixels = new Uint32Array(heap().buffer, pointer, width * height);
+    // The pixels before the first that changed are in the picture already.
+    let first = 0;
+    if (!image || image.width !== width || image.height !== height) {
       source.width = width;
       source.height = height;
       image = new ImageData(width, height);
       shown = new Uint32Array(width * height);
+    } else {
+      while (first < pixels.length && pixels[first] === shown[first]) ++first;
+      if (first === pixels.length && !moved) return;
     }
+    shown.set(pixels);
     // 0xFFRRGGBB to RGBA bytes: red and blue change places.
-    const pixels = new Uint32Array(heap().buffer, pointer, width * height);
     const out = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < pixels.length; ++i) {
+    for (let i = first; i < pixels.length; ++i) {
       const pixel = pixels[i];
-      if (pixel === shown[i]) continue;
-      shown[i] = pixel;
-      changed = true;
       out[i] = (pixel & 0xff00ff00) | ((pixel & 0xff) << 16) | ((pixel >>> 16) & 0xff);
     }
-    const canvas = document.getElementById('quil-screen-picture');
-    if (place(canvas, scale, width, height)) changed = true;
-    if (!changed) return;
     sourceContext.putImageData(image, 0, 0);
     const context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
