@@ -4,9 +4,10 @@
 // the page draws the newest one once per animation frame, however many the
 // program showed in between: the pixels made RGBA in one pass into a canvas
 // of the page's size, a whole-number nearest enlargement of it into the
-// shown canvas, and the last step, bilinear to the picture's exact size
-// (none for the nearest filter, which the shown canvas takes pixelated),
-// left to the browser's compositor by the canvas's CSS size. A page that
+// shown canvas, and the last step, bilinear to the picture's exact size,
+// left to the browser's compositor by the canvas's CSS size. For the nearest
+// filter the pixels go straight into the shown canvas, which the compositor
+// enlarges pixelated. A page that
 // shows what the last one showed, in the same place, draws nothing. The
 // black around the picture is the layer's own background.
 const QuilScreen = (() => {
@@ -65,8 +66,13 @@ const QuilScreen = (() => {
       const pixel = pixels[i];
       out[i] = (pixel & 0xff00ff00) | ((pixel & 0xff) << 16) | ((pixel >>> 16) & 0xff);
     }
-    sourceContext.putImageData(image, 0, 0);
     const context = canvas.getContext('2d');
+    // At the page's own size (the nearest filter) the pixels go straight in.
+    if (canvas.width === width && canvas.height === height) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    sourceContext.putImageData(image, 0, 0);
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
