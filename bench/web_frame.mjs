@@ -1,9 +1,11 @@
 // The measurements of web_frame.sh in headless Chromium:
-//   node web_frame.mjs SITE DESKTOP_FRAME_MS
+//   node web_frame.mjs SITE DESKTOP_FRAME_MS [OTHER_SITE...]
+// Other sites (the page before a change) play in the same turns, named by
+// their folders.
 import {readFileSync, readdirSync} from 'node:fs';
 import {launchBrowser, serve, sleep} from './page_driver.mjs';
 
-const [site, desktopMs] = [process.argv[2], Number(process.argv[3])];
+const [site, desktopMs, others] = [process.argv[2], Number(process.argv[3]), process.argv.slice(4)];
 const kPlaySeconds = Number(process.env.SECONDS_PER_RUN || 10);
 const kRounds = Number(process.env.ROUNDS || 3);
 const [kWidth, kHeight] = [1920, 1080];
@@ -32,6 +34,8 @@ requestAnimationFrame(draw);
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
+const otherServers = await Promise.all(others.map((other) => serve(other)));
+const otherBases = otherServers.map((other) => `http://127.0.0.1:${other.address().port}`);
 
 const ticksOf = (stat) => {
   // The fields after the command's closing parenthesis; utime and stime are
@@ -67,14 +71,15 @@ function chromiumProcesses(browserPid) {
   return all;
 }
 
-// CPU ticks of every Chromium process and of each renderer's main thread.
+// CPU ticks of every Chromium process and of each renderer's main thread,
+// by process id.
 function sample(browserPid) {
-  let total = 0;
+  const processes = new Map();
   const mainThreads = new Map();
   for (const pid of chromiumProcesses(browserPid)) {
     const stat = read(`/proc/${pid}/stat`);
     if (!stat) continue;
-    total += ticksOf(stat);
+    processes.set(pid, ticksOf(stat));
     const command = read(`/proc/${pid}/cmdline`) || '';
     if (!command.includes('--type=renderer')) continue;
     // The renderer's main thread is the process's first thread (Linux
@@ -82,7 +87,16 @@ function sample(browserPid) {
     const threadStat = read(`/proc/${pid}/task/${pid}/stat`);
     if (threadStat) mainThreads.set(pid, ticksOf(threadStat));
   }
-  return {total, mainThreads};
+  return {processes, mainThreads};
+}
+
+// The ticks the processes running at the end spent since the first sample:
+// a process that ended in between (the last page's renderer) counts
+// neither its earlier nor its later ticks.
+function spent(before, after) {
+  let ticks = 0;
+  for (const [pid, total] of after) ticks += total - (before.get(pid) || 0);
+  return ticks;
 }
 
 const {browser, close} = await launchBrowser();
@@ -115,12 +129,13 @@ try {
     let main = 0;
     for (const [thread, ticks] of after.mainThreads)
       main = Math.max(main, ticks - (before.mainThreads.get(thread) || 0));
+    const all = spent(before.processes, after.processes);
     const share = (ticks) => 100 * ticks / kTicksPerSecond / seconds;
-    (results[name] ||= []).push({all: share(after.total - before.total), main: share(main)});
+    (results[name] ||= []).push({all: share(all), main: share(main)});
     await page.close();
   };
-  const quil = (query) => async (page) => {
-    await page.goto(`${base}/${query}`);
+  const quil = (query, from = base) => async (page) => {
+    await page.goto(`${from}/${query}`);
     await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
     await sleep(1000);
     await page.keyboard.press('Space');
@@ -136,6 +151,10 @@ try {
     await play('default look', quil(''));
     await play('nearest', quil('?scale=nearest'));
     await play('anchor', anchor);
+    for (const [i, other] of others.entries()) {
+      await play(`${other} default look`, quil('', otherBases[i]));
+      await play(`${other} nearest`, quil('?scale=nearest', otherBases[i]));
+    }
   }
   const median = (values) => values.sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
   const figures = (name, key) => {
@@ -146,7 +165,9 @@ try {
               '(% of a core: median (min-max), ratio of medians to the anchor\'s):');
   for (const key of ['all', 'main']) {
     const reference = figures('anchor', key).median;
-    for (const name of ['default look', 'nearest', 'anchor']) {
+    const names = ['default look', 'nearest', 'anchor',
+                   ...others.flatMap((other) => [`${other} default look`, `${other} nearest`])];
+    for (const name of names) {
       const {median: value, low, high} = figures(name, key);
       console.log(`  ${key === 'all' ? 'all of Chromium     ' : 'renderer main thread'} ${name.padEnd(12)} ` +
                   `${value.toFixed(1)} % (${low.toFixed(1)}-${high.toFixed(1)})  ${(value / reference).toFixed(2)}`);
@@ -155,4 +176,5 @@ try {
 } finally {
   await close();
   server.close();
+  for (const other of otherServers) other.close();
 }

@@ -12,9 +12,10 @@
 #   thread and of all of Chromium's processes (user + system time from
 #   /proc), the median with its spread and the ratio to the anchor's.
 #
-# usage: bench/web_frame.sh [SITE [BUILD]]
+# usage: bench/web_frame.sh [SITE [BUILD [OTHER_SITE...]]]
 # SITE is the site folder scripts/web.sh makes (build-web/site), BUILD a
-# Release build with its benchmarks (build).
+# Release build with its benchmarks (build); other site folders (the page
+# before a change) play in the same turns.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=$(realpath "${1:-$root/build-web/site}")
@@ -30,4 +31,6 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$driver/package-lock.json" || [
   (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cp "$root/bench/web_frame.mjs" "$root/tests/web/page_driver.mjs" "$driver/"
-node "$driver/web_frame.mjs" "$site" "$desktop_ms"
+others=()
+for other in "${@:3}"; do others+=("$(realpath "$other")"); done
+node "$driver/web_frame.mjs" "$site" "$desktop_ms" "${others[@]}"
