@@ -224,3 +224,8 @@ private:
 };
 
 HRESULT DirectDrawCreate(void* guid, IDirectDraw** object, void* outer);
+
+// For a run that nobody watches (the exporter, which reads the pages back
+// itself): the visible page is no longer turned into colours and shown in
+// the window. The surfaces, their memory and their results stay as they are.
+void SetDisplayPagesUnseen(bool unseen);

@@ -747,26 +747,30 @@ TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
         EXPECT_TRUE(master.mid(n * 3 * kPixels, 3 * kPixels) == frames[n].RgbBytes())
             << "frame " << n;
 
-    // H.264 at 2 x 2 pixels: on average within 3.5 of 255 per colour, and
-    // fewer than one sample in 200 off by more than 32 (edges of the texture).
-    ASSERT_EQ(Render(run + QStringList{"--out", Out("site.mp4")}).status, 0);
-    const QByteArray video = DecodeToRgb(Out("site.mp4"));
-    const qsizetype frameBytes = 4 * 3 * kPixels;
-    ASSERT_EQ(video.size(), 12 * frameBytes);
-    for (int n = 0; n < 12; ++n) {
-        SCOPED_TRACE("frame " + std::to_string(n));
-        const QByteArray expected = EnlargedRgb(frames[n], 2);
-        const auto* decoded =
-            reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
-        double total = 0;
-        int far = 0;
-        for (qsizetype i = 0; i < frameBytes; ++i) {
-            const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
-            total += error;
-            far += error > 32;
+    // H.264 and VP9 at 2 x 2 pixels: on average within 3.5 of 255 per
+    // colour, and fewer than one sample in 200 off by more than 32 (edges of
+    // the texture).
+    for (const char* file : {"site.mp4", "site.webm"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(Render(run + QStringList{"--out", Out(file)}).status, 0);
+        const QByteArray video = DecodeToRgb(Out(file));
+        const qsizetype frameBytes = 4 * 3 * kPixels;
+        ASSERT_EQ(video.size(), 12 * frameBytes);
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE("frame " + std::to_string(n));
+            const QByteArray expected = EnlargedRgb(frames[n], 2);
+            const auto* decoded =
+                reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
+            double total = 0;
+            int far = 0;
+            for (qsizetype i = 0; i < frameBytes; ++i) {
+                const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
+                total += error;
+                far += error > 32;
+            }
+            EXPECT_LT(total / double(frameBytes), 3.5);
+            EXPECT_LT(far, frameBytes / 200);
         }
-        EXPECT_LT(total / double(frameBytes), 3.5);
-        EXPECT_LT(far, frameBytes / 200);
     }
 }
 

@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
 // against quil-render's, the title and the tunnel on screen, the full-screen
-// picture of ?scale= as the page changes size, a menu item chosen by the
+// picture of ?scale= as the page changes size, the sharp look of its pixels
+// on a large page, a menu item chosen by the
 // pointer, the window at the desktop's pixel size in the middle of a large
 // page with its boxes over it and its status panes inside the status line,
 // the browser's own Esc leaving its full screen, and the page after the
@@ -19,6 +20,7 @@ import {dirname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {KnownDevices} from 'puppeteer-core';
 import {launchBrowser, serve, sleep} from './page_driver.mjs';
+import {pictureLook} from './picture_look.mjs';
 
 const [site, quilRender, artefacts] = process.argv.slice(2);
 mkdirSync(artefacts, {recursive: true});
@@ -441,6 +443,26 @@ try {
   await sleep(1000);
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
+
+  // The sharp look on a large screen: every picture pixel a block of one
+  // colour, smoothed at its edges only; nearest scaling leaves the edges hard.
+  for (const [query, smooth] of [['', true], ['?scale=nearest', false]]) {
+    const large = await browser.newPage();
+    await large.setViewport({width: 1920, height: 1080});
+    await large.goto(`${base}/${query}`);
+    await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+    await sleep(1000);
+    await large.keyboard.press('Space');
+    await sleep(1500);
+    await large.keyboard.press('KeyP');
+    await sleep(500);
+    const look = await pictureLook(large);
+    check(look.blocks > 5000 && look.sharp === look.blocks && look.edges > 20 &&
+          look.smoothed === (smooth ? look.edges : 0),
+          `${query || 'the default look'} at 1920 x 1080: every picture pixel a sharp block, its edges ` +
+          `${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
+    await large.close();
+  }
 
   // A menu item chosen by the pointer runs its command once: Help, About
   // opens the box, whose Enter presses its one button.

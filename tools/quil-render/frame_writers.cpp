@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/quil-render/coded_frame_writer.h"
 #include "tools/quil-render/enlarged_rows.h"
 #include "tools/quil-render/output_file.h"
 
@@ -28,7 +29,7 @@ constexpr int kPngDotsPerMeterDown = 3780;
 
 // The frames numbered from 0 into the names of the pattern, as 8-bit
 // palette PNGs with the frame's own palette; each file appears whole.
-class PngFrameWriter : public FrameWriter {
+class PngFrameWriter : public CodedFrameWriter {
 public:
     PngFrameWriter(FrameNamePattern names, const RenderOptions& options)
         : m_names(std::move(names)),
@@ -36,21 +37,26 @@ public:
           m_scaleY(options.ScaleY()),
           m_sampleAspect(options.SampleAspect()) {}
 
-    bool Write(const CapturedFrame& frame) override {
+    QByteArray Code(const CapturedFrame& frame) const override {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        OutputFile file;
-        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
         QImage image = IndexedImage(frame, m_scaleX, m_scaleY);
         const auto [aspectX, aspectY] = m_sampleAspect;
         image.setDotsPerMeterX(kPngDotsPerMeterDown * aspectY / aspectX);
         image.setDotsPerMeterY(kPngDotsPerMeterDown);
-        if (!image.save(&buffer, "PNG", kPngQuality)) {
+        if (!image.save(&buffer, "PNG", kPngQuality)) return {};
+        return bytes;
+    }
+
+    bool Put(const QByteArray& coded) override {
+        OutputFile file;
+        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
+        if (coded.isEmpty()) {
             file.SetReason("the picture could not be coded");
             return Fail(file);
         }
-        if (!file.Write(bytes.constData(), std::size_t(bytes.size())) || !file.Commit())
+        if (!file.Write(coded.constData(), std::size_t(coded.size())) || !file.Commit())
             return Fail(file);
         ++m_count;
         return true;

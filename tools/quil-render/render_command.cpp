@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/quil-render/frame_pipeline.h"
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/headless_run.h"
 #include "tools/quil-render/interruption.h"
@@ -40,6 +41,10 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
     HeadlessRun run(*options, err);
     int status = 0;
     int frames = 0;
+    // The frames are written while the next ones render. A frame that could
+    // not be written ends the run: found when a later frame is handed over,
+    // or at the end.
+    FramePipeline pipeline(*writer);
     if (run.StartUp()) {
         while (!run.Done(frames) && InterruptingSignal() == 0) {
             const HeadlessRun::FrameResult result = run.NextFrame();
@@ -51,18 +56,18 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                 status = 1;
                 break;
             }
-            if (!writer->Write(run.Frame())) {
-                progress.Clear();
-                err << "quil-render: cannot write frame " << frames << " to " << writer->Error()
-                    << '\n';
-                status = 2;
-                break;
-            }
+            if (!pipeline.Push(run.Frame())) break;
             ++frames;
             progress.Update(frames);
         }
     } else {
         status = 1;
+    }
+    if (!pipeline.Drain()) {
+        frames = pipeline.FailedFrame();
+        progress.Clear();
+        err << "quil-render: cannot write frame " << frames << " to " << writer->Error() << '\n';
+        status = 2;
     }
     progress.Clear();
     // The frames written so far make a complete file also when the program
