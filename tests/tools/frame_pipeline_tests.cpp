@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, FramePipelineTest,
                                          Case{"PlainFailingFirst", false, 0},
                                          Case{"Coded", true, -1}, Case{"CodedFailing", true, 13},
                                          Case{"CodedFailingFirst", true, 0}),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 // Blocks every write until let go.
 class HeldWriter : public RecordingWriter {
