@@ -1,6 +1,7 @@
 #include "tools/quil-render/frame_pipeline.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "tools/quil-render/coded_frame_writer.h"
 
@@ -22,15 +23,23 @@ FramePipeline::FramePipeline(FrameWriter& writer)
     : m_writer(writer),
       m_coded(dynamic_cast<CodedFrameWriter*>(&writer)),
       m_capacity(kWaitingFrames + (m_coded != nullptr ? 2 * CoderCount() : 0)) {
-    if (m_coded != nullptr)
-        for (unsigned i = 0; i < CoderCount(); ++i)
-            m_threads.emplace_back([this] { CodeFrames(); });
-    m_threads.emplace_back([this] { WriteFrames(); });
+    try {
+        if (m_coded != nullptr)
+            for (unsigned i = 0; i < CoderCount(); ++i)
+                m_threads.emplace_back([this] { CodeFrames(); });
+        m_threads.emplace_back([this] { WriteFrames(); });
+    } catch (const std::system_error&) {
+        // Short of threads (a process limit): the threads made so far end.
+        Drain();
+        m_bDraining = false;
+        m_bSerial = true;
+    }
 }
 
 FramePipeline::~FramePipeline() { Drain(); }
 
 bool FramePipeline::Push(const CapturedFrame& frame) {
+    if (m_bSerial) return WriteNow(frame);
     auto job = std::make_unique<Job>();
     job->frame = frame;
     std::unique_lock lock(m_mutex);
@@ -97,4 +106,17 @@ void FramePipeline::WriteFrames() {
         ++m_firstJob;
         m_changed.notify_all();
     }
+}
+
+bool FramePipeline::WriteNow(const CapturedFrame& frame) {
+    if (m_failed >= 0) return false;
+    const bool written =
+        m_coded != nullptr ? m_coded->Put(m_coded->Code(frame)) : m_writer.Write(frame);
+    std::lock_guard lock(m_mutex);
+    if (!written) {
+        m_failed = m_firstJob;
+        return false;
+    }
+    ++m_firstJob;
+    return true;
 }

@@ -3,6 +3,8 @@
 // written: the writer's Write runs on one writing thread, in frame order;
 // a CodedFrameWriter's frames are first coded several at once on coding
 // threads. At most a few frames wait at a time, so memory stays bounded.
+// Where the system cannot make the threads, each frame is written as it is
+// pushed.
 #pragma once
 
 #include <condition_variable>
@@ -45,6 +47,8 @@ private:
 
     void CodeFrames();
     void WriteFrames();
+    // Codes and writes frame on the calling thread.
+    bool WriteNow(const CapturedFrame& frame);
 
     FrameWriter& m_writer;
     CodedFrameWriter* m_coded;  // the writer when it codes frames on their own, else null
@@ -56,5 +60,6 @@ private:
     int m_nextToCode = 0;                     // the number of the next frame to code
     int m_failed = -1;
     bool m_bDraining = false;
+    bool m_bSerial = false;  // no threads: Push writes each frame itself
     std::vector<std::thread> m_threads;
 };
