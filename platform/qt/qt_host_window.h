@@ -1,6 +1,7 @@
 // The Qt host's top-level window: a QMainWindow whose central widget is the
 // client area. The client area shows the client picture; the toolbar and
 // status bar are child widgets of it, laid out by the window's owner.
+// Its member functions are in qt_host_window*.cpp, a file per concept.
 #pragma once
 
 #include <QImage>

@@ -4,10 +4,13 @@
 // be the same numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/host/host_window.h"
 #include "platform/host/resource_records.h"
@@ -16,10 +19,17 @@
 
 namespace {
 
+// The page's script with its parts (quil_page.js and quil_page_*.js), one
+// after another: each number is named once, in whichever part uses it.
 std::string PageScript() {
-    std::ifstream file(QUIL_PAGE_SCRIPT);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(QUIL_PAGE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("quil_page") && name.ends_with(".js")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
     std::stringstream text;
-    text << file.rdbuf();
+    for (const auto& path : files) text << std::ifstream(path).rdbuf();
     return text.str();
 }
 
@@ -35,7 +45,7 @@ int ConstantOf(const std::string& script, const std::string& name) {
 
 TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
     const std::string script = PageScript();
-    ASSERT_FALSE(script.empty()) << QUIL_PAGE_SCRIPT;
+    ASSERT_FALSE(script.empty()) << QUIL_PAGE_DIR;
     using Event = page::PageEvent;
     const std::pair<const char*, int> numbers[] = {
         {"kEventKeyDown", Event::KeyDown},
