@@ -10,7 +10,10 @@
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
-# for the page's scripts and zip for the site's archive.
+# for the page's scripts and zip for the site's archive. --windows adds the
+# Windows build's: MinGW-w64's compiler (the POSIX threads flavour), Wine to
+# run its programs and tests, GoogleTest's sources to build the tests with,
+# and zip for the archive.
 set -euo pipefail
 
 packages=(
@@ -42,8 +45,9 @@ for argument in "$@"; do
       tests=1
       ;;
     --web) packages+=(emscripten nodejs fonttools zip terser) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip) ;;
     *)
-      echo "usage: $0 [--tests] [--web]" >&2
+      echo "usage: $0 [--tests] [--web] [--windows]" >&2
       exit 2
       ;;
   esac

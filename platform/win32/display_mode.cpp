@@ -1,0 +1,79 @@
+// The window's display mode: a borderless window over its whole monitor
+// (the screen's own mode is never changed), the page drawn at 4:3 with
+// black bars, and giving the screen back when another program is activated.
+#include "platform/win32/win32_host.h"
+#include "platform/win32/win32_window.h"
+
+void Win32Window::EnterDisplayMode(int width, int height) {
+    if (!m_inDisplayMode) {
+        m_savedPlacement.length = sizeof m_savedPlacement;
+        GetWindowPlacement(m_window, &m_savedPlacement);
+        m_menuWasShown = m_menuBar.IsShown();
+        m_menuBar.SetShown(false);
+        m_hiddenBars.clear();
+        for (HWND bar = GetWindow(m_client, GW_CHILD); bar != nullptr;
+             bar = GetWindow(bar, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(bar)) continue;
+            m_hiddenBars.push_back(bar);
+            ShowWindow(bar, SW_HIDE);
+        }
+        m_inDisplayMode = true;
+        const LONG_PTR kept =
+            GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
+        SetWindowLongPtrW(m_window, GWL_STYLE, WS_POPUP | kept);
+    }
+    m_displayPage = HostImage(width, height);
+    FillMonitor();
+    InvalidateRect(m_client, nullptr, FALSE);
+}
+
+void Win32Window::FillMonitor() {
+    MONITORINFO info{sizeof info};
+    GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT& screen = info.rcMonitor;
+    SetWindowPos(m_window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                 screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
+void Win32Window::ShowDisplayPage(const HostImage& page) {
+    if (!m_inDisplayMode) return;
+    m_displayPage = page;
+    if (IsIconic(m_window)) return;
+    RECT all;
+    GetClientRect(m_client, &all);
+    const HDC dc = GetDC(m_client);
+    m_pagePainter.Paint(dc, m_displayPage,
+                        m_pagePainter.Place(all.right, all.bottom, m_displayPage));
+    ReleaseDC(m_client, dc);
+}
+
+void Win32Window::LeaveDisplayMode() {
+    if (!m_inDisplayMode) return;
+    m_inDisplayMode = false;
+    m_displayPage = HostImage();
+    const LONG_PTR kept = GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
+    SetWindowLongPtrW(m_window, GWL_STYLE, LONG_PTR(FrameStyle()) | kept);
+    m_menuBar.SetShown(m_menuWasShown);
+    SetWindowPlacement(m_window, &m_savedPlacement);
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    LayOut();
+    for (HWND bar : m_hiddenBars) ShowWindow(bar, SW_SHOWNA);
+    m_hiddenBars.clear();
+    InvalidateRect(m_window, nullptr, FALSE);
+    InvalidateRect(m_client, nullptr, FALSE);
+}
+
+void Win32Window::GiveWayOrReturn(bool active, HWND other) {
+    // An exclusive full-screen program gives the screen back when another
+    // program is activated (its own boxes and dialogs do not count), and
+    // takes it again when it is activated itself.
+    DWORD otherProcess = 0;
+    if (other != nullptr) GetWindowThreadProcessId(other, &otherProcess);
+    if (!active && otherProcess != GetCurrentProcessId()) {
+        ShowWindow(m_window, SW_MINIMIZE);
+    } else if (active && IsIconic(m_window)) {
+        ShowWindow(m_window, SW_RESTORE);
+        FillMonitor();
+    }
+}
