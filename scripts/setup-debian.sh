@@ -42,6 +42,8 @@ for argument in "$@"; do
       packages+=(ffmpeg bsdutils)
       # The browser build and its page test in headless Chromium.
       packages+=(emscripten nodejs chromium fonttools zip terser)
+      # The Windows build and its tests under Wine.
+      packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
       tests=1
       ;;
     --web) packages+=(emscripten nodejs fonttools zip terser) ;;

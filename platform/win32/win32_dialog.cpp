@@ -10,6 +10,7 @@
 
 #include "platform/host/box_placement.h"
 #include "platform/host/xpm_image.h"
+#include "platform/win32/win32_access.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"

@@ -43,8 +43,3 @@ private:
     bool m_running = false;
     int m_result = 0;
 };
-
-// Answers every dialog as it opens instead of the viewer (the headless
-// run's); empty: the viewer answers.
-using Win32DialogAnswerer = std::function<void(HostDialog& dialog, HostDialogEvents& events)>;
-void SetWin32DialogAnswerer(Win32DialogAnswerer answerer);

@@ -5,6 +5,7 @@
 
 #include "platform/host/xpm_image.h"
 #include "platform/win32/bars.h"
+#include "platform/win32/win32_access.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_text.h"
@@ -478,4 +479,13 @@ LRESULT Win32Window::ClientMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(m_client, message, wParam, lParam);
+}
+
+void PostKeyStroke(HostWindow& window, unsigned virtualKey, unsigned modifiers) {
+    const HWND target = static_cast<Win32Window&>(window).Handle();
+    // With Alt, as the keyboard sends it: a system key with bit 29 set.
+    const bool alt = (modifiers & kHostAlt) != 0;
+    const LPARAM flags = alt ? LPARAM(1) << 29 : 0;
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, flags | 1);
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, flags | 1 | (LPARAM(3) << 30));
 }

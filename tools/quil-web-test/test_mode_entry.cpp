@@ -6,8 +6,8 @@
 
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_host.h"
+#include "tools/headless-run/test_run_options.h"
 #include "tools/quil-web-test/test_run.h"
-#include "tools/quil-web-test/test_run_options.h"
 
 namespace {
 
