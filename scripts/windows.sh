@@ -38,5 +38,5 @@ cmake --build "$build" -j "$(nproc)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=$build/quil-windows-$version.zip
 rm -f "$zip"
-(cd "$build" && zip -q -X "$zip" quil.exe quil.dat quil.html README.txt)
+(cd "$build" && zip -q -X "$zip" quil.exe quil.scr quil.dat quil.html README.txt)
 echo "The programs are in $build, and with their files in $zip"

@@ -1,8 +1,17 @@
 // The window's display mode: a borderless window over its whole monitor
 // (the screen's own mode is never changed), the page drawn at 4:3 with
 // black bars, and giving the screen back when another program is activated.
+#include "platform/win32/saver_support.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_window.h"
+
+namespace {
+
+// How often a window inside another looks at that window's size.
+constexpr UINT kPlaceWatchMs = 250;
+constexpr UINT_PTR kPlaceWatch = 1;
+
+}  // namespace
 
 void Win32Window::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
@@ -18,16 +27,32 @@ void Win32Window::EnterDisplayMode(int width, int height) {
             ShowWindow(bar, SW_HIDE);
         }
         m_inDisplayMode = true;
-        const LONG_PTR kept =
-            GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
-        SetWindowLongPtrW(m_window, GWL_STYLE, WS_POPUP | kept);
+        if (m_place == nullptr) {
+            const LONG_PTR kept =
+                GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
+            SetWindowLongPtrW(m_window, GWL_STYLE, WS_POPUP | kept);
+        } else {
+            SetTimer(m_window, kPlaceWatch, kPlaceWatchMs, nullptr);
+        }
     }
     m_displayPage = HostImage(width, height);
-    FillMonitor();
+    FillScreen();
     InvalidateRect(m_client, nullptr, FALSE);
 }
 
-void Win32Window::FillMonitor() {
+void Win32Window::FillScreen() {
+    if (m_place != nullptr) {
+        RECT place;
+        GetClientRect(m_place, &place);
+        RECT now;
+        GetWindowRect(m_window, &now);
+        if (IsWindowVisible(m_window) && now.right - now.left == place.right &&
+            now.bottom - now.top == place.bottom)
+            return;
+        SetWindowPos(m_window, HWND_TOP, 0, 0, place.right, place.bottom,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        return;
+    }
     MONITORINFO info{sizeof info};
     GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &info);
     const RECT& screen = info.rcMonitor;
@@ -51,6 +76,11 @@ void Win32Window::LeaveDisplayMode() {
     if (!m_inDisplayMode) return;
     m_inDisplayMode = false;
     m_displayPage = HostImage();
+    if (m_place != nullptr) {
+        KillTimer(m_window, kPlaceWatch);
+        ShowWindow(m_window, SW_HIDE);
+        return;
+    }
     const LONG_PTR kept = GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
     SetWindowLongPtrW(m_window, GWL_STYLE, LONG_PTR(FrameStyle()) | kept);
     m_menuBar.SetShown(m_menuWasShown);
@@ -68,12 +98,22 @@ void Win32Window::GiveWayOrReturn(bool active, HWND other) {
     // An exclusive full-screen program gives the screen back when another
     // program is activated (its own boxes and dialogs do not count), and
     // takes it again when it is activated itself.
+    if (m_place != nullptr) return;
     DWORD otherProcess = 0;
     if (other != nullptr) GetWindowThreadProcessId(other, &otherProcess);
     if (!active && otherProcess != GetCurrentProcessId()) {
         ShowWindow(m_window, SW_MINIMIZE);
     } else if (active && IsIconic(m_window)) {
         ShowWindow(m_window, SW_RESTORE);
-        FillMonitor();
+        FillScreen();
     }
+}
+
+void Win32Window::WatchPlace() {
+    if (!IsWindow(m_place)) {
+        KillTimer(m_window, kPlaceWatch);
+        PlaceGone();
+        return;
+    }
+    if (m_inDisplayMode) FillScreen();
 }

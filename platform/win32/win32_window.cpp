@@ -5,6 +5,7 @@
 
 #include "platform/host/xpm_image.h"
 #include "platform/win32/bars.h"
+#include "platform/win32/saver_support.h"
 #include "platform/win32/win32_access.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_keys.h"
@@ -72,11 +73,16 @@ HICON IconOf(const HostImage& picture, int size) {
 
 }  // namespace
 
-Win32Window::Win32Window(HostWindowEvents& events) : m_events(events), m_menuBar(*this) {
+Win32Window::Win32Window(HostWindowEvents& events)
+    : m_events(events), m_place(WindowPlace()), m_menuBar(*this) {
     RegisterClasses(&Win32Window::FrameProcedure, &Win32Window::ClientProcedure);
-    m_window = CreateWindowExW(0, kFrameClass, L"", FrameStyle() | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), this);
+    if (m_place != nullptr)
+        m_window = CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                   m_place, nullptr, GetModuleHandleW(nullptr), this);
+    else
+        m_window = CreateWindowExW(0, kFrameClass, L"", FrameStyle() | WS_CLIPCHILDREN,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
     m_client = CreateWindowExW(0, kClientClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                0, 0, m_window, nullptr, GetModuleHandleW(nullptr), this);
     LayOut();
@@ -87,6 +93,7 @@ Win32Window::~Win32Window() {
     TheWin32Host().RemoveWindow(this);
     SetWindowLongPtrW(m_client, GWLP_USERDATA, 0);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+    m_destroying = true;
     DestroyWindow(m_window);
     if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
     if (m_smallIcon != nullptr) DestroyIcon(m_smallIcon);
@@ -126,7 +133,7 @@ DWORD Win32Window::FrameStyle() const {
 }
 
 void Win32Window::ApplyFrameStyle() {
-    if (m_inDisplayMode) return;
+    if (m_inDisplayMode || m_place != nullptr) return;
     const LONG_PTR kept = GetWindowLongPtrW(m_window, GWL_STYLE) &
                           (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_CLIPCHILDREN);
     SetWindowLongPtrW(m_window, GWL_STYLE, LONG_PTR(FrameStyle()) | kept);
@@ -242,8 +249,9 @@ void Win32Window::Move(int x, int y) {
 bool Win32Window::IsMinimized() const { return IsIconic(m_window) != FALSE; }
 
 void Win32Window::Show() {
-    ShowWindow(m_window, SW_SHOW);
     m_placed = true;
+    // Inside another window it is out of sight until the display mode.
+    if (m_place == nullptr) ShowWindow(m_window, SW_SHOW);
 }
 
 void Win32Window::Hide() { ShowWindow(m_window, SW_HIDE); }
@@ -378,6 +386,7 @@ LRESULT CALLBACK Win32Window::ClientProcedure(HWND window, UINT message, WPARAM 
 }
 
 LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (EndsScreenSaver(message, lParam)) return 0;
     if (IsKeyMessage(message)) {
         OfferKey(message, wParam, lParam);
         return 0;
@@ -430,6 +439,13 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kPostedCall:
             RunPosted();
             return 0;
+        case WM_TIMER:
+            WatchPlace();
+            return 0;
+        case WM_DESTROY:
+            // The window it lay inside went, and took it along.
+            if (m_place != nullptr && !m_destroying) PlaceGone();
+            return 0;
         case kClientResized:
             m_resizePending = false;
             m_events.OnHostResize(m_clientImage.width, m_clientImage.height);
@@ -441,6 +457,7 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Win32Window::ClientMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (EndsScreenSaver(message, lParam)) return 0;
     switch (message) {
         case WM_SIZE: {
             const int scale = Scale();

@@ -4,7 +4,8 @@
 // as child windows laid inside it by the owner. Every key of the window
 // goes to the owner first; Windows' own menu and dialog keys are not asked.
 // Coordinates the owner gives and gets are desktop pixels, Scale() screen
-// pixels each.
+// pixels each. Made while MakeWindowsInside names a window, the window is
+// a child of it, out of sight until its display mode fills that window.
 #pragma once
 
 #include <deque>
@@ -93,12 +94,20 @@ private:
     // back over the screen when the window is activated again; other is
     // the window that is activated or deactivated instead.
     void GiveWayOrReturn(bool active, HWND other);
-    void FillMonitor();
+    // Where the display mode shows the window: its monitor, or the window
+    // it lies inside.
+    void FillScreen();
     void RunPosted();
+    // Inside another window: follows its size, or tells the saver it went.
+    void WatchPlace();
 
     HostWindowEvents& m_events;
     HWND m_window = nullptr;
     HWND m_client = nullptr;
+    // The other program's window this one lies inside (a screen saver's
+    // preview); null: a window of its own.
+    HWND m_place = nullptr;
+    bool m_destroying = false;
     MenuBar m_menuBar;
     HostImage m_clientImage;
     HostImage m_displayPage;

@@ -11,15 +11,14 @@ if [ ! -f "$build/quil-frames.exe" ] || [ ! -f "$build/quil.dat" ]; then
   echo "no Windows build in $build (scripts/windows.sh makes it)"
   exit 77
 fi
+# On an X display of its own (xvfb-run chooses a free one).
+if [ -z "${QUIL_OWN_DISPLAY:-}" ]; then
+  exec env QUIL_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
+fi
 . "$here/wine_prefix.sh"
 words=(--fps 62.5 --key 0:space)
 "$render" "${words[@]}" --out "$wine_root/linux.raw"
 # The run opens its window; Wine's windows are X windows.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$wine_root"' EXIT
-read -r -t 30 display <&"$displayfd"
-(cd "$build" && DISPLAY=:$display timeout 600 wine ./quil-frames.exe "Z:$wine_root/windows.raw" \
+(cd "$build" && timeout 600 wine ./quil-frames.exe "Z:$wine_root/windows.raw" \
   "${words[@]}" </dev/null)
 python3 "$here/compare_frames.py" "$wine_root/windows.raw" "$wine_root/linux.raw"
