@@ -108,14 +108,11 @@ void MenuBar::Paint(HDC dc, int width) {
     SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < int(m_popups.size()); ++i) {
         RECT rect = TitleRect(dc, i);
+        // The lit title in the selection's colours, as Windows' flat menus
+        // show it, whether its popup is open or not.
         const bool lit = m_state.title == i;
-        if (lit) {
-            if (m_state.open)
-                DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
-            else
-                DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
-        }
-        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+        if (lit) FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         DrawTextW(dc, m_popups[std::size_t(i)].title.c_str(), -1, &rect,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_dialog.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <charconv>
@@ -148,6 +149,9 @@ Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)),
                             GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        // Drawn as the demo's own time drew them, as its menus and bars are:
+        // a black tick in a sunken square.
+        SetWindowTheme(control, L"", L"");
         if (picture != nullptr) {
             SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
             m_pictures.push_back(picture);

@@ -4,11 +4,18 @@
 # metric-compatible faces Debian has (Times New Roman to Liberation Serif),
 # as on Windows the faces themselves answer.
 wine_root=$(mktemp -d "${TMPDIR:-/tmp}/quil-wine-XXXXXX")
-export WINEPREFIX=$wine_root/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$wine_root/prefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$wine_root"' EXIT
-if ! timeout 120 wineboot -i >/dev/null 2>&1; then
+# Without offering to install Wine's .NET and HTML engines.
+if ! WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 wineboot -i >/dev/null 2>&1; then
   echo "wineboot did not make the prefix in 120 s"
   exit 1
 fi
 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ \
   /d 'Liberation Serif' /f >/dev/null 2>&1
+# A page opens in the desktop's browser (winebrowser hands it to xdg-open),
+# as Windows opens it in the default browser; Wine's own HTML engine, which
+# would claim it, is not installed.
+timeout 60 wine reg add 'HKCR\.html' /ve /t REG_SZ /d htmlfile /f >/dev/null 2>&1
+timeout 60 wine reg add 'HKCR\htmlfile\shell\open\command' /ve /t REG_SZ \
+  /d 'C:\windows\system32\winebrowser.exe "%1"' /f >/dev/null 2>&1
