@@ -13,6 +13,7 @@ constexpr wchar_t kPopupClass[] = L"QuilMenuPopup";
 // Desktop pixels: the bar's height, a title's and an item's margins.
 constexpr int kBarHeight = 19;
 constexpr int kTitlePadding = 6;
+constexpr int kTitleInset = 3;
 constexpr int kItemPadding = 3;
 constexpr int kItemMargin = 18;
 constexpr int kSeparatorHeight = 7;
@@ -111,7 +112,12 @@ void MenuBar::Paint(HDC dc, int width) {
         // The lit title in the selection's colours, as Windows' flat menus
         // show it, whether its popup is open or not.
         const bool lit = m_state.title == i;
-        if (lit) FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+        if (lit) {
+            // Inside the title's margins, apart from its neighbours.
+            RECT highlight = rect;
+            InflateRect(&highlight, -kTitleInset * m_window.Scale(), 0);
+            FillRect(dc, &highlight, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
         SetTextColor(dc, GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         DrawTextW(dc, m_popups[std::size_t(i)].title.c_str(), -1, &rect,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
