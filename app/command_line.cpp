@@ -1,18 +1,28 @@
 #include "app/command_line.h"
 
+#include "app/start_options.h"
 #include "platform/win/afx_win_app.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: quil [-h | --help | --version]\n"
+    "Usage: quil [--window] [--loop] [--bright-up] [--wait-vsync] [--high-speed] [--nec]\n"
+    "       quil -h | --help | --version\n"
     "\n"
     "Quil plays a real-time graphics demo: a title screen, a 71-second tunnel\n"
     "and an ending screen, in a window that switches itself to full screen.\n"
     "\n"
     "Options:\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "  --window      stay in the window (F4 still enters full screen)\n"
+    "  --loop        LOOP: the tunnel again and again instead of the ending\n"
+    "  --bright-up   Bright UP: brighter colours (F11 toggles them)\n"
+    "  --wait-vsync  WAIT VSYNC: full screen waits for the screen's refresh\n"
+    "  --high-speed  HIGH SPEED & LOW QUALITY\n"
+    "  --nec         NEC PC-9800 (no MCGA): full screen at 640 x 400\n"
+    "  -h, --help    print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "The switches tick the Options dialog's boxes from the start; without\n"
+    "them every box starts off.\n"
     "\n"
     "Keys:\n"
     "  F2, Space    start the main part, or skip a part\n"
@@ -52,7 +62,7 @@ std::optional<int> UsageError(std::ostream& err, const std::string& what) {
 }  // namespace
 
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
-                                     std::ostream& err) {
+                                     std::ostream& err, StartOptions& start) {
     bool printing = false;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -65,9 +75,18 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, 
             out << "quil " << QUIL_VERSION << '\n';
             return 0;
         }
-        if (argument.starts_with("--help=") || argument.starts_with("--version="))
-            return UsageError(err, "option '" + argument.substr(0, argument.find('=')) +
-                                       "' doesn't allow an argument");
+        if (argument == "--window") {
+            start.window = true;
+            continue;
+        }
+        if (bool StartOptions::*const option = FindOptionSwitch(argument)) {
+            start.*option = true;
+            continue;
+        }
+        const std::string name = argument.substr(0, argument.find('='));
+        if (name != argument && (name == "--help" || name == "--version" || name == "--window" ||
+                                 FindOptionSwitch(name) != nullptr))
+            return UsageError(err, "option '" + name + "' doesn't allow an argument");
         if (argument == "--") {
             operands.insert(operands.end(), arguments.begin() + std::ptrdiff_t(i) + 1,
                             arguments.end());

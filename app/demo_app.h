@@ -15,7 +15,7 @@ public:
     BOOL InitInstance() override;
     // The frame clock's next tick, or now while idle work is wanted.
     std::optional<DWORD> NextDueTime() override;
-    // Runs RunPass until the quit message comes.
+    // Runs `RunPass` until the quit message comes.
     int Run() override;
 
     // What a pass does with the main window once the messages are done.
@@ -23,11 +23,11 @@ public:
     static void DoFrameOf(CMainFrame& mainFrame);
     // One pass of the idle loop, never waiting on its own account (a look
     // that finds no message gives the processor away until the next event
-    // or NextDueTime): idle work while no message waits, every waiting
-    // message, then frameStep (DoFrame) while a main window exists. FALSE
+    // or `NextDueTime`): idle work while no message waits, every waiting
+    // message, then `frameStep` (`DoFrame`) while a main window exists. FALSE
     // once the quit message came; the exit code is then ExitInstance's. The
     // desktop loop, the headless renderer (which moves its virtual clock
-    // around DoFrame) and a host that calls the program once per display
+    // around `DoFrame`) and a host that calls the program once per display
     // frame all drive this pass.
     BOOL RunPass(const FrameStep& frameStep = DoFrameOf);
 

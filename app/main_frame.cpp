@@ -6,6 +6,7 @@
 #include "app/missing_pack_note.h"
 #include "app/options_dialog.h"
 #include "app/resources/resource_ids.h"
+#include "app/start_options.h"
 #include "app/version_metric.h"
 #include "core/error_message.h"
 #include "core/scene.h"
@@ -53,6 +54,12 @@ CMainFrame::CMainFrame() {
     SetScenes(&theTitleScene, &theDemoScene);
     theCurrentScene = &theTitleScene;
     SetErrorMessageLeaveFullScreen(&LeaveFullScreenForMessage);
+    // The switches the program was started with, where the Options dialog
+    // would put them.
+    m_bLoop = theStartOptions.loop ? 1 : 0;
+    m_bHighSpeed = theStartOptions.highSpeed ? 1 : 0;
+    m_bNec98 = theStartOptions.nec ? 1 : 0;
+    theScreenManager.m_directDrawDisplay.m_waitVSync = theStartOptions.waitVSync ? 1 : 0;
 
     MapCommand(ID_VIEW_FULLSCREEN, [this] { OnFullScreen(); });
     MapCommand(ID_VIEW_BRIGHTEN, [this] { OnBrighten(); });
@@ -71,6 +78,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     // The fonts and the title picture are read from the pack.
     if (!thePackArchive.Open(LoadResourceString(IDS_PACK_FILE).c_str(),
                              CFile::modeRead | CFile::shareDenyWrite)) {
+        // Said on standard error too, for a terminal or the journal.
+        std::cerr << MissingPackLine() << '\n';
         ShowErrorMessageText(MissingPackNote(), 0, 0);
         return -1;
     }
@@ -99,10 +108,14 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
     if (FitPicture(cx, cy, 1) == 0) return;
     // Without a windowed display the fitted window has no picture of its own.
     if (theScreenManager.m_current != nullptr) ResizeCurrentScene();
-    // The first fit switches the program to full screen.
+    // The first fit switches the program to full screen, unless it was
+    // asked to stay in the window.
     if (m_bFitted == 0) {
         m_bFitted = 1;
-        OnFullScreen();
+        if (!theStartOptions.window) OnFullScreen();
+        // Sent once the display the program starts in is current: entering
+        // full screen gives the display the working palette as it is.
+        if (theStartOptions.brightUp) theScreenManager.SetBrighten(1, 1);
     }
 }
 

@@ -13,7 +13,9 @@
 # voluntary context switches), the intervals between presents (median of the
 # rounds' 1st, 50th and 99th percentiles, from bench/present_probe.c
 # preloaded into the program), the time from start to the first present and
-# the resident memory at the end of the run (medians).
+# the resident memory at the end of the run (medians). The probe is checked
+# against an independent count: the anchor's own count of its paints beside
+# the presents the probe saw in each of its runs.
 #
 # usage: bench/cpu_use.sh QUIL [QUIL...]   (each a built quil beside its quil.dat)
 # SECONDS_PER_RUN (default 20) sets the length of each measurement, ROUNDS
@@ -51,7 +53,7 @@ intervals() {
 # to the results.
 measure() {  # label program size state [argument]
     local label=$1 program=$2 size=$3 state=$4 display
-    rm -f "$work/presents" "$work/display"
+    rm -f "$work/presents" "$work/display" "$work/own"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
     local xvfb=$!
     while [ ! -s "$work/display" ]; do sleep 0.1; done
@@ -64,7 +66,7 @@ measure() {  # label program size state [argument]
     started=$(uptime_us)
     (cd "$(dirname "$program")" && exec env QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$work/present_probe.so" PRESENT_PROBE_OUT="$work/presents" \
-        "$program" ${5:+"$5"} >/dev/null 2>&1) &
+        "$program" ${5:+"$5"} >"$work/own" 2>/dev/null) &
     pid=$!
     sleep 3
     if [ "$label" != anchor ]; then
@@ -98,6 +100,10 @@ measure() {  # label program size state [argument]
     wait "$openbox" "$xvfb" 2>/dev/null || true
     local first
     first=$(head -n 1 "$work/presents" 2>/dev/null || echo "$started")
+    if [ "$label" = anchor ]; then
+        echo "$size $state: the anchor painted $(awk '/^painted/ { print $2 }' "$work/own")" \
+            "times, the probe saw $(wc -l <"$work/presents" 2>/dev/null || echo 0) presents" >>"$work/checks"
+    fi
     echo "$label $size $state" \
         "$(echo "100 * ($cpuAfter - $cpuBefore) / ($ticks * $seconds)" | bc -l)" \
         "$(echo "($wakeAfter - $wakeBefore) / $seconds" | bc -l)" \
@@ -144,3 +150,6 @@ for size in $sizes; do
         done
     done
 done
+echo
+echo "present probe against the anchor's own count, per run:"
+cat "$work/checks"

@@ -1,10 +1,10 @@
 // The software paths' present without OpenGL, on a 1920 x 1080 screen: the
 // 320 x 200 page enlarged to its 4:3 picture full screen, and the window's
 // picture at twice its size (the window's pixel size at 1080). Each is
-// drawn three ways: by QPainter::drawImage (Qt's own nearest-neighbour
+// drawn three ways: by `QPainter::drawImage` (Qt's own nearest-neighbour
 // scaling); the way before, the scaler into a picture of its own that
 // drawImage then copies unscaled into the screen; and in one pass,
-// PaintEnlarged writing straight into the screen image. The labels give
+// `PaintEnlarged` writing straight into the screen image. The labels give
 // each time as a fraction of the way before's, measured in the same run.
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,18 @@
  * shared-memory image of at least 320 x 200 pixels, or an OpenGL buffer swap)
  * and writes the times, in microseconds, one a line, to the file
  * PRESENT_PROBE_OUT at exit. The program itself is unchanged; this measures
- * it from outside its code. */
+ * it from outside its code. Only the process it was preloaded into writes:
+ * the helpers that process starts (Qt's dbus-launch and dbus-daemon) get
+ * neither the probe nor its file, and a forked copy that exits does not
+ * write the parent's times. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef struct {
     unsigned int sequence;
@@ -18,6 +23,16 @@ typedef struct {
 enum { kCapacity = 1 << 20 };
 static int64_t times[kCapacity];
 static int count;
+static pid_t owner;
+static char path[4096];
+
+__attribute__((constructor)) static void Start(void) {
+    const char* out = getenv("PRESENT_PROBE_OUT");
+    if (out && strlen(out) < sizeof path) strcpy(path, out);
+    owner = getpid();
+    unsetenv("LD_PRELOAD");
+    unsetenv("PRESENT_PROBE_OUT");
+}
 
 /* The library that defines name, which Qt's platform plugin loads privately
  * (so RTLD_NEXT does not see it). */
@@ -56,8 +71,8 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
 }
 
 __attribute__((destructor)) static void Write(void) {
-    const char* path = getenv("PRESENT_PROBE_OUT");
-    FILE* out = path ? fopen(path, "w") : NULL;
+    if (getpid() != owner || path[0] == 0) return;
+    FILE* out = fopen(path, "w");
     if (!out) return;
     for (int i = 0; i < count; ++i) fprintf(out, "%lld\n", (long long)times[i]);
     fclose(out);

@@ -1,24 +1,23 @@
 // The renderer against a plain one-pixel-a-turn loop over the same screen
 // map, profiles and texture, and one whole tick plus frame of the main scene.
 //
-// The map comes, in this order of preference, from the file named by the
-// environment variable QUIL_MAP, from DAT\NELSCRN.MAP as the program finds it
-// when run from the build folder (the DAT folder or quil.dat there), or from
-// a tunnel computed here.
+// The map is DAT\NELSCRN.MAP as the program finds it when run from the build
+// folder (the DAT folder or quil.dat there), or the file named by the
+// environment variable QUIL_MAP; without one of them the benchmark stops with
+// an error rather than timing something else.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <numbers>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/resources/resource_tables.h"
 #include "bench/build_folder.h"
 #include "bench/render_inputs.h"
 #include "data/data_file.h"
@@ -56,7 +55,7 @@ void RenderWithSceneTables(std::uint8_t* destination, const std::uint8_t* map,
     RenderScreenMap(destination, map, depthTable, profile, rowOffset, texture, pixelCount, rows);
 }
 
-// Opens the pack of the build folder, so that DataFile finds what the
+// Opens the pack of the build folder, so that `DataFile` finds what the
 // program finds there. Called once.
 void OpenBuildData() {
     static const bool opened = [] {
@@ -65,28 +64,6 @@ void OpenBuildData() {
         return true;
     }();
     (void)opened;
-}
-
-// A tunnel: u the angle around the centre, d growing with the distance.
-std::vector<std::uint8_t> TunnelCodedMap() {
-    std::vector<std::uint8_t> coded(kScreenMapCodedBytes);
-    for (int y = 0; y < 100; ++y) {
-        std::uint8_t previous[2] = {};
-        for (int x = 0; x < 320; ++x) {
-            const double dx = x - 159.5;
-            const double dy = (y - 99.5) * 1.2;
-            const double angle = std::atan2(-dy, dx) / (2 * std::numbers::pi);
-            const std::uint8_t codes[2] = {
-                std::uint8_t(int(std::floor(angle * 256)) & 255),
-                std::uint8_t(std::min(255.0, 1 + std::hypot(dx, dy) * 254 / 200))};
-            for (int k = 0; k < 2; ++k) {
-                coded[y * 640 + 2 * x + k] =
-                    x == 0 ? codes[k] : std::uint8_t(codes[k] - previous[k]);
-                previous[k] = codes[k];
-            }
-        }
-    }
-    return coded;
 }
 
 struct MapSource {
@@ -111,7 +88,10 @@ MapSource LoadCodedMap() {
         source.from = file.m_source == 1 ? "quil.dat" : "DAT folder";
         return source;
     }
-    return {TunnelCodedMap(), "computed tunnel"};
+    std::cerr << "render_bench: " << LoadResourceString(61505)
+              << " is in neither the DAT folder nor quil.dat of " << BuildFolder().string()
+              << " (build quil.dat first), and QUIL_MAP names no map\n";
+    std::exit(1);
 }
 
 // The renderer's inputs and where the map came from.
@@ -214,6 +194,8 @@ BENCHMARK(BM_SceneStepAndDraw);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The file names and messages are resource strings.
+    RegisterResources(QuilResources());
     // The inputs are read before any benchmark changes the current directory.
     Inputs();
     benchmark::Initialize(&argc, argv);

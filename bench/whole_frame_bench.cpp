@@ -1,15 +1,15 @@
 // The cost of one whole frame of the running program (a pass of the idle
-// loop: waiting messages, then DoFrame with one tick of the scene, its
+// loop: waiting messages, then `DoFrame` with one tick of the scene, its
 // drawing, the tick number and the present to the full-screen display).
 //
 // Programme: a whole quil-render process run of the programme at 62.5
 // frames a second (title, 4428 main-scene frames, 125 ending frames; start-up
 // and shut-down included), writing raw frames to a discarded file, against as
-// many bare RenderScreenMap calls in this process right after it. It gives
+// many bare `RenderScreenMap` calls in this process right after it. It gives
 // the cost per frame outside the renderer, in ms and in renderer calls, and
 // the whole frame's share of the 16 ms tick, which should stay under 5%.
 //
-// InProcess: frames of the main scene, repeating with LOOP, driven by a
+// `InProcess`: frames of the main scene, repeating with LOOP, driven by a
 // headless run in this process, bare and as the headless renderer records
 // them, against the tick (counter of_tick) and against one renderer call as
 // Programme measured it in this run.

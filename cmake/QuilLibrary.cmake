@@ -1,7 +1,9 @@
-# quil_library(NAME [EXCLUDE file...] LINKS lib...)
-# Builds every .cpp of the current folder into the static library NAME.
+# quil_library(NAME [EXCLUDE file...] [LINKS lib...] [PRIVATE_LINKS lib...])
+# Builds every .cpp of the current folder into the static library NAME. Its
+# users see the headers of the LINKS; those of the PRIVATE_LINKS (a host's
+# toolkit) only NAME's own sources do, though the program still links them.
 function(quil_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS;PRIVATE_LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -9,8 +11,11 @@ function(quil_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   else()
+    if(ARG_PRIVATE_LINKS)
+      message(FATAL_ERROR "${name} has no sources to link ${ARG_PRIVATE_LINKS} privately")
+    endif()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})

@@ -5,10 +5,10 @@
 
 #include "platform/win/win_types.h"
 
-// String firstId, a line feed and string secondId: the text of the box.
+// String `firstId`, a line feed and string `secondId`: the text of the box.
 std::string ErrorMessageText(UINT firstId, UINT secondId);
 
-// Shows string firstId, a line feed and string secondId, after leaving full
+// Shows string `firstId`, a line feed and string `secondId`, after leaving full
 // screen through the installed hook; returns the box's result.
 int ShowErrorMessage(UINT firstId, UINT secondId, UINT type, UINT helpId);
 // The same box for a text of the caller's own, which begins with those two

@@ -50,6 +50,8 @@ int FrameClock::DoFrame() {
     // time since the last tick.
     const DWORD elapsed = now - m_dwLastTick;
     if (elapsed < kTickMs) return 0;
+    if (m_dwFrameGap != 0 && now - m_dwLastFrame < m_dwFrameGap) return 0;
+    m_dwLastFrame = now;
 
     int ticks = int(elapsed / kTickMs);
     m_nTicks = ticks;
@@ -92,7 +94,11 @@ int FrameClock::DoFrame() {
 
 std::optional<DWORD> FrameClock::NextTickDue() const {
     if (theCurrentScene == nullptr || theCurrentScene->m_sized == 0) return std::nullopt;
-    return m_dwLastTick + kTickMs;
+    const DWORD tick = m_dwLastTick + kTickMs;
+    if (m_dwFrameGap == 0) return tick;
+    // The later of the two, on a clock that may wrap past zero.
+    const DWORD frame = m_dwLastFrame + m_dwFrameGap;
+    return std::int32_t(frame - tick) > 0 ? frame : tick;
 }
 
 int FrameClock::NextScene() {

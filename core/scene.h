@@ -22,19 +22,19 @@ public:
     virtual void Release() = 0;
     // Called after Init and whenever the frame's size or row order may have
     // changed. Derived versions call the base first (fonts follow the frame's
-    // row order) and set m_sized when they accept the size. The result is unused.
+    // row order) and set `m_sized` when they accept the size. The result is unused.
     virtual int Resize(int pitch, int height);
-    // One 16 ms tick; catchUp is 0 for a frame's first tick. Called only
-    // after m_sized is set; ends the scene by raising m_phase above m_lastPhase.
+    // One 16 ms tick; `catchUp` is 0 for a frame's first tick. Called only
+    // after `m_sized` is set; ends the scene by raising `m_phase` above `m_lastPhase`.
     virtual void Step(int catchUp) = 0;
     // Draws the whole picture into the frame buffer; called once per frame
-    // after the ticks, only after m_sized is set.
+    // after the ticks, only after `m_sized` is set.
     virtual void Draw() = 0;
     // 256 entries of red, green, blue, flags, owned by the scene and valid
     // for its lifetime.
     virtual PALETTEENTRY* GetPalette() = 0;
     // Keeps a copy of the frame; a second call replaces the first copy.
-    // Without memory for it nothing is kept and RestoreScreen does nothing.
+    // Without memory for it nothing is kept and `RestoreScreen` does nothing.
     virtual void SaveScreen();
     // Puts the copy back (upright across a change of row order, clipped to
     // the smaller size) and frees it; without a copy the frame stays as it is.

@@ -14,7 +14,7 @@ public:
     virtual ~Screen() = default;
 
     // The frame buffer the scenes draw into. Its pixels exist only after the
-    // current display's SetMode.
+    // current display's `SetMode`.
     virtual FrameBuffer& Frame() = 0;
     // Puts both bitmap fonts into a row order: nonzero bottom row first.
     virtual void SetFontsFlipped(int flipped) = 0;
@@ -29,7 +29,7 @@ public:
     virtual bool IsFullScreen() = 0;
     virtual void ApplyDisplayPalette(HDC dc) = 0;
     virtual void ClearDisplay() = 0;
-    // PreparePresent, then Present, with the same device context.
+    // `PreparePresent`, then Present, with the same device context.
     virtual void PreparePresent(HDC dc) = 0;
     virtual void Present(HDC dc) = 0;
     // The area the latest Present showed, in window coordinates.

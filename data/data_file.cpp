@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/pack_archive.h"
+#include "data/pack_folders.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ BOOL DataFile::Open(const char* fileName, UINT openFlags, CFileException* error)
     // Whatever the object held is let go first, so that a pack entry is not
     // left marked open with no reader.
     Close();
-    if (CFile::Open(fileName, openFlags, error)) {
-        m_source = kDiskFile;
-        return TRUE;
-    }
     const std::string parentName = std::string("..\\") + fileName;
-    if (CFile::Open(parentName.c_str(), openFlags, error)) {
+    if (SearchesCurrentFolder() && (CFile::Open(fileName, openFlags, error) ||
+                                    CFile::Open(parentName.c_str(), openFlags, error))) {
         m_source = kDiskFile;
         return TRUE;
     }

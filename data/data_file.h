@@ -21,7 +21,7 @@ public:
     LONG GetPosition() const override;
     void SetFilePath(const char* path) override;
     // Closes what the object held, then looks on disk, in the parent
-    // directory and in the pack (entries of at most kMaxDataFileBytes); 1
+    // directory and in the pack (entries of at most `kMaxDataFileBytes`); 1
     // when found, 0 leaves the object closed.
     BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
     // New position; -1 when closed.

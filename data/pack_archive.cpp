@@ -65,10 +65,13 @@ BOOL PackArchive::Open(const char* fileName, UINT openFlags, CFileException* err
 
 bool PackArchive::OpenPackFile(const char* fileName, UINT openFlags, CFileException* error) {
     m_strPath = fileName;
-    if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
-    const bool writing = (openFlags & 3) == modeWrite || (openFlags & 3) == modeReadWrite;
-    if (writing && CFile::Open(m_strPath.c_str(), openFlags | modeCreate, error)) return true;
-    if (MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+    if (SearchesCurrentFolder()) {
+        if (CFile::Open(m_strPath.c_str(), openFlags, error)) return true;
+        const bool writing = (openFlags & 3) == modeWrite || (openFlags & 3) == modeReadWrite;
+        if (writing && CFile::Open(m_strPath.c_str(), openFlags | modeCreate, error)) return true;
+        if (MakeParentPath(m_strPath) && CFile::Open(m_strPath.c_str(), openFlags, error))
+            return true;
+    }
     // Then where an installed program keeps its data.
     for (const std::string& folder : InstalledPackFolders()) {
         m_strPath = folder + '/' + fileName;
@@ -185,14 +188,16 @@ bool PackArchive::LoadEntry(EntryState& entry) {
     return true;
 }
 
-// Sizes the file cannot back mark a damaged entry; they are refused before
-// anything is allocated.
+// Sizes the file cannot back, and stored sizes beyond what the unpacked
+// size can need, mark a damaged entry; they are refused before anything is
+// allocated or read.
 bool PackArchive::IsBacked(const EntryState& entry) const {
     const std::uint32_t storedSize = entry.record.StoredSize();
     const std::uint32_t unpackedSize = entry.record.UnpackedSize();
     if (entry.dataOffset + storedSize > m_fileSize) return false;
-    return entry.record.Method() == kPacked ? unpackedSize <= MaxUnpackedSize(storedSize)
-                                            : unpackedSize <= storedSize;
+    return entry.record.Method() == kPacked ? unpackedSize <= MaxUnpackedSize(storedSize) &&
+                                                  storedSize <= MaxStoredSize(unpackedSize)
+                                            : unpackedSize == storedSize;
 }
 
 bool PackArchive::StreamEntry(int index, const ByteSink& write) {

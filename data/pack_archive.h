@@ -43,7 +43,7 @@ public:
     ~PackArchive() override;
 
     // Opens the pack (or the one in the parent directory, or an installed
-    // one: InstalledPackFolders) and reads its directory; 1 on success. A file that is no pack
+    // one: `InstalledPackFolders`) and reads its directory; 1 on success. A file that is no pack
     // opens with no entries.
     BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
     void Close() override;

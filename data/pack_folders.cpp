@@ -11,6 +11,8 @@ namespace {
 // The folder of the program's files in the desktop's data folders.
 constexpr char kDataFolderName[] = "quil";
 
+bool theCurrentFolderSearched = true;
+
 }  // namespace
 
 std::vector<std::string> InstalledPackFolders() {
@@ -20,7 +22,8 @@ std::vector<std::string> InstalledPackFolders() {
 std::vector<std::string> PackSearchFolders() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    std::vector<std::string> candidates = {current.string(), current.parent_path().string()};
+    std::vector<std::string> candidates;
+    if (SearchesCurrentFolder()) candidates = {current.string(), current.parent_path().string()};
     const std::vector<std::string> installed = InstalledPackFolders();
     candidates.insert(candidates.end(), installed.begin(), installed.end());
     // The program's folder is often the current one too, and the root is its
@@ -31,3 +34,7 @@ std::vector<std::string> PackSearchFolders() {
             folders.push_back(folder);
     return folders;
 }
+
+bool SearchesCurrentFolder() { return theCurrentFolderSearched; }
+
+void SearchInstalledFoldersOnly() { theCurrentFolderSearched = false; }

@@ -13,3 +13,10 @@ std::vector<std::string> InstalledPackFolders();
 // and its parent written out, each once: what the user is told when it is
 // found nowhere.
 std::vector<std::string> PackSearchFolders();
+
+// Whether the pack and the data files are looked for in the current
+// directory and its parent (the program's own order), or in the installed
+// folders alone (a screen saver, started in whatever folder its daemon is
+// in, where anyone may have left a file).
+bool SearchesCurrentFolder();
+void SearchInstalledFoldersOnly();

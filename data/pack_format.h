@@ -31,8 +31,8 @@ constexpr std::uint8_t kPacked = 2;
 
 // A packed stream alternates literal runs and back-references. A run header
 // is one byte with bit 0 clear (length = byte >> 1), a 16-bit word with bits
-// 0 and 1 = 1, 0 (length = (word >> 2) + kWordRunBase) or a 32-bit word with
-// both bits set (length = (word >> 2) + kLongRunBase).
+// 0 and 1 = 1, 0 (length = (word >> 2) + `kWordRunBase`) or a 32-bit word with
+// both bits set (length = (word >> 2) + `kLongRunBase`).
 constexpr std::uint32_t kByteRunMax = 127;
 constexpr std::uint32_t kWordRunBase = 127;
 constexpr std::uint32_t kLongRunBase = 16510;

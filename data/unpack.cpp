@@ -72,7 +72,7 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
     // The first window's room stays unused, so that every piece, the first
-    // included, is at most kUnpackPiece; no reference reaches before the
+    // included, is at most `kUnpackPiece`; no reference reaches before the
     // output's start.
     std::size_t m_fill = kWindow;   // bytes in the buffer
     std::size_t m_start = kWindow;  // the first byte not yet handed on
@@ -134,7 +134,17 @@ bool Unpack(const std::uint8_t* packed, std::uint32_t storedSize, std::uint8_t* 
 
 std::uint64_t MaxUnpackedSize(std::uint32_t storedSize) {
     // Every back-reference follows a literal run header, so it costs at least
-    // three stored bytes for at most kWordCopyMaxLength unpacked ones;
+    // three stored bytes for at most `kWordCopyMaxLength` unpacked ones;
     // literal runs yield fewer bytes than they cost.
     return std::uint64_t(storedSize) * kWordCopyMaxLength / 3;
+}
+
+std::uint64_t MaxStoredSize(std::uint32_t unpackedSize) {
+    // A literal run and the back-reference after it cost no more bytes than
+    // they yield (a copy yields at least one byte more than its code; a
+    // 2-byte run header comes with at least 127 literals), except after a
+    // 4-byte run header, which costs 2 more and comes with at least
+    // kLongRunBase literals; the last run may lack its reference (its
+    // header's 4 bytes at most).
+    return std::uint64_t(unpackedSize) + 2 * (unpackedSize / kLongRunBase) + 4;
 }

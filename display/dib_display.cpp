@@ -1,7 +1,5 @@
 #include "display/dib_display.h"
 
-#include <algorithm>
-
 #include "display/os_version.h"
 
 DibDisplay::DibDisplay() {
@@ -16,13 +14,8 @@ DibDisplay::DibDisplay() {
 
 DibDisplay::~DibDisplay() {
     if (m_section) DeleteObject(m_section);
-    if (m_palette) DeleteObject(m_palette);
     if (m_library) FreeLibrary(m_library);
 }
-
-HPALETTE DibDisplay::GetPaletteHandle() { return m_palette; }
-
-RECT* DibDisplay::GetScreenRect() { return WindowScreenRect(m_width, m_height); }
 
 int DibDisplay::IsAvailable() { return m_createDIBSection != nullptr; }
 
@@ -36,13 +29,6 @@ HDC DibDisplay::GetDrawDC() {
 }
 
 int DibDisplay::ReleaseDrawDC(HDC dc) { return DeleteDC(dc); }
-
-int DibDisplay::ApplyPalette(HDC dc) {
-    SelectPalette(dc, GetPaletteHandle(), FALSE);
-    return static_cast<int>(RealizePalette(dc));
-}
-
-int DibDisplay::PreparePresent(HDC dc) { return ApplyPalette(dc); }
 
 int DibDisplay::SetMode(HWND window, int width, int height, int bitsPerPixel, int scale) {
     if (width == m_requestedWidth && height == m_requestedHeight && scale == m_scale) return 0;
@@ -74,34 +60,16 @@ int DibDisplay::SetMode(HWND window, int width, int height, int bitsPerPixel, in
     if (section == nullptr || bits == nullptr) return 1;
     if (m_section) DeleteObject(m_section);
     m_section = section;
-    m_pixels = static_cast<std::uint8_t*>(bits);
     m_info.bmiHeader = header;
     m_hwnd = window;
     m_bitsPerPixel = bitsPerPixel;
-    m_requestedWidth = width;
-    m_requestedHeight = height;
-    m_scale = scale;
-    m_width = frameWidth;
-    m_height = frameHeight;
-    m_sourceRect = {0, 0, rowLength, frameHeight};
-
     if (m_palette == nullptr && bitsPerPixel == 8) SetPaletteEntries(nullptr, 0, 0);
-    m_orientation = 1;
-    m_rowOrder = m_frameBufferRef->topDownOrientation == 1 ? -1 : 1;
-    AttachFrameBuffer();
+    KeepMode(width, height, scale, bits, 1);  // bottom-up
     return 0;
 }
 
 int DibDisplay::SetPaletteEntries(const PALETTEENTRY* entries, int, int) {
-    if (entries == nullptr) entries = m_paletteRef;
-    LOGPALETTE logPalette;
-    logPalette.palVersion = 0x300;
-    logPalette.palNumEntries = 256;
-    std::copy_n(entries, 256, logPalette.palPalEntry);
-    if (m_palette) DeleteObject(m_palette);
-    m_palette = CreatePalette(&logPalette);
-    for (int i = 0; i < 256; ++i)
-        m_info.bmiColors[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    BuildPalette(entries);
     return 0;
 }
 
@@ -125,12 +93,6 @@ int DibDisplay::PresentRectScaled(HDC dc, int x, int y, int width, int height, i
     const int rows = m_frameBufferRef->height;
     return StretchDIBits(dc, x, y, width, height, sourceX, rows - sourceHeight - sourceY,
                          sourceWidth, sourceHeight, m_pixels, &m_info, DIB_RGB_COLORS, SRCCOPY);
-}
-
-int DibDisplay::Clear() {
-    HDC dc = GetDrawDC();
-    PatBlt(dc, 0, 0, m_sourceRect.right, m_sourceRect.bottom, BLACKNESS);
-    return ReleaseDrawDC(dc);
 }
 
 int DibDisplay::Present(HDC dc) {

@@ -1,21 +1,17 @@
 // The windowed display on a bottom-up 8-bit DIB section.
 #pragma once
 
-#include "display/display.h"
+#include "display/windowed_display.h"
 #include "platform/win/kernel.h"
 
-class DibDisplay : public Display {
+class DibDisplay : public WindowedDisplay {
 public:
     DibDisplay();
     ~DibDisplay() override;
 
-    HPALETTE GetPaletteHandle() override;
-    RECT* GetScreenRect() override;
     int IsAvailable() override;
     HDC GetDrawDC() override;
     int ReleaseDrawDC(HDC dc) override;
-    int ApplyPalette(HDC dc) override;
-    int PreparePresent(HDC dc) override;
     int SetMode(HWND window, int width, int height, int bitsPerPixel, int scale) override;
     int SetPaletteEntries(const PALETTEENTRY* entries, int first, int count) override;
     int PresentAll(HDC dc) override;
@@ -23,16 +19,11 @@ public:
                     int sourceY) override;
     int PresentRectScaled(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                           int sourceWidth, int sourceHeight) override;
-    int Clear() override;
     int Present(HDC dc) override;
     int GetKind(int unused) override;
 
-    int m_width = 0;
-    int m_height = 0;
     HWND m_hwnd = nullptr;
     HBITMAP m_section = nullptr;
-    HPALETTE m_palette = nullptr;
-    BITMAPINFO m_info = {};
     HMODULE m_library = nullptr;
     FARPROC m_createDIBSection = nullptr;  // availability mark
 };

@@ -8,8 +8,3 @@ void Display::AttachFrameBuffer() {
     frame.rowOrder = m_rowOrder;
     frame.orientation = m_orientation;
 }
-
-RECT* Display::WindowScreenRect(int width, int height) {
-    m_screenRect = {m_x, m_y, m_x + m_scale * width, m_y + m_scale * height};
-    return &m_screenRect;
-}

@@ -37,17 +37,17 @@ public:
     void HideCursor(HWND window);
     // Gives the saved cursor back and always releases the capture.
     void RestoreCursor();
-    // Builds the shared tables of the requested flag bits (bit 0: DiscTable). Always 0.
+    // Builds the shared tables of the requested flag bits (bit 0: `DiscTable`). Always 0.
     int PrepareTables(std::uint32_t flags);
 
     // Writes picture triples into entries first..first+count-1 of 10..245 of
-    // destination, which first becomes a copy of m_palette.
+    // destination, which first becomes a copy of `m_palette`.
     void PlacePalette(PALETTEENTRY* destination, const std::uint8_t* triples, int first, int count);
     // Changes entry n, if needed, so that it equals no other entry.
     static void MakeEntryUnique(PALETTEENTRY* palette, int n);
-    // Makes palette (or m_palette when null) the working palette and sends it.
+    // Makes palette (or `m_palette` when null) the working palette and sends it.
     void SetPalette(const PALETTEENTRY* palette);
-    // Hands entries to the current display, brightened while m_brighten is 1.
+    // Hands entries to the current display, brightened while `m_brighten` is 1.
     void SendPalette(const PALETTEENTRY* palette, int first, int count);
     void SetBrighten(int on, int send);
     static std::uint8_t BrightenComponent(std::uint8_t c);

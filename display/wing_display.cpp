@@ -32,26 +32,14 @@ WinGDisplay::~WinGDisplay() {
         DeleteObject(SelectObject(m_wingDC, m_initialBitmap));
         DeleteDC(m_wingDC);
     }
-    if (m_palette) DeleteObject(m_palette);
     if (m_library) FreeLibrary(m_library);
 }
-
-HPALETTE WinGDisplay::GetPaletteHandle() { return m_palette; }
-
-RECT* WinGDisplay::GetScreenRect() { return WindowScreenRect(m_width, m_height); }
 
 int WinGDisplay::IsAvailable() { return m_createDC != nullptr; }
 
 HDC WinGDisplay::GetDrawDC() { return m_wingDC; }
 
 int WinGDisplay::ReleaseDrawDC(HDC) { return 0; }
-
-int WinGDisplay::ApplyPalette(HDC dc) {
-    SelectPalette(dc, GetPaletteHandle(), FALSE);
-    return static_cast<int>(RealizePalette(dc));
-}
-
-int WinGDisplay::PreparePresent(HDC dc) { return ApplyPalette(dc); }
 
 int WinGDisplay::SetMode(HWND, int width, int height, int bitsPerPixel, int scale) {
     if (bitsPerPixel != 8) return 513;
@@ -106,29 +94,12 @@ int WinGDisplay::SetMode(HWND, int width, int height, int bitsPerPixel, int scal
         DeleteObject(previous);
     }
     m_info.bmiHeader = header;
-    m_pixels = static_cast<std::uint8_t*>(bits);
-    m_orientation = orientation;
-    m_rowOrder = m_orientation == m_frameBufferRef->topDownOrientation ? -1 : 1;
-    m_requestedWidth = width;
-    m_requestedHeight = height;
-    m_scale = scale;
-    m_width = frameWidth;
-    m_height = frameHeight;
-    m_sourceRect = {0, 0, rowLength, frameHeight};
-    AttachFrameBuffer();
+    KeepMode(width, height, scale, bits, orientation);
     return 0;
 }
 
 int WinGDisplay::SetPaletteEntries(const PALETTEENTRY* entries, int first, int count) {
-    if (entries == nullptr) entries = m_paletteRef;
-    LOGPALETTE logPalette;
-    logPalette.palVersion = 0x300;
-    logPalette.palNumEntries = 256;
-    std::copy_n(entries, 256, logPalette.palPalEntry);
-    for (int i = 0; i < 256; ++i)
-        m_info.bmiColors[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
-    if (m_palette) DeleteObject(m_palette);
-    m_palette = CreatePalette(&logPalette);
+    BuildPalette(entries);
     if (m_wingDC && count != 0 && m_setDIBColorTable && first >= 0 && first < 256)
         m_setDIBColorTable(m_wingDC, first, count, m_info.bmiColors + first);
     return 0;
@@ -151,12 +122,6 @@ int WinGDisplay::PresentRectScaled(HDC dc, int x, int y, int width, int height, 
     if (m_pixels == nullptr || m_stretchBlt == nullptr) return 0;
     return m_stretchBlt(dc, x, y, width, height, m_wingDC, sourceX, sourceY, sourceWidth,
                         sourceHeight);
-}
-
-int WinGDisplay::Clear() {
-    HDC dc = GetDrawDC();
-    PatBlt(dc, 0, 0, m_sourceRect.right, m_sourceRect.bottom, BLACKNESS);
-    return ReleaseDrawDC(dc);
 }
 
 int WinGDisplay::Present(HDC dc) {

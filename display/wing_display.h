@@ -1,38 +1,29 @@
 // The windowed display on a WinG bitmap, used where DIB sections are missing.
 #pragma once
 
-#include "display/display.h"
+#include "display/windowed_display.h"
 #include "platform/win/kernel.h"
 #include "platform/win/wing.h"
 
-class WinGDisplay : public Display {
+class WinGDisplay : public WindowedDisplay {
 public:
     WinGDisplay();
     ~WinGDisplay() override;
 
-    HPALETTE GetPaletteHandle() override;
-    RECT* GetScreenRect() override;
     int IsAvailable() override;
     HDC GetDrawDC() override;
     int ReleaseDrawDC(HDC dc) override;
-    int ApplyPalette(HDC dc) override;
-    int PreparePresent(HDC dc) override;
     int SetMode(HWND window, int width, int height, int bitsPerPixel, int scale) override;
     int SetPaletteEntries(const PALETTEENTRY* entries, int first, int count) override;
     int PresentAll(HDC dc) override;
     int PresentRect(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY) override;
     int PresentRectScaled(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                           int sourceWidth, int sourceHeight) override;
-    int Clear() override;
     int Present(HDC dc) override;
     int GetKind(int unused) override;
 
-    int m_width = 0;
-    int m_height = 0;
     HDC m_wingDC = nullptr;
     HBITMAP m_initialBitmap = nullptr;
-    HPALETTE m_palette = nullptr;
-    BITMAPINFO m_info = {};
     HMODULE m_library = nullptr;
     WinGCreateDCProc m_createDC = nullptr;
     WinGRecommendDIBFormatProc m_recommendDIBFormat = nullptr;

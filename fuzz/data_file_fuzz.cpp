@@ -1,6 +1,6 @@
 // Fuzzes the two sources of a data file against each other: the input is
 // written as a file on disk and as an entry of a pack (stored as is and
-// packed), and each is opened through DataFile and read from its start as
+// packed), and each is opened through `DataFile` and read from its start as
 // the program reads its files: line by line, as a BMP picture, as a BFNT
 // font and as the screen map. Disk and pack must give the same results.
 #include <cstdint>

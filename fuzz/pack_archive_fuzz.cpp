@@ -1,14 +1,20 @@
 // Fuzzes the pack reader: the input is written to a file of its own, opened
 // as the pack, and every entry is opened, read whole, sought, read line by
-// line and queried, as the data files do.
+// line and queried, as the data files do. An input that begins with '!' is
+// the pack after that byte in a file made 3 GiB long (sparse), so that
+// size fields claiming gigabytes are backed by the file: only what the
+// data can need may be read, for every entry the program would open.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/data_file.h"
 #include "data/pack_archive.h"
+#include "data/unpack.h"
 #include "fuzz/allocation_limit.h"
 #include "fuzz/scratch_file.h"
 #include "fuzz/seed_writer.h"
@@ -19,6 +25,10 @@ namespace {
 // Room for the fixed-size parts: the header copy, the directory, the entry
 // array and the names.
 constexpr std::size_t kFixedBytes = 1 << 20;
+
+// The length of a sparse input's file, and its first byte.
+constexpr std::uintmax_t kSparseFileBytes = std::uintmax_t(3) << 30;
+constexpr std::uint8_t kSparseMark = '!';
 
 // Lines read from an entry at each buffer size.
 constexpr int kLinesRead = 300;
@@ -37,9 +47,15 @@ fuzz::Seeds MakeSeeds() {
     const test_pack::Entry literal{"dat\\startup.bmp", LiteralStream(Bytes(200, 'x')),
                                    PackEntry::kPacked, 200};
     const test_pack::Entry sameName{"DAT\\FONT8.bmp", ToBytes("second of the name")};
+    // An entry as is whose stored size claims 2 GB of the sparse file.
+    test_pack::Layout layout;
+    Bytes claims = Build({lines, repeated}, &layout);
+    test_pack::PutDoubleWord(claims, layout.records.front() + 12, 2000u << 20);
+    claims.insert(claims.begin(), kSparseMark);
     return {
         {"entries.dat", Build({lines, repeated, literal, sameName})},
         {"no-entries.dat", Build({})},
+        {"sparse-claims.dat", claims},
     };
 }
 
@@ -115,18 +131,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const bool sparse = size > 0 && data[0] == kSparseMark;
+    if (sparse) {
+        ++data;
+        --size;
+    }
     std::ofstream(packPath, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    if (sparse) std::filesystem::resize_file(packPath, kSparseFileBytes);
     // Packed entries may expand by the stream format's own factor; nothing
-    // else may grow with the file.
+    // else may grow with the file. In the sparse file the entries the
+    // program opens (of at most the data cap) may take the cap and the most
+    // a stream for it can hold.
     const std::size_t bound =
-        std::size_t(std::max<std::uint64_t>(MaxUnpackedSize(std::uint32_t(size)), size)) +
+        (sparse
+             ? std::size_t(kMaxDataFileBytes + MaxStoredSize(kMaxDataFileBytes))
+             : std::size_t(std::max<std::uint64_t>(MaxUnpackedSize(std::uint32_t(size)), size))) +
         kFixedBytes;
-    fuzz::WithAllocationLimit(bound, [] {
+    fuzz::WithAllocationLimit(bound, [sparse] {
         PackArchive pack;
         // The file exists, so it opens whatever it holds.
         if (!pack.Open(packPath.c_str(), CFile::modeRead | CFile::shareDenyWrite)) std::abort();
-        for (int i = 0; i < pack.EntryCount(); ++i) ExerciseEntry(pack, i);
+        for (int i = 0; i < pack.EntryCount(); ++i)
+            if (!sparse || pack.EntryRecord(i).UnpackedSize() <= kMaxDataFileBytes)
+                ExerciseEntry(pack, i);
         pack.Close();
     });
     return 0;

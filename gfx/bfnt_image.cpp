@@ -6,24 +6,10 @@
 #include <new>
 
 #include "data/little_endian.h"
+#include "gfx/bfnt_format.h"
 #include "platform/win/file.h"
 
-namespace {
-
-// Offsets of the header fields used here.
-constexpr int kFormat = 5;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 10;
-constexpr int kFirstCode = 12;
-constexpr int kLastCode = 14;
-constexpr int kExtraSize = 28;
-
-constexpr std::uint8_t kHasPalette = 0x80;
-constexpr std::uint8_t kDepthMask = 0x7F;
-constexpr std::uint8_t kDepth8Bits = 7;
-constexpr int kPaletteBytes = 768;
-
-}  // namespace
+using namespace bfnt_format;
 
 BfntImage::~BfntImage() = default;
 
@@ -32,17 +18,17 @@ void BfntImage::Clear() {
     extra.reset();
 }
 
-int BfntImage::Width() const { return ReadLe16(header + kGlyphWidth); }
+int BfntImage::Width() const { return ReadLe16(header + kGlyphWidthAt); }
 
-int BfntImage::Height() const { return ReadLe16(header + kGlyphHeight); }
+int BfntImage::Height() const { return ReadLe16(header + kGlyphHeightAt); }
 
 int BfntImage::CellCount() const {
-    return ReadLe16(header + kLastCode) - ReadLe16(header + kFirstCode) + 1;
+    return ReadLe16(header + kLastCodeAt) - ReadLe16(header + kFirstCodeAt) + 1;
 }
 
 void BfntImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
 
-int BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
+ImageLoadResult BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
     Clear();
 
     // What the file does not hold of its header, extension block, palette
@@ -50,25 +36,25 @@ int BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
     // the name test.
     std::memset(header, 0, sizeof header);
     file.Read(header, sizeof header);
-    if (std::memcmp(header, "BFNT", 4) != 0) return 256;
-    if ((header[kFormat] & kDepthMask) != kDepth8Bits) return 257;
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return kNotBfnt;
+    if ((header[kFormatAt] & kDepthMask) != kDepth8Bits) return kDepthNot7;
     // The glyphs become the cells of a font, whose count is a 16-bit field;
     // glyphs or glyph data beyond any use are refused before anything is
     // allocated.
     const int count = CellCount();
-    if (count < 1 || count > std::numeric_limits<std::int16_t>::max()) return 266;
+    if (count < 1 || count > std::numeric_limits<std::int16_t>::max()) return kBadCodeRange;
     const std::int64_t size = std::int64_t(count) * Height() * Width();
-    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > maxGlyphBytes) return 264;
+    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > maxGlyphBytes) return kImageTooLarge;
 
-    const std::size_t extraSize = ReadLe16(header + kExtraSize);
+    const std::size_t extraSize = ReadLe16(header + kExtraSizeAt);
     if (extraSize != 0) {
         extra.reset(new (std::nothrow) std::uint8_t[extraSize]());
         if (!extra) return kNoMemoryForImage;
         file.Read(extra.get(), UINT(extraSize));
     }
 
-    if (header[kFormat] & kHasPalette) {
-        std::uint8_t table[kPaletteBytes] = {};
+    if (header[kFormatAt] & kHasPalette) {
+        std::uint8_t table[kPaletteSize] = {};
         file.Read(table, sizeof table);
         if (palette) {
             for (int i = 0; i < 256; ++i) {
@@ -84,7 +70,7 @@ int BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
     file.Read(pixels.get(), UINT(size));
 
     ShiftColours(int(size));
-    return 0;
+    return kImageLoaded;
 }
 
 int BfntImage::MoveTo(MaskedImage& target, std::uint8_t key) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/bfnt_format.h"
 #include "gfx/image.h"
 
 class CFile;
@@ -28,16 +29,16 @@ public:
 
     // Reads a font from the file's current position, as much as the file
     // holds: missing header, extension, palette and glyph bytes read as 0, so
-    // a short file still loads. 0 on success, 256 not "BFNT", 257 depth code
-    // not 7; refused before any glyph memory is allocated: 264 a glyph side
-    // above 256 or glyph data above 16 MiB, 266 last code below first code or
-    // more than 32767 glyphs; kNoMemoryForImage when the glyphs find no
-    // memory. The palette, when set, is filled first. A fuzzer passes a
-    // smaller bound for the glyph data, so that each input runs fast.
-    int Load(CFile& file, std::int64_t maxGlyphBytes = kMaxGlyphBytes);
+    // a short file still loads. `kImageLoaded`, `kNotBfnt` or `kDepthNot7`;
+    // refused before any glyph memory is allocated: `kImageTooLarge` for a
+    // glyph side above 256 or glyph data above `maxGlyphBytes`,
+    // `kBadCodeRange`; `kNoMemoryForImage` when the glyphs find no memory.
+    // The palette, when set, is filled first. A fuzzer passes a smaller bound
+    // for the glyph data, so that each input runs fast.
+    ImageLoadResult Load(CFile& file, std::int64_t maxGlyphBytes = kMaxGlyphBytes);
     // Hands the glyphs to target without copying and masks them on key. Always 0.
     int MoveTo(MaskedImage& target, std::uint8_t key);
 
-    std::uint8_t header[32] = {};
+    std::uint8_t header[bfnt_format::kHeaderSize] = {};
     std::unique_ptr<std::uint8_t[]> extra;
 };

@@ -56,7 +56,7 @@ bool ClipCell(const FrameBuffer& frame, int x, int y, int w, int h, ClippedCell&
     return true;
 }
 
-// destination = (destination AND mask) OR source on kBytes bytes, a 32-bit
+// destination = (destination AND mask) OR source on `kBytes` bytes, a 32-bit
 // word at a time.
 template <int kBytes>
 void MaskWords(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* mask) {
@@ -85,8 +85,8 @@ void MaskRow(std::uint8_t* destination, const std::uint8_t* source, const std::u
     for (; i < count; ++i) destination[i] = std::uint8_t((destination[i] & mask[i]) | source[i]);
 }
 
-// rows rows of width bytes each; width is either an int or a compile-time
-// constant.
+// `rows` rows of `width` bytes each; `width` is either an int or a
+// compile-time constant.
 template <class Width>
 void MaskRows(std::uint8_t* destination, int pitch, const std::uint8_t* source, const std::uint8_t* mask,
               int sourceStride, int rows, Width width) {

@@ -35,7 +35,7 @@ int BmpImage::Height() const { return ReadLeSigned32(infoHeader + kInfoHeight); 
 
 void BmpImage::SetFlipped(int flag) { FlipCells(flag, Width(), Height(), CellCount()); }
 
-int BmpImage::Load(CFile& file, std::int32_t maxSide) {
+ImageLoadResult BmpImage::Load(CFile& file, std::int32_t maxSide) {
     const LONG start = file.GetPosition();
     const std::int64_t length = FileLength(file);
     Clear();
@@ -44,17 +44,17 @@ int BmpImage::Load(CFile& file, std::int32_t maxSide) {
     // zeros; a file that delivers nothing therefore fails the type test.
     std::memset(fileHeader, 0, sizeof fileHeader);
     file.Read(fileHeader, sizeof fileHeader);
-    if (ReadLe16(fileHeader + kFileType) != kBmpType) return 259;
+    if (ReadLe16(fileHeader + kFileType) != kBmpType) return kNotBm;
     std::memset(infoHeader, 0, sizeof infoHeader);
     file.Read(infoHeader, sizeof infoHeader);
-    if (ReadLe16(infoHeader + kInfoBitCount) != 8) return 260;
+    if (ReadLe16(infoHeader + kInfoBitCount) != 8) return kNot8BitsPerPixel;
 
     const std::int32_t width = Width();
     const std::int32_t height = Height();
     // Rows stored top row first are not read, and no picture the program
     // uses comes near the side limit: refused before anything is allocated.
-    if (height < 0) return 262;
-    if (width < 0 || width > maxSide || height > maxSide) return 264;
+    if (height < 0) return kNegativeHeight;
+    if (width < 0 || width > maxSide || height > maxSide) return kImageTooLarge;
 
     if (palette) {
         std::uint8_t table[kColourTableBytes] = {};
@@ -101,7 +101,7 @@ int BmpImage::Load(CFile& file, std::int32_t maxSide) {
         }
     }
     ShiftColours(int(pixelCount));
-    return 0;
+    return kImageLoaded;
 }
 
 int BmpImage::CutCells(MaskedImage& target, int cellWidth, int cellHeight, std::uint8_t key) {

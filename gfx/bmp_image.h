@@ -23,14 +23,14 @@ public:
 
     // Reads a picture from the file's current position, as much as the file
     // holds: missing header, palette and pixel bytes read as 0, so a short
-    // file, a size field past the end or a height of 0 still loads. 0 on
-    // success, 259 not "BM", 260 not 8 bits per pixel; refused before any
-    // pixel memory is allocated: 262 negative height (rows stored top row
-    // first), 264 negative width or a side above 4096; kNoMemoryForImage
-    // when the pixels find no memory. The palette, when set, is filled first;
-    // pixels then hold stride x height bytes. A fuzzer passes a smaller
-    // side limit, so that each input runs fast.
-    int Load(CFile& file, std::int32_t maxSide = kMaxSide);
+    // file, a size field past the end or a height of 0 still loads.
+    // `kImageLoaded`, `kNotBm` or `kNot8BitsPerPixel`; refused before any
+    // pixel memory is allocated: `kNegativeHeight`, `kImageTooLarge` for a
+    // negative width or a side above `maxSide`; `kNoMemoryForImage` when the
+    // pixels find no memory. The palette, when set, is filled first; pixels
+    // then hold stride x height bytes. A fuzzer passes a smaller side limit,
+    // so that each input runs fast.
+    ImageLoadResult Load(CFile& file, std::int32_t maxSide = kMaxSide);
     // Cuts the loaded picture into cells of the given (positive) size, masked
     // on key; at most 32767 cells, the count being 16 bits. Always 0.
     int CutCells(class MaskedImage& target, int cellWidth, int cellHeight, std::uint8_t key);

@@ -6,10 +6,10 @@
 
 constexpr int kDiscTableSize = 256 * 257 / 2;
 
-// Allocated and filled by ScreenManager::PrepareTables; null before.
+// Allocated and filled by `ScreenManager::PrepareTables`; null before.
 extern std::uint8_t* DiscTable;
 
 constexpr int DiscTableRowOffset(int radius) { return radius * (radius + 1) / 2; }
 
-// Fills all 256 rows of DiscTable, which must be allocated.
+// Fills all 256 rows of `DiscTable`, which must be allocated.
 void BuildDiscTable();

@@ -6,9 +6,22 @@
 
 struct FrameBuffer;
 
-// What the picture and font readers return when memory cannot hold what the
-// file describes: that file's load fails like any damaged file.
-constexpr int kNoMemoryForImage = 265;
+// What the picture and font readers' Load returns: 0 for a loaded image,
+// otherwise why the file was refused. 256 to 260 are the readers' own codes;
+// the others refuse what this reader cannot load safely.
+enum ImageLoadResult : int {
+    kImageLoaded = 0,
+    kNotBfnt = 256,          // the file does not start with "BFNT"
+    kDepthNot7 = 257,        // the BFNT pixel depth field is not 7
+    kNotBm = 259,            // the file does not start with "BM"
+    kNot8BitsPerPixel = 260,  // the BMP picture is not 8 bits per pixel
+    kNegativeHeight = 262,   // a BMP whose rows are stored top row first
+    kImageTooLarge = 264,    // a side or the pixel data beyond what the reader takes
+    // Memory cannot hold what the file describes: that file's load fails
+    // like any damaged file.
+    kNoMemoryForImage = 265,
+    kBadCodeRange = 266,  // BFNT last code below the first, or more than 32767 glyphs
+};
 
 class Image {
 public:
@@ -33,7 +46,7 @@ public:
     virtual void SetFlipped(int flag) = 0;
 
     // The colour shift that moves a loaded picture clear of entries 0..9, on
-    // the first pixelCount pixels and the palette; 1 when it shifted.
+    // the first `pixelCount` pixels and the palette; 1 when it shifted.
     int ShiftColours(int pixelCount);
 
     std::unique_ptr<std::uint8_t[]> pixels;  // owned; null when empty
@@ -63,7 +76,7 @@ public:
     // Grows the opaque area by thickness pixels all round in the colour; the
     // image is one cell whose width is a multiple of 4, with a mask.
     void AddOutline(int thickness, std::uint8_t colour);
-    // Draws one cell masked, with every fromColour pixel drawn in toColour.
+    // Draws one cell masked, with every `fromColour` pixel drawn in `toColour`.
     void DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell, std::uint8_t fromColour,
                             std::uint8_t toColour) const;
 

@@ -1,8 +1,7 @@
 # Run by CPack on the staged files of the Debian package: the programs (every
 # ELF file staged) are stripped as Debian strips them (dh_strip), of their
 # symbols, comments and notes.
-set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
-file(GLOB_RECURSE files ${staged}/*)
+file(GLOB_RECURSE files ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
 foreach(file IN LISTS files)
   file(READ ${file} magic LIMIT 4 HEX)
   if(NOT magic STREQUAL "7f454c46")

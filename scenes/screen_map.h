@@ -27,10 +27,10 @@ struct ScreenMapRows {
     std::uint8_t textureRow[256 * 256];
 };
 
-// Fills pixelCount bytes of destination (even, at least 2): pixel i with
+// Fills `pixelCount` bytes of destination (even, at least 2): pixel i with
 // codes u, d from map[2i], map[2i + 1] shows texel (row v, column u), where
-// v = depthTable[(profile[u] & 255) * 256 + d] + rowOffset, modulo 256.
-// Only the low 8 bits of the profile values and of rowOffset are read.
+// v = `depthTable`[(profile[u] & 255) * 256 + d] + `rowOffset`, modulo 256.
+// Only the low 8 bits of the profile values and of `rowOffset` are read.
 void RenderScreenMap(std::uint8_t* destination, const std::uint8_t* map,
                      const std::uint8_t* depthTable, const std::int32_t* profile, int rowOffset,
                      const std::uint8_t* texture, int pixelCount, ScreenMapRows& rows);

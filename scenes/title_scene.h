@@ -32,7 +32,7 @@ public:
     BmpImage m_startupImage;
     // Background colour of each frame row, top row first.
     std::unique_ptr<std::int32_t[]> m_rowColours;
-    std::int32_t m_rowCount = 0;  // entries of m_rowColours
+    std::int32_t m_rowCount = 0;  // entries of `m_rowColours`
     PALETTEENTRY m_palette[256] = {};
     std::int32_t m_cursorX = 0;
     std::int32_t m_cursorY = 0;

@@ -9,8 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$root/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQUIL_FUZZ=ON -DQUIL_TESTS=OFF \
-  -DQUIL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" --preset fuzz >/dev/null
 cmake --build "$build" --target quil_fuzzers -j "$(nproc)" >/dev/null
 
 status=0

@@ -7,7 +7,10 @@
 #   scenes; app.
 # A folder may include its own headers and those of any lower layer, with
 # two exceptions: a host includes only platform/host (and its toolkit), and
-# nothing but the host library itself includes a host.
+# nothing but the host library itself includes a host. A toolkit's headers
+# (Qt's <Q...>, Xlib's <X11/...>, xcb's <xcb/...>, Emscripten's and
+# <windows.h>) are included by the hosts alone; tools/ and the tests lie
+# outside the folders checked.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -47,6 +50,18 @@ while read -r from to count; do
     echo "  $from -> $to: $count$mark"
 done <<<"$edges"
 
+# Toolkit includes outside the hosts, as file:line: include.
+toolkit='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[^>]*|X11/[^>]*|xcb/[^>]*|emscripten[^>]*|[Ww]indows\.h)>'
+misplaced=$(for from in "${folders[@]}"; do
+    [[ -n ${host[$from]+set} ]] && continue
+    find "$from" \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r grep -EHn "$toolkit" || true
+done)
+if [[ -n $misplaced ]]; then
+    echo "toolkit headers outside the hosts:"
+    sed 's/^/  /' <<<"$misplaced"
+    status=1
+fi
+
 # tsort names the folders of any cycle on its error output.
 if ! loops=$(cut -d' ' -f1,2 <<<"$edges" | tsort 2>&1 >/dev/null); then
     echo "cycle:"
@@ -54,5 +69,5 @@ if ! loops=$(cut -d' ' -f1,2 <<<"$edges" | tsort 2>&1 >/dev/null); then
     status=1
 fi
 
-if ((status == 0)); then echo "acyclic, every include points downward"; fi
+if ((status == 0)); then echo "acyclic, every include points downward, toolkits only in the hosts"; fi
 exit $status

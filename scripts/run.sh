@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DQUIL_TESTS=OFF
+cmake -S "$root" --preset release
 cmake --build "$root/build" -j "$(nproc)"
 cd "$root/build"
 exec ./quil "$@"

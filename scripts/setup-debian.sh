@@ -5,15 +5,16 @@
 # requests, key presses and screenshots from outside, and window queries; the
 # validators of the installed desktop entry, metainfo and manual pages; weston
 # and Qt's Wayland platform for the test under Wayland; what
-# the fuzzers build with: clang and its libFuzzer and sanitizer run-times; for
-# the renderer's tests ffmpeg and ffprobe, and script for a pseudo-terminal;
+# the fuzzers build with: clang and its libFuzzer and sanitizer run-times;
+# clang-format and clang-tidy for the format check and scripts/tidy.sh; for
+# the renderer's tests ffmpeg, ffprobe and mpv, and script for a pseudo-terminal;
 # and what the browser build and its test in headless Chromium use. --web adds
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
-# for the page's scripts and zip for the site's archive. --windows adds the
-# Windows build's: MinGW-w64's compiler (the POSIX threads flavour), Wine to
-# run its programs and tests, GoogleTest's sources to build the tests with,
-# and zip for the archive.
+# for the page's scripts, openssl for their digests in index.html and zip for
+# the site's archive. --windows adds the Windows build's: MinGW-w64's compiler
+# (the POSIX threads flavour), Wine to run its programs and tests,
+# GoogleTest's sources to build the tests with, and zip for the archive.
 set -euo pipefail
 
 packages=(
@@ -22,6 +23,8 @@ packages=(
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  # cpack -G DEB reads the programs' library dependencies with these.
+  dpkg-dev file
 )
 
 tests=0
@@ -30,23 +33,28 @@ for argument in "$@"; do
     --tests)
       # Mesa's software OpenGL draws the OpenGL page view under Xvfb.
       packages+=(xvfb openbox xdotool imagemagick x11-utils wmctrl libgl1-mesa-dri)
-      # The install test's validators, and what building and checking the
-      # Debian package needs.
-      packages+=(lintian appstream desktop-file-utils dpkg-dev file man-db mandoc)
+      # The shell table's keyboard layouts on that display.
+      packages+=(x11-xkb-utils xkb-data)
+      # The install test's validators, and the Debian packages' checker.
+      packages+=(lintian appstream desktop-file-utils man-db mandoc)
       # The program under Wayland: weston's headless compositor and Qt's
       # Wayland platform.
       packages+=(weston qt6-wayland)
       # The fuzzers.
       packages+=(clang libclang-rt-14-dev)
-      # The renderer's tests: ffprobe and ffmpeg, script for a pseudo-terminal.
-      packages+=(ffmpeg bsdutils)
+      # The format check (scripts/format-check.sh, a test) and
+      # scripts/tidy.sh.
+      packages+=(clang-format clang-tidy)
+      # The renderer's tests: ffprobe and ffmpeg, mpv as a player that
+      # manages colour, script for a pseudo-terminal.
+      packages+=(ffmpeg mpv bsdutils)
       # The browser build and its page test in headless Chromium.
-      packages+=(emscripten nodejs chromium fonttools zip terser)
+      packages+=(emscripten nodejs chromium fonttools zip terser openssl)
       # The Windows build and its tests under Wine.
       packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
       tests=1
       ;;
-    --web) packages+=(emscripten nodejs fonttools zip terser) ;;
+    --web) packages+=(emscripten nodejs fonttools zip terser openssl) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip) ;;
     *)
       echo "usage: $0 [--tests] [--web] [--windows]" >&2

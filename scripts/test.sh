@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-debian.sh" --tests
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug -DQUIL_SANITIZE=ON
+cmake -S "$root" --preset test
 cmake --build "$root/build-test" -j "$(nproc)"
 # The browser build with the same quil.dat, for the page test in headless Chromium.
 "$root/scripts/web.sh" --data "$root/build-test/quil.dat"

@@ -19,6 +19,6 @@ extern const std::size_t kToolBarCount;
 extern const DialogResource kDialogs[];
 extern const std::size_t kDialogCount;
 
-// Every table above; the program registers it (RegisterResources) before it
+// Every table above; the program registers it (`RegisterResources`) before it
 // makes its first window, and so do the tests and tools that make windows.
 const ResourceTables& QuilResources();

@@ -12,7 +12,7 @@
 constexpr int kTitleBarExtra = 80;
 
 // The box's outer rectangle, in the screen pixels of owner and screen:
-// box is its size as laid out, captionWidth the width its caption text
+// box is its size as laid out, `captionWidth` the width its caption text
 // takes; owner is the owner's outer rectangle while it is shown (nothing
 // when it is hidden, minimised or there is none); screen is the area the
 // screen leaves for windows.

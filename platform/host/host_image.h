@@ -54,7 +54,7 @@ struct HostRect {
     bool operator==(const HostRect&) const = default;
 };
 
-// Opaque RGB colour 0xFFRRGGBB, the pixel of a HostImage.
+// Opaque RGB colour 0xFFRRGGBB, the pixel of a `HostImage`.
 constexpr std::uint32_t HostRgb(int r, int g, int b) {
     return 0xFF000000u | (std::uint32_t(r & 0xFF) << 16) | (std::uint32_t(g & 0xFF) << 8) |
            std::uint32_t(b & 0xFF);

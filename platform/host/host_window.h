@@ -1,7 +1,7 @@
 // The host's top-level window: a menu bar, a client area that shows an RGB
 // picture, a toolbar and a status line laid inside the client area, and a
 // display mode that fills the screen with one page. Events go up through
-// HostWindowEvents, which the window's owner implements; every call happens
+// `HostWindowEvents`, which the window's owner implements; every call happens
 // on the user-interface thread.
 #pragma once
 
@@ -18,7 +18,7 @@ constexpr unsigned kHostShift = 1;
 constexpr unsigned kHostControl = 2;
 constexpr unsigned kHostAlt = 4;
 
-// Lock keys whose state the desktop reports (bits, Host::LockedKeys).
+// Lock keys whose state the desktop reports (bits, `Host::LockedKeys`).
 constexpr unsigned kLockCaps = 1;
 constexpr unsigned kLockNum = 2;
 constexpr unsigned kLockScroll = 4;
@@ -29,7 +29,7 @@ constexpr unsigned kLockKana = 8;
 // a key that has none.
 struct HostKeyEvent {
     unsigned virtualKey = 0;
-    unsigned modifiers = 0;  // kHost* bits
+    unsigned modifiers = 0;  // `kHost*` bits
 };
 
 enum class HostCursor { Arrow, Blank };
@@ -50,7 +50,7 @@ class HostWindowEvents {
 public:
     virtual ~HostWindowEvents() = default;
     // The client area is about to be painted from the client picture, which
-    // may be drawn into here. Not called for RepaintClient.
+    // may be drawn into here. Not called for `RepaintClient`.
     virtual void OnHostPaint() {}
     // The client area has the new size; the client picture has it already.
     virtual void OnHostResize(int /*width*/, int /*height*/) {}
@@ -77,9 +77,10 @@ public:
     // The pointer pressed outside the menu bar and the open popup, or the
     // desktop took the popup away.
     virtual void OnHostMenuDismissed() {}
-    // The pointer rests on something with a prompt (empty: it left it); true
-    // when the owner showed the prompt itself.
-    virtual bool OnHostPrompt(const std::string& /*prompt*/) { return false; }
+    // The pointer rests on the toolbar button of command id, or (0) left the
+    // buttons. The owner says what the status line shows; the host shows no
+    // prompt or tip of its own.
+    virtual void OnHostToolButtonPointer(unsigned /*id*/) {}
 };
 
 // A bar inside the client area. Destroying the object removes the bar.
@@ -99,23 +100,24 @@ public:
 class HostToolBar : public HostBar {
 public:
     // The images of the buttons, side by side in one XPM bitmap; false when
-    // the bitmap cannot be read. Call before AddButton.
+    // the bitmap cannot be read. Call before `AddButton`.
     virtual bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) = 0;
-    // The button of command id showing image number image; it shares the
-    // command's enabled state with the menu item of the same id.
-    virtual void AddButton(unsigned id, int image) = 0;
+    // The button of command id showing image number image, named name for a
+    // screen reader; it shares the command's enabled state with the menu item
+    // of the same id.
+    virtual void AddButton(unsigned id, int image, const std::string& name) = 0;
     virtual void AddSeparator() = 0;
 };
 
 // A status line of panes laid out by its owner. Each pane shows its text
 // from its left edge, clipped to its area; a framed pane is sunken.
-// PreferredHeight leaves kStatusPaneMargin above and below a pane.
+// `PreferredHeight` leaves `kStatusPaneMargin` above and below a pane.
 class HostStatusBar : public HostBar {
 public:
     // The width a framed pane needs to show text whole in the bar's font.
     virtual int PaneWidth(const std::string& text) const = 0;
     // Pane 0 when called first, then 1, 2, ...; empty, and nowhere until
-    // SetPaneArea places it.
+    // `SetPaneArea` places it.
     virtual int AddPane(bool framed) = 0;
     // index must name an existing pane; area is in the bar's coordinates.
     virtual void SetPaneArea(int index, const HostRect& area) = 0;
@@ -130,7 +132,8 @@ class HostWindow {
 public:
     virtual ~HostWindow() = default;
 
-    // Frame decorations and title bar text; icon is an XPM image (null: none).
+    // Frame decorations and title bar text; icon is an XPM image (null:
+    // none), which a host may show from pictures the build drew from it.
     virtual void SetFrameButtons(bool systemMenu, bool minimize, bool maximize) = 0;
     // Without a sizing border the desktop may neither resize nor maximise
     // the window: its smallest and largest sizes are the size the owner
@@ -139,18 +142,19 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetIcon(const char* const* xpm) = 0;
 
-    // Appends a popup to the menu bar; its number for AddMenuItem.
+    // Appends a popup to the menu bar; its number for `AddMenuItem`.
     virtual int AddMenuPopup(const std::string& text) = 0;
     // Appends the item of command id (text "&Name\tKey") to popup number popup.
     virtual void AddMenuItem(int popup, unsigned id, const std::string& text) = 0;
     virtual void AddMenuSeparator(int popup) = 0;
+    // Shows or hides the whole menu bar.
+    virtual void SetMenuBarVisible(bool visible) = 0;
     // Shows the menu bar as state says: the lit title, its popup open or
     // closed, the lit item. The owner decides every change (keys, pointer);
     // a host opens or closes no popup of its own accord.
     virtual void ShowMenu(const HostMenuState& state) = 0;
-    // A command is one action shared by its menu item and toolbar button: its
-    // status-line prompt and its enabled state. Unknown ids make the command.
-    virtual void SetCommandPrompt(unsigned id, const std::string& prompt) = 0;
+    // A command is one action shared by its menu item and toolbar button,
+    // with one enabled state. Unknown ids make the command.
     virtual void SetCommandEnabled(unsigned id, bool enabled) = 0;
 
     // Bars laid inside the client area by the owner; owned by the caller.
@@ -168,23 +172,33 @@ public:
     virtual void Resize(int width, int height) = 0;
     virtual void Move(int x, int y) = 0;
     virtual bool IsMinimized() const = 0;
+    // Minimises the window, and shows a minimised one again as it was
+    // (filling the screen in the display mode); a desktop without minimised
+    // windows (the page) does neither.
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+    // Whether the window lies inside a window of another program (a screen
+    // saver's), where it is never activated and fills that window alone.
+    virtual bool IsInsideAnotherWindow() const { return false; }
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Asks the window to close, as its close box does (OnHostCloseRequest).
+    // Asks the window to close, as its close box does (`OnHostCloseRequest`).
     virtual void Close() = 0;
 
     // The client area: its size and the picture it shows. The picture keeps
-    // the client's size (new area black). RepaintClient shows area of it now
-    // without OnHostPaint, and does nothing while a paint is under way;
-    // PaintClient paints the whole client now, calling OnHostPaint first.
+    // the client's size (new area black). `RepaintClient` shows area of it now
+    // without `OnHostPaint`, and does nothing while a paint is under way;
+    // `PaintClient` paints the whole client now, calling `OnHostPaint` first.
     virtual HostSize ClientSize() const = 0;
     virtual HostImage& ClientImage() = 0;
     virtual void RepaintClient(const HostRect& area) = 0;
     virtual void PaintClient() = 0;
 
-    // Display mode: the window fills the screen without menu and bars and
-    // shows a page of width x height, scaled to a 4:3 picture with black
-    // borders. Leaving puts the window's state, geometry and bars back.
+    // Display mode: the window fills the screen without the desktop's
+    // decorations and shows a page of width x height, scaled to a 4:3
+    // picture with black borders, over its client area. The menu bar and
+    // bars stay as the owner sets them; leaving makes the window an ordinary
+    // one again, and the owner puts back its place and bars.
     virtual void EnterDisplayMode(int width, int height) = 0;
     // Shows page (the mode's size) now; ignored outside the display mode.
     // The window keeps a copy; pages of one size allocate nothing.

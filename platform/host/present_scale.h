@@ -37,8 +37,8 @@ struct PageScale {
     bool operator==(const PageScale&) const = default;
 };
 
-// Where and how a page of pageWidth x pageHeight pixels is shown on a screen
-// of screenWidth x screenHeight pixels. An empty screen or page gives an
+// Where and how a page of `pageWidth` x `pageHeight` pixels is shown on a screen
+// of `screenWidth` x `screenHeight` pixels. An empty screen or page gives an
 // empty picture.
 PageScale ScalePage(int screenWidth, int screenHeight, int pageWidth, int pageHeight,
                     ScaleFilter filter);

@@ -1,5 +1,5 @@
 // Windows virtual-key codes: the codes in which hosts report keys
-// (HostKeyEvent::virtualKey) and the accelerator tables name them.
+// (`HostKeyEvent::virtualKey`) and the accelerator tables name them.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // 200 rows of the picture and the status line.
 constexpr int kMainWindowHeight = 300;
 
-// The largest whole number N for which a window of windowHeight desktop
+// The largest whole number N for which a window of `windowHeight` desktop
 // pixels, shown N times as large, fits in two thirds of the screen's
-// availableHeight; at least 1, also when even that does not fit.
+// `availableHeight`; at least 1, also when even that does not fit.
 int WindowScale(int availableHeight, int windowHeight);

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Lives while the QApplication is constructed: Qt's messages are held back,
-// a fatal one ends the program with the one line, and Opened() passes the
+// a fatal one ends the program with the one line, and `Opened()` passes the
 // held messages on once the display is open.
 class DisplayOpening {
 public:

@@ -48,5 +48,3 @@ void EmbeddedHostWindow::Close() {
 }
 
 void EmbeddedHostWindow::FillScreen() { setGeometry(QRect(QPoint(0, 0), m_place.Size())); }
-
-void EmbeddedHostWindow::changeEvent(QEvent* event) { QMainWindow::changeEvent(event); }

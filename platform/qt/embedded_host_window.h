@@ -1,4 +1,4 @@
-// The host's window inside a window of another program (ForeignWindow), as
+// The host's window inside a window of another program (`ForeignWindow`), as
 // a screen saver's hack draws in the window it is given. Its own X window is
 // a child of the given one. Until the display mode it lies outside the given
 // window, where nothing of it shows while the program fits its picture; the
@@ -21,13 +21,12 @@ public:
     // Leaves the given window at once: nothing of the window's own state,
     // which closing puts back, shows there.
     void Close() override;
+    bool IsInsideAnotherWindow() const override { return true; }
     void SetCursor(HostCursor) override {}
     void UnsetCursor() override {}
 
 protected:
     void FillScreen() override;
-    // Activation is none of its business: it never gives way.
-    void changeEvent(QEvent* event) override;
 
 private:
     ForeignWindow& m_place;

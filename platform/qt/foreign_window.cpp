@@ -11,8 +11,8 @@
 
 namespace {
 
-// The root window of the screen that DISPLAY names.
-xcb_window_t RootWindow(xcb_connection_t* connection) {
+// The screen that DISPLAY names, the one Qt draws on.
+const xcb_screen_t* DisplayScreen(xcb_connection_t* connection) {
     char* host = nullptr;
     int display = 0;
     int screenNumber = 0;
@@ -20,7 +20,17 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
     std::free(host);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 1; ++i) xcb_screen_next(&screens);
-    return screens.data->root;
+    return screens.data;
+}
+
+// The class of a visual of the screen (XCB_VISUAL_CLASS_...), or -1.
+int VisualClass(const xcb_screen_t* screen, xcb_visualid_t visual) {
+    for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
+         xcb_depth_next(&depths))
+        for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data);
+             visuals.rem; xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == visual) return visuals.data->_class;
+    return -1;
 }
 
 std::string WindowName(ForeignWindow::WindowId id) {
@@ -37,7 +47,8 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(WindowId id, std::string& err
         error = "not on an X server";
         return nullptr;
     }
-    if (id == 0) id = RootWindow(connection);
+    const xcb_screen_t* screen = DisplayScreen(connection);
+    if (id == 0) id = screen->root;
     // Its size and its end come as events of its structure, which this
     // connection asks for in addition to what it asked for already (Qt
     // listens to the root window itself). The mask is this client's own:
@@ -49,13 +60,13 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(WindowId id, std::string& err
         return nullptr;
     }
     const bool inputOnly = attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+    const xcb_visualid_t visual = attributes->visual;
     const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     std::free(attributes);
     if (inputOnly) {
         error = "window " + WindowName(id) + " cannot be drawn in";
         return nullptr;
     }
-    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
     if (geometry == nullptr) {
@@ -63,7 +74,21 @@ std::unique_ptr<ForeignWindow> ForeignWindow::Open(WindowId id, std::string& err
         return nullptr;
     }
     const QSize size(geometry->width, geometry->height);
+    const xcb_window_t root = geometry->root;
     std::free(geometry);
+    // Qt draws on DISPLAY's screen alone, and in true colour: a window
+    // elsewhere, or of a palette visual, would show nothing or black.
+    if (root != screen->root) {
+        error = "window " + WindowName(id) + " is on another screen than DISPLAY's";
+        return nullptr;
+    }
+    const int visualClass = VisualClass(screen, visual);
+    if (visualClass != XCB_VISUAL_CLASS_TRUE_COLOR &&
+        visualClass != XCB_VISUAL_CLASS_DIRECT_COLOR) {
+        error = "window " + WindowName(id) + " has no true-colour visual to draw with";
+        return nullptr;
+    }
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     return std::unique_ptr<ForeignWindow>(new ForeignWindow(id, size));
 }
 

@@ -15,7 +15,7 @@ public:
     explicit MomentTimer(QObject* parent);
     ~MomentTimer() override;
 
-    // Fires once at moment, or never for time_point::max(); replaces any
+    // Fires once at moment, or never for `time_point::max()`; replaces any
     // earlier aim and forgets a firing not yet asked for.
     void Aim(std::chrono::steady_clock::time_point moment);
     // False when the system gave no timer: nothing can end a wait then.

@@ -15,13 +15,13 @@
 class NearestScaler {
 public:
     // Draws part (in picture pixels, clipped to the picture) of the page
-    // (pageWidth x pageHeight pixels, rows pageStride pixels apart) enlarged
+    // (`pageWidth` x `pageHeight` pixels, rows `pageStride` pixels apart) enlarged
     // to a picture of width x height pixels; out is where the part's top-left
-    // pixel goes, its rows outStride pixels apart. Nothing for an empty page,
+    // pixel goes, its rows `outStride` pixels apart. Nothing for an empty page,
     // picture or part.
     void Scale(const std::uint32_t* page, int pageWidth, int pageHeight, int pageStride, int width,
                int height, const HostRect& part, std::uint32_t* out, int outStride);
-    // The whole picture, rows pictureStride pixels apart from picture.
+    // The whole picture, rows `pictureStride` pixels apart from picture.
     void Scale(const std::uint32_t* page, int pageWidth, int pageHeight, int pageStride,
                std::uint32_t* picture, int width, int height, int pictureStride) {
         Scale(page, pageWidth, pageHeight, pageStride, width, height, {0, 0, width, height},
@@ -34,5 +34,5 @@ private:
 };
 
 // The page pixel (or row) under the centre of picture pixel (or row) i of
-// size pictureSize showing pageSize pixels.
+// size `pictureSize` showing `pageSize` pixels.
 int PageCellUnder(int i, int pictureSize, int pageSize);

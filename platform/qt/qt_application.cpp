@@ -5,7 +5,13 @@
 
 std::exception_ptr QtApplication::s_handlerFailure;
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The menu bar is the window's own, drawn by Qt: a desktop's global menu
+    // would take the menu out of the window, and asking the session bus for
+    // one needs a thread, which a start-up short of threads waits for for
+    // ever.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
+}
 
 bool QtApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,10 +19,10 @@
 #include "platform/qt/embedded_host_window.h"
 #include "platform/qt/moment_timer.h"
 #include "platform/qt/qt_application.h"
-#include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
+#include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/qt/x11_available_height.h"
 
@@ -70,18 +69,6 @@ void ChooseWindowScale(int argc, char** argv) {
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
-// A message box without minimise and maximise buttons, placed over its owner.
-class PlacedMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        PlaceOverOwner(*this);
-    }
-};
-
 }  // namespace
 
 Host& TheHost() {
@@ -92,6 +79,7 @@ Host& TheHost() {
 QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(window); }
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
+    if (!CanMakeStartThreads(argv[0])) return 1;
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
     opening.ForgetEarlierApplication();
@@ -99,7 +87,7 @@ int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& progra
     opening.Opened();
     // The desktop finds the program's entry, and with it its icon, by this
     // name: Wayland's app id, and on X11 the class of WM_CLASS, which the
-    // entry names as its StartupWMClass.
+    // entry names as its `StartupWMClass`.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(QUIL_APP_ID));
     const WindowSystemLoss loss;
@@ -143,6 +131,10 @@ HostWindowEvents* QtHost::ActiveWindow() const {
     return window != nullptr ? &window->Events() : nullptr;
 }
 
+bool QtHost::ProgramActive() const {
+    return qApp != nullptr && QApplication::activeWindow() != nullptr;
+}
+
 HostSize QtHost::AvailableScreenSize() const {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     return {available.width(), available.height()};
@@ -155,20 +147,6 @@ double QtHost::RefreshRate(const HostWindow* window) const {
     const auto* widget = dynamic_cast<const QtHostWindow*>(window);
     QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->refreshRate() : 0;
-}
-
-bool QtHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
-    if (qApp == nullptr) return true;
-    PlacedMessageBox message(box.warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                             QString::fromStdString(box.caption), QString::fromLocal8Bit(box.text),
-                             box.okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                             QtWidgetOf(owner));
-    message.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    message.setDefaultButton(box.defaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    const bool ok = message.exec() != QMessageBox::Cancel;
-    QtApplication::RethrowHandlerFailure();
-    return ok;
 }
 
 bool QtHost::ProcessEvents() {
@@ -213,7 +191,14 @@ bool QtHost::OpenFile(const std::string& path) {
 
 std::string QtHost::ReadSetting(const std::string& organisation, const std::string& application,
                                 const std::string& key) {
-    const QSettings settings(QString::fromStdString(organisation),
-                             QString::fromStdString(application));
+    // The user's own file, where Qt keeps an application's settings; anything
+    // but a regular file there (a FIFO, a device) is passed over, since
+    // reading it could wait for ever.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QLatin1Char('/') + QString::fromStdString(organisation) +
+                         QLatin1Char('/') + QString::fromStdString(application) +
+                         QStringLiteral(".conf");
+    if (!QFileInfo(file).isFile()) return {};
+    const QSettings settings(file, QSettings::IniFormat);
     return settings.value(QString::fromStdString(key)).toString().toStdString();
 }

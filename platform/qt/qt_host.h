@@ -1,4 +1,4 @@
-// The Qt host: the desktop program's windows, dialogs, message boxes, fonts
+// The Qt host: the desktop program's windows, dialogs, fonts
 // and event pump on Qt Widgets. Tests and the headless renderer run it on
 // Qt's offscreen platform.
 #pragma once
@@ -20,13 +20,12 @@ public:
     std::vector<std::string> DataFolders() const override;
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    bool ProgramActive() const override;
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow* window) const override;
-    std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) override;
-    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                             HostDialogEvents& events) override;
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
     bool ProcessEvents() override;
     bool WaitForEvents(std::chrono::steady_clock::time_point until) override;

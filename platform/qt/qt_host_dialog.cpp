@@ -1,11 +1,13 @@
 #include "platform/qt/qt_host_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFont>
-#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <map>
@@ -18,79 +20,83 @@
 
 namespace {
 
-// The ids the framework gives the OK button and text labels.
+// The id the framework gives the OK button.
 constexpr int kIdOk = 1;
-constexpr int kIdStatic = -1;
 
 DialogAnswerer& Answerer() {
     static DialogAnswerer answerer;
     return answerer;
 }
 
-// Pixels per dialog unit: a quarter of the font's average character width
-// across and an eighth of its height down, as Windows measures them.
-struct DialogUnits {
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const QString letters =
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-        baseY = metrics.height();
-    }
-    int X(int units) const { return units * baseX / 4; }
-    int Y(int units) const { return units * baseY / 8; }
-    int baseX;
-    int baseY;
-};
+QRect ToQRect(const HostRect& area) { return QRect(area.x, area.y, area.width, area.height); }
 
 class DialogWindow : public QDialog {
 public:
     DialogWindow(HostDialogEvents& events, QWidget* parent) : QDialog(parent), m_events(events) {}
 
     // The close box, and an answerer's accept, go through the dialog's
-    // owner, which ends the dialog itself; Enter and Esc never get here
-    // (eventFilter).
-    void accept() override { m_events.OnHostButton(kIdOk); }
+    // owner, which ends the dialog itself; Qt's own dialog keys never get
+    // here (eventFilter).
+    void accept() override { m_events.OnHostClick(kIdOk); }
     void reject() override { m_events.OnHostClose(); }
+
+    // The control the owner gave the focus, shown once the dialog is.
+    QPointer<QWidget> m_focus;
 
 protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         PlaceOverOwner(*this);
+        if (m_focus) m_focus->setFocus(Qt::TabFocusReason);
     }
-    // Enter, Esc and Tab of the dialog's controls go to the owner, which
-    // decides what they do; Qt's own dialog keys do nothing.
+    // Every key of the dialog and its controls goes to the owner, which
+    // decides what it does; no control and no key of Qt's own dialog acts.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* focus = focusWidget();
-        // A control's key reaches the dialog only when the control left it.
-        if (watched == this && focus != nullptr) return false;
-        bool numbered = false;
-        const int id = focus != nullptr ? focus->objectName().toInt(&numbered) : 0;
-        return m_events.OnHostDialogKey(HostKeyFromQt(*key), numbered ? id : kIdStatic);
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                event->accept();
+                return true;
+            case QEvent::KeyPress:
+                m_events.OnHostDialogKey(HostKeyFromQt(*static_cast<QKeyEvent*>(event)));
+                return true;
+            case QEvent::KeyRelease:
+                return true;
+            default:
+                return QDialog::eventFilter(watched, event);
+        }
     }
 
 private:
     HostDialogEvents& m_events;
 };
 
+// A check box whose click is a report: the owner decides its state.
+class ReportingCheckBox : public QCheckBox {
+public:
+    ReportingCheckBox(const QString& text, QWidget* parent, HostDialogEvents& events, int id)
+        : QCheckBox(text, parent), m_events(events), m_id(id) {}
+
+protected:
+    void nextCheckState() override { m_events.OnHostClick(m_id); }
+
+private:
+    HostDialogEvents& m_events;
+    int m_id;
+};
+
 class QtHostDialog : public HostDialog {
 public:
-    QtHostDialog(const DialogResource& resource, QWidget* owner, HostDialogEvents& events,
-                 const std::function<const IconResource*(unsigned)>& findIcon)
+    QtHostDialog(const HostDialogLayout& layout, QWidget* owner, HostDialogEvents& events)
         : m_window(events, owner) {
         m_window.installEventFilter(&m_window);
-        m_window.setWindowTitle(QString::fromUtf8(resource.caption));
+        m_window.setWindowTitle(QString::fromStdString(layout.caption));
         m_window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint);
-        QFont font(QString::fromUtf8(resource.fontFace));
-        font.setPointSize(resource.pointSize);
+        QFont font(QString::fromStdString(layout.font.face));
+        font.setPixelSize(layout.font.pixelSize);
         m_window.setFont(font);
-        const DialogUnits units(font);
-        m_window.setFixedSize(units.X(resource.cx), units.Y(resource.cy));
-        for (std::size_t i = 0; i < resource.count; ++i)
-            AddItem(resource.items[i], units, events, findIcon);
+        m_window.setFixedSize(layout.size.width, layout.size.height);
+        for (const HostDialogControl& control : layout.controls) AddControl(control, events);
     }
 
     int RunModal() override {
@@ -105,83 +111,86 @@ public:
 
     void End(int result) override { m_window.done(result); }
 
-    bool GetCheck(int id, bool& checked) const override {
-        QCheckBox* box = CheckBox(id);
-        if (box == nullptr) return false;
-        checked = box->isChecked();
-        return true;
+    void SetCheck(int id, bool checked) override {
+        const auto found = m_controls.find(id);
+        if (found == m_controls.end()) return;
+        if (auto* box = qobject_cast<QCheckBox*>(found->second)) box->setChecked(checked);
     }
 
-    bool SetCheck(int id, bool checked) override {
-        QCheckBox* box = CheckBox(id);
-        if (box == nullptr) return false;
-        box->setChecked(checked);
-        return true;
-    }
-
-    void SetFocus(int id) override {
-        const auto found = m_items.find(id);
-        if (found != m_items.end()) found->second->setFocus(Qt::TabFocusReason);
+    void SetFocus(int id, int defaultButton) override {
+        for (const auto& [controlId, control] : m_controls)
+            if (auto* button = qobject_cast<QPushButton*>(control))
+                button->setDefault(controlId == defaultButton);
+        const auto found = m_controls.find(id);
+        m_window.m_focus = found != m_controls.end() ? found->second : nullptr;
+        if (m_window.m_focus) m_window.m_focus->setFocus(Qt::TabFocusReason);
     }
 
 private:
-    QCheckBox* CheckBox(int id) const {
-        const auto found = m_items.find(id);
-        return found != m_items.end() ? qobject_cast<QCheckBox*>(found->second) : nullptr;
-    }
-
-    void AddItem(const DialogItemResource& item, const DialogUnits& units, HostDialogEvents& events,
-                 const std::function<const IconResource*(unsigned)>& findIcon) {
-        const QString text = QString::fromUtf8(item.text);
-        QWidget* control = nullptr;
-        switch (item.kind) {
+    void AddControl(const HostDialogControl& control, HostDialogEvents& events) {
+        const QString text = QString::fromStdString(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
             case DialogItemKind::DefPushButton:
             case DialogItemKind::PushButton: {
                 auto* button = new QPushButton(text, &m_window);
-                button->setDefault(item.kind == DialogItemKind::DefPushButton);
-                const int id = item.id;
+                button->setAutoDefault(false);
+                const int id = control.id;
                 QObject::connect(button, &QPushButton::clicked, &m_window,
-                                 [&events, id] { events.OnHostButton(id); });
-                control = button;
+                                 [&events, id] { events.OnHostClick(id); });
+                widget = button;
                 break;
             }
             case DialogItemKind::AutoCheckBox:
-                control = new QCheckBox(text, &m_window);
+                widget = new ReportingCheckBox(text, &m_window, events, control.id);
                 break;
             case DialogItemKind::Text: {
                 auto* label = new QLabel(text, &m_window);
                 label->setTextFormat(Qt::PlainText);
-                control = label;
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                widget = label;
                 break;
             }
             case DialogItemKind::Icon: {
                 auto* label = new QLabel(&m_window);
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                if (const IconResource* icon = findIcon(text.toUInt()))
-                    label->setPixmap(QPixmap(icon->image));
+                if (control.icon != nullptr) label->setPixmap(QPixmap(control.icon));
                 label->setAlignment(Qt::AlignCenter);
-                control = label;
+                widget = label;
                 break;
             }
         }
-        control->setGeometry(units.X(item.x), units.Y(item.y), units.X(item.cx), units.Y(item.cy));
-        control->installEventFilter(&m_window);
-        if (item.id != kIdStatic) {
-            control->setObjectName(QString::number(item.id));
-            m_items[item.id] = control;
+        widget->setGeometry(ToQRect(control.area));
+        widget->installEventFilter(&m_window);
+        if (control.id >= 0) {
+            widget->setObjectName(QString::number(control.id));
+            m_controls[control.id] = widget;
         }
     }
 
     DialogWindow m_window;
-    std::map<int, QWidget*> m_items;
+    std::map<int, QWidget*> m_controls;
+};
+
+// A dialog with nobody to answer it (no application runs): it ends at once
+// with the button Enter would press.
+class UnattendedDialog : public HostDialog {
+public:
+    int RunModal() override { return m_default; }
+    void End(int) override {}
+    void SetCheck(int, bool) override {}
+    void SetFocus(int, int defaultButton) override { m_default = defaultButton; }
+
+private:
+    int m_default = kIdOk;
 };
 
 }  // namespace
 
 void SetDialogAnswerer(DialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
-std::unique_ptr<HostDialog> QtHost::CreateDialog(
-    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-    const std::function<const IconResource*(unsigned)>& findIcon) {
-    return std::make_unique<QtHostDialog>(resource, QtWidgetOf(owner), events, findIcon);
+std::unique_ptr<HostDialog> QtHost::CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                                 HostDialogEvents& events) {
+    if (qApp == nullptr) return std::make_unique<UnattendedDialog>();
+    return std::make_unique<QtHostDialog>(layout, QtWidgetOf(owner), events);
 }

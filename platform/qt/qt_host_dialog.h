@@ -1,5 +1,5 @@
-// The Qt host's dialogs: a QDialog built from a dialog template, its
-// controls named by their ids.
+// The Qt host's dialogs (message boxes included): a QDialog of the controls
+// a layout places, each named by its id.
 #pragma once
 
 #include <functional>

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +20,6 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
@@ -27,10 +28,10 @@
 
 #include "platform/qt/enlarged_paint.h"
 #include "platform/qt/gl_page_view.h"
-#include "platform/qt/icon_sizes.h"
 #include "platform/qt/menu_bar_style.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/window_icon.h"
 
 class QtHostWindow::ClientWidget : public QWidget {
 public:
@@ -55,15 +56,34 @@ bool OpenGlPreferred() {
     return preferred;
 }
 
-// Swallows the tool tips of the buttons it watches.
-class NoToolTips : public QObject {
+// A toolbar button shows no tip; the pointer's coming and going is
+// reported, and the owner chooses the prompt.
+class ToolButtonPointer : public QObject {
 public:
-    using QObject::QObject;
+    ToolButtonPointer(QObject* parent, HostWindowEvents& events)
+        : QObject(parent), m_events(events) {}
+    // The command of each watched button.
+    QHash<QObject*, unsigned> commands;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
+        switch (event->type()) {
+            case QEvent::ToolTip:
+                return true;
+            case QEvent::Enter:
+                m_events.OnHostToolButtonPointer(commands.value(watched));
+                break;
+            case QEvent::Leave:
+                m_events.OnHostToolButtonPointer(0);
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
     }
+
+private:
+    HostWindowEvents& m_events;
 };
 
 // The widget behind a bar of either kind.
@@ -107,7 +127,9 @@ protected:
 class QtToolBar : public QtBar<HostToolBar, QToolBar> {
 public:
     QtToolBar(QtHostWindow& window, QToolBar* toolBar)
-        : QtBar(toolBar), m_window(window), m_noToolTips(new NoToolTips(toolBar)) {
+        : QtBar(toolBar),
+          m_window(window),
+          m_pointer(new ToolButtonPointer(toolBar, window.Events())) {
         toolBar->setMovable(false);
         toolBar->setFloatable(false);
         toolBar->setFocusPolicy(Qt::NoFocus);
@@ -120,7 +142,7 @@ public:
         m_widget->setIconSize(m_buttonSize);
         return true;
     }
-    void AddButton(unsigned id, int image) override {
+    void AddButton(unsigned id, int image, const std::string& name) override {
         if (!m_widget) return;
         QAction* action = m_window.CommandAction(id);
         action->setIcon(QIcon(m_bitmap.copy(image * m_buttonSize.width(), 0, m_buttonSize.width(),
@@ -128,7 +150,9 @@ public:
         m_widget->addAction(action);
         QWidget* button = m_widget->widgetForAction(action);
         button->setFocusPolicy(Qt::NoFocus);
-        button->installEventFilter(m_noToolTips);
+        button->setAccessibleName(QString::fromStdString(name));
+        m_pointer->commands.insert(button, id);
+        button->installEventFilter(m_pointer);
     }
     void AddSeparator() override {
         if (m_widget) m_widget->addSeparator();
@@ -136,7 +160,7 @@ public:
 
 private:
     QtHostWindow& m_window;
-    NoToolTips* m_noToolTips;
+    ToolButtonPointer* m_pointer;
     QPixmap m_bitmap;
     QSize m_buttonSize;
 };
@@ -270,8 +294,11 @@ void QtHostWindow::SetTitle(const std::string& title) {
 }
 
 void QtHostWindow::SetIcon(const char* const* xpm) {
-    // The window manager chooses among the sizes the icon theme holds.
-    setWindowIcon(xpm != nullptr ? IconOfEverySize(QImage(xpm)) : QIcon());
+    // The build draws the design at every size into the desktop program's
+    // resources, ready to use: nothing is drawn here, so that a start-up
+    // short of memory or threads needs neither. A program without them
+    // (the tools) shows no icon. The window manager chooses among the sizes.
+    setWindowIcon(xpm != nullptr ? WindowIcon(devicePixelRatioF()) : QIcon());
 }
 
 int QtHostWindow::AddMenuPopup(const std::string& text) {
@@ -297,6 +324,8 @@ void QtHostWindow::AddMenuItem(int popup, unsigned id, const std::string& text) 
 }
 
 void QtHostWindow::AddMenuSeparator(int popup) { m_popups[popup]->addSeparator(); }
+
+void QtHostWindow::SetMenuBarVisible(bool visible) { menuBar()->setVisible(visible); }
 
 void QtHostWindow::ShowMenu(const HostMenuState& state) {
     m_showingMenu = true;
@@ -336,10 +365,6 @@ bool QtHostWindow::ReportMenuBarPointer(QEvent* event) {
         if (title >= 0) m_events.OnHostMenuTitle(title, false);
     }
     return true;
-}
-
-void QtHostWindow::SetCommandPrompt(unsigned id, const std::string& prompt) {
-    CommandAction(id)->setStatusTip(QString::fromLatin1(prompt.c_str()));
 }
 
 void QtHostWindow::SetCommandEnabled(unsigned id, bool enabled) {
@@ -382,6 +407,15 @@ void QtHostWindow::Resize(int width, int height) {
 void QtHostWindow::Move(int x, int y) { move(x, y); }
 
 bool QtHostWindow::IsMinimized() const { return isMinimized(); }
+
+void QtHostWindow::Minimize() { showMinimized(); }
+
+void QtHostWindow::Restore() {
+    if (m_inDisplayMode)
+        FillScreen();
+    else
+        showNormal();
+}
 
 void QtHostWindow::Show() { show(); }
 
@@ -458,22 +492,9 @@ void QtHostWindow::ResizeClient(const QSize& size) {
 }
 
 void QtHostWindow::EnterDisplayMode(int width, int height) {
-    if (!m_inDisplayMode) {
-        // Some window managers refuse full screen to a window of fixed size.
-        HoldSize(QSize());
-        m_savedGeometry = geometry();
-        m_savedPositionKnown = IsPlaced();
-        m_savedState = windowState();
-        m_menuWasVisible = !menuBar()->isHidden();
-        m_hiddenBars.clear();
-        for (QWidget* bar : m_client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (bar->isHidden()) continue;
-            m_hiddenBars.append(bar);
-            bar->hide();
-        }
-        menuBar()->hide();
-        m_inDisplayMode = true;
-    }
+    // Some window managers refuse full screen to a window of fixed size.
+    if (!m_inDisplayMode) HoldSize(QSize());
+    m_inDisplayMode = true;
     m_displayPage = HostImage(width, height);
     if (m_glView != nullptr) {
         m_glView->ClearPage();
@@ -502,18 +523,7 @@ void QtHostWindow::LeaveDisplayMode() {
     m_inDisplayMode = false;
     m_displayPage = HostImage();
     if (m_glView != nullptr) m_glView->hide();
-    setWindowState(m_savedState);
-    if (m_savedState == Qt::WindowNoState) {
-        if (m_savedPositionKnown) {
-            SetGeometry(FromQRect(m_savedGeometry));
-        } else {
-            Resize(m_savedGeometry.width(), m_savedGeometry.height());
-        }
-    }
-    menuBar()->setVisible(m_menuWasVisible);
-    for (const auto& bar : std::as_const(m_hiddenBars))
-        if (bar) bar->show();
-    m_hiddenBars.clear();
+    setWindowState(Qt::WindowNoState);
     m_client->update();
 }
 
@@ -547,20 +557,7 @@ void QtHostWindow::Post(std::function<void()> call) {
 
 void QtHostWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange) return;
-    if (m_inDisplayMode) GiveWayOrReturn(isActiveWindow());
-    m_events.OnHostActivation(isActiveWindow());
-}
-
-void QtHostWindow::GiveWayOrReturn(bool active) {
-    // An exclusive full-screen program gives the screen back when another
-    // program is activated (its own boxes and dialogs do not count), and
-    // takes it again when it is activated itself.
-    if (!active && QApplication::activeWindow() == nullptr) {
-        showMinimized();
-    } else if (active && isMinimized()) {
-        showFullScreen();
-    }
+    if (event->type() == QEvent::ActivationChange) m_events.OnHostActivation(isActiveWindow());
 }
 
 bool QtHostWindow::IsOwnWidget(QObject* watched) const {
@@ -628,8 +625,7 @@ void QtHostWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool QtHostWindow::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip &&
-        m_events.OnHostPrompt(static_cast<QStatusTipEvent*>(event)->tip().toLatin1().toStdString()))
-        return true;
+    // The status line's prompts are the owner's (OnHostToolButtonPointer).
+    if (event->type() == QEvent::StatusTip) return true;
     return QMainWindow::event(event);
 }

@@ -42,8 +42,8 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
+    void SetMenuBarVisible(bool visible) override;
     void ShowMenu(const HostMenuState& state) override;
-    void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned id, bool enabled) override;
     std::unique_ptr<HostToolBar> CreateToolBar() override;
     std::unique_ptr<HostStatusBar> CreateStatusBar() override;
@@ -54,6 +54,8 @@ public:
     void Resize(int width, int height) override;
     void Move(int x, int y) override;
     bool IsMinimized() const override;
+    void Minimize() override;
+    void Restore() override;
     void Show() override;
     void Hide() override;
     void Close() override;
@@ -89,9 +91,6 @@ private:
     // Without a sizing border and outside the display mode: holds the window
     // at size; otherwise, or with an empty size, lifts the hold.
     void HoldSize(const QSize& size);
-    // In the display mode: minimised when the activation leaves the
-    // program, full screen again when the window is activated.
-    void GiveWayOrReturn(bool active);
     // Asks the toolbar and the status line to paint themselves again.
     void RepaintBars();
     // Whether watched is one of this window's widgets or of its popups.
@@ -133,7 +132,7 @@ private:
     QList<class QMenu*> m_popups;
     class QMenuBar* m_menuBar = nullptr;
     MenuBarStyle* m_menuBarStyle = nullptr;
-    // The popup under way in ShowMenu: what it does is not reported back.
+    // The popup under way in `ShowMenu`: what it does is not reported back.
     bool m_showingMenu = false;
     int m_pointedTitle = -1;  // the title the pointer is on, -1: none
     bool m_inDisplayMode = false;
@@ -141,12 +140,4 @@ private:
     bool m_repaintingClient = false;
     bool m_sizingBorder = true;
     bool m_passingKeyOn = false;  // a key the owner left goes on to its widget
-    // Window state kept while a display mode is shown.
-    QRect m_savedGeometry;
-    Qt::WindowStates m_savedState;
-    // Whether the desktop had placed the window when its geometry was saved;
-    // before that its position is no real place to go back to.
-    bool m_savedPositionKnown = false;
-    bool m_menuWasVisible = true;
-    QList<QPointer<QWidget>> m_hiddenBars;
 };

@@ -27,7 +27,7 @@ XIOErrorHandler thePreviousIoErrorHandler = nullptr;
 
 // Qt's xcb connection, once the X connection is broken, warns about what
 // it can no longer do before it notices the break itself, prints its own
-// line and calls exit(): the first of its messages ends the process.
+// line and calls `exit()`: the first of its messages ends the process.
 void EndOnMessageAfterTheBreak(QtMsgType type, const QMessageLogContext& context,
                                const QString& text) {
     if (xcb_connection_has_error(theConnection) != 0) EndForTheBrokenConnection();
@@ -35,10 +35,10 @@ void EndOnMessageAfterTheBreak(QtMsgType type, const QMessageLogContext& context
 }
 
 // Xlib, which OpenGL drives on X, may notice the break first; its own
-// handler would print several lines before its exit().
+// handler would print several lines before its `exit()`.
 int EndOnXlibIoError(Display*) { EndForTheBrokenConnection(); }
 
-// Any other exit() while the program runs comes from the window system
+// Any other `exit()` while the program runs comes from the window system
 // going away: the program and its windows still stand, and the global
 // objects' destructors would reach a window system that is gone.
 void EndWithoutTheWindowSystem() {

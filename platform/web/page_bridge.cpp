@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page functions, each a thin call into QuilPage. Pictures travel as
+// The page functions, each a thin call into `QuilPage`. Pictures travel as
 // RGBA bytes read straight from the program's memory.
 // clang-format off
 EM_JS(int, js_take_event, (int* out), {
@@ -15,12 +15,13 @@ EM_JS(void, js_queue_key_stroke, (unsigned virtualKey, unsigned modifiers), {
     QuilPage.events.push([1, virtualKey, modifiers], [2, virtualKey, modifiers]);
 });
 EM_JS(int, js_add_popup, (const char* text), { return QuilPage.addPopup(UTF8ToString(text)); });
-EM_JS(void, js_add_menu_item, (int popup, const char* text), {
-    QuilPage.addMenuItem(popup, UTF8ToString(text));
+EM_JS(void, js_add_menu_item, (int popup, unsigned id, const char* text), {
+    QuilPage.addMenuItem(popup, id, UTF8ToString(text));
 });
 EM_JS(void, js_show_menu, (int title, int open, int item), { QuilPage.showMenu(title, !!open, item); });
-EM_JS(void, js_show_prompt, (const char* text, int shown), {
-    QuilPage.showPrompt(shown ? UTF8ToString(text) : null);
+EM_JS(void, js_set_menu_bar_visible, (int visible), { QuilPage.setMenuBarVisible(!!visible); });
+EM_JS(void, js_name_tool_button, (unsigned id, const char* name), {
+    QuilPage.nameToolButton(id, UTF8ToString(name));
 });
 EM_JS(void, js_add_tool_button, (unsigned id, const std::uint8_t* rgba, int width, int height), {
     QuilPage.addToolButton(id, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
@@ -60,28 +61,27 @@ EM_JS(void, js_show_display_page, (const std::uint32_t* pixels, int width, int h
                     {x, y, width: pictureWidth, height: pictureHeight, prescaleX, prescaleY});
 });
 EM_JS(void, js_leave_display_mode, (), { QuilPage.leaveDisplayMode(); });
-EM_JS(void, js_open_dialog, (const char* caption, int pointSize, int cx, int cy), {
-    QuilPage.openDialog(UTF8ToString(caption), pointSize, cx, cy);
+EM_JS(void, js_open_dialog, (const char* caption, const char* face, int pixelSize, int width,
+                             int height, int messageBox), {
+    QuilPage.openDialog(UTF8ToString(caption), UTF8ToString(face), pixelSize, width, height,
+                        !!messageBox);
 });
-EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int cx, int cy, int kind,
-                                 const std::uint8_t* icon, int iconWidth, int iconHeight), {
-    QuilPage.addDialogItem({id, text: UTF8ToString(text), x, y, cx, cy, kind,
+EM_JS(void, js_add_dialog_item, (int id, const char* text, int x, int y, int width, int height,
+                                 int kind, const std::uint8_t* icon, int iconWidth, int iconHeight), {
+    QuilPage.addDialogItem({id, text: UTF8ToString(text), x, y, width, height, kind,
                             icon: iconWidth > 0 ? {rgba: HEAPU8.slice(icon, icon + iconWidth * iconHeight * 4),
                                                    width: iconWidth, height: iconHeight} : null});
 });
 EM_JS(void, js_show_dialog, (), { QuilPage.showDialog(); });
 EM_ASYNC_JS(void, js_wait_dialog_event, (int* out), {
     const event = await QuilPage.waitDialogEvent();
-    for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
+    for (let i = 0; i < 3; ++i) HEAP32[(out >> 2) + i] = event[i] || 0;
 });
-EM_JS(int, js_dialog_check, (int id), { return QuilPage.dialogCheck(id) ? 1 : 0; });
 EM_JS(void, js_set_dialog_check, (int id, int checked), { QuilPage.setDialogCheck(id, !!checked); });
-EM_JS(void, js_set_dialog_focus, (int id), { QuilPage.setDialogFocus(id); });
-EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
-EM_JS(void, js_open_message_box, (const char* caption, const char* text, int okCancel, int defaultCancel), {
-    QuilPage.openMessageBox(UTF8ToString(caption), UTF8ToString(text), !!okCancel, !!defaultCancel);
+EM_JS(void, js_set_dialog_focus, (int id, int defaultButton), {
+    QuilPage.setDialogFocus(id, defaultButton);
 });
-EM_ASYNC_JS(int, js_wait_message_box, (), { return await QuilPage.waitMessageBox(); });
+EM_JS(void, js_close_dialog, (), { QuilPage.closeDialog(); });
 EM_JS(void, js_measure_modal, (int* out), {
     const frame = QuilPage.measureModal();
     HEAP32[out >> 2] = frame.width;
@@ -156,13 +156,15 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers) {
 
 int AddPopup(const std::string& text) { return js_add_popup(text.c_str()); }
 
-void AddMenuItem(int popup, const std::string& text) {
-    js_add_menu_item(popup, text.c_str());
+void AddMenuItem(int popup, unsigned id, const std::string& text) {
+    js_add_menu_item(popup, id, text.c_str());
 }
 
 void ShowMenu(int title, bool open, int item) { js_show_menu(title, open, item); }
 
-void ShowPrompt(const std::string& prompt, bool shown) { js_show_prompt(prompt.c_str(), shown); }
+void SetMenuBarVisible(bool visible) { js_set_menu_bar_visible(visible); }
+
+void NameToolButton(unsigned id, const std::string& name) { js_name_tool_button(id, name.c_str()); }
 
 void AddToolButton(unsigned id, const HostImage& image) {
     js_add_tool_button(id, RgbaOf(image), image.width, image.height);
@@ -214,33 +216,27 @@ void ShowDisplayPage(const HostImage& image, const PageScale& scale) {
 
 void LeaveDisplayMode() { js_leave_display_mode(); }
 
-void OpenDialog(const std::string& caption, int pointSize, int cx, int cy) {
-    js_open_dialog(caption.c_str(), pointSize, cx, cy);
+void OpenDialog(const std::string& caption, const std::string& face, int pixelSize,
+                const HostSize& size, bool messageBox) {
+    js_open_dialog(caption.c_str(), face.c_str(), pixelSize, size.width, size.height, messageBox);
 }
 
-void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
+void AddDialogItem(int id, const std::string& text, const HostRect& area, int kind,
                    const HostImage& icon) {
-    js_add_dialog_item(id, text.c_str(), x, y, cx, cy, kind, RgbaOf(icon), icon.width, icon.height);
+    js_add_dialog_item(id, text.c_str(), area.x, area.y, area.width, area.height, kind,
+                       RgbaOf(icon), icon.width, icon.height);
 }
 
 void ShowDialog() { js_show_dialog(); }
 
 PageEvent WaitDialogEvent() {
-    int fields[4] = {};
+    int fields[3] = {};
     js_wait_dialog_event(fields);
-    return {fields[0], fields[1], fields[2], fields[3]};
+    return {fields[0], fields[1], fields[2]};
 }
-bool DialogCheck(int id) { return js_dialog_check(id) != 0; }
 void SetDialogCheck(int id, bool checked) { js_set_dialog_check(id, checked); }
-void SetDialogFocus(int id) { js_set_dialog_focus(id); }
+void SetDialogFocus(int id, int defaultButton) { js_set_dialog_focus(id, defaultButton); }
 void CloseDialog() { js_close_dialog(); }
-
-void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,
-                    bool defaultCancel) {
-    js_open_message_box(caption.c_str(), text.c_str(), okCancel, defaultCancel);
-}
-
-bool WaitMessageBox() { return js_wait_message_box() != 0; }
 
 ModalFrame MeasureModal() {
     int fields[3] = {};

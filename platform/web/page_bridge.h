@@ -16,9 +16,10 @@ namespace page {
 // What the viewer did, in the order it happened. The page's script names
 // the same numbers (tests/platform/web checks them).
 struct PageEvent {
-    // ScreenResized: the full-screen layer changed size while it was shown.
-    // MenuDismissed: a press outside the menu bar and its open popup.
-    // DialogButton, DialogKey, DialogClose (its close box): in the open dialog.
+    // `ScreenResized`: the page changed size (the window resized, a phone turned).
+    // `MenuDismissed`: a press outside the menu bar and its open popup.
+    // `DialogClick` (a push button or check box), `DialogKey`, `DialogClose`
+    // (its close box): in the open dialog.
     enum Kind {
         None = 0,
         KeyDown = 1,
@@ -30,18 +31,17 @@ struct PageEvent {
         MenuTitle = 7,
         MenuItem = 8,
         MenuDismissed = 9,
-        DialogButton = 10,
+        DialogClick = 10,
         DialogKey = 11,
         DialogClose = 12,
     };
     int kind = None;
-    // key: virtual key; command, prompt, dialog button: id; activate: 1
+    // key: virtual key; command, prompt, dialog click: id; activate: 1
     // active, 0 not; menu title: popup; menu item: item (-1: none)
     int a = 0;
     // key: modifier bits; prompt: 1 pointer on it, 0 left it; menu title: 1
     // pressed, 0 pointer on it; menu item: 1 released, 0 pointer on it
     int b = 0;
-    int c = 0;  // dialog key: the control with the focus (-1: none)
 };
 // The oldest waiting event; kind None when there is none.
 PageEvent TakeEvent();
@@ -50,13 +50,15 @@ void QueueKeyStroke(unsigned virtualKey, unsigned modifiers);
 
 // The page's menu bar; the popup's number.
 int AddPopup(const std::string& text);
-// An item of popup; an empty text is a separator. The program knows the
-// items' commands by their numbers in the popup.
-void AddMenuItem(int popup, const std::string& text);
+// An item of popup for command id; an empty text is a separator. The
+// program knows the items' commands by their numbers in the popup; the page
+// names the command's toolbar button by its item when it has no prompt.
+void AddMenuItem(int popup, unsigned id, const std::string& text);
 // Lights title (-1: none), shows its popup when open, lights item (-1: none).
 void ShowMenu(int title, bool open, int item);
-// Shows prompt over the status line's message, or (shown false) the message again.
-void ShowPrompt(const std::string& prompt, bool shown);
+void SetMenuBarVisible(bool visible);
+// The name a screen reader gives toolbar button id: its command's prompt.
+void NameToolButton(unsigned id, const std::string& name);
 // A toolbar button (id 0: a gap) showing image.
 void AddToolButton(unsigned id, const HostImage& image);
 
@@ -69,7 +71,7 @@ int AddStatusPane(bool framed);
 void SetStatusPaneArea(int pane, const HostRect& area);
 void SetStatusPaneText(int pane, const std::string& text);
 int StatusPaneWidth(const std::string& text);
-// The lock keys (kLock* bits) as the viewer's latest key or pointer event
+// The lock keys (`kLock*` bits) as the viewer's latest key or pointer event
 // found them.
 unsigned LockedKeys();
 
@@ -89,29 +91,25 @@ HostSize ScreenPixels();
 // Shows image as the full-screen page: the picture where scale puts it,
 // black around it. The page draws the newest image at its next animation
 // frame, from image's own pixels, which stay until the next call or
-// LeaveDisplayMode.
+// `LeaveDisplayMode`.
 void ShowDisplayPage(const HostImage& image, const PageScale& scale);
 void LeaveDisplayMode();
 
-// A modal dialog: opened with its items, shown, placed, run until closed.
-// Items are laid out in dialog units of the dialog's font.
-void OpenDialog(const std::string& caption, int pointSize, int cx, int cy);
-void AddDialogItem(int id, const std::string& text, int x, int y, int cx, int cy, int kind,
+// A modal dialog: opened with its controls, shown, placed, run until
+// closed. Sizes and places are pixels of the dialog's client area; the text
+// is in face at pixelSize.
+void OpenDialog(const std::string& caption, const std::string& face, int pixelSize,
+                const HostSize& size, bool messageBox);
+void AddDialogItem(int id, const std::string& text, const HostRect& area, int kind,
                    const HostImage& icon);
 // Puts the dialog opened last in the modal layer, not yet visible.
 void ShowDialog();
-// Waits for what the viewer does in the shown dialog: a DialogButton,
-// DialogKey or DialogClose event.
+// Waits for what the viewer does in the shown dialog: a `DialogClick`,
+// `DialogKey` or `DialogClose` event.
 PageEvent WaitDialogEvent();
-bool DialogCheck(int id);
 void SetDialogCheck(int id, bool checked);
-void SetDialogFocus(int id);
+void SetDialogFocus(int id, int defaultButton);
 void CloseDialog();
-// A message box: put in the modal layer, not yet visible, by OpenMessageBox;
-// WaitMessageBox waits for its answer, true for OK.
-void OpenMessageBox(const std::string& caption, const std::string& text, bool okCancel,
-                    bool defaultCancel);
-bool WaitMessageBox();
 // The box or dialog in the modal layer: its size with its frame and the
 // width its caption's text takes, in desktop pixels; then where it opens
 // and how wide it is (at least as wide as it is laid out), which makes it

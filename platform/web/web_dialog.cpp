@@ -1,8 +1,5 @@
 #include "platform/web/web_dialog.h"
 
-#include <charconv>
-#include <cstring>
-#include <string>
 #include <utility>
 
 #include "platform/host/xpm_image.h"
@@ -11,13 +8,6 @@
 #include "platform/web/web_host.h"
 
 namespace {
-
-bool IsCheckBox(const DialogResource& resource, int id) {
-    for (std::size_t i = 0; i < resource.count; ++i)
-        if (resource.items[i].id == id && resource.items[i].kind == DialogItemKind::AutoCheckBox)
-            return true;
-    return false;
-}
 
 WebDialogAnswerer& Answerer() {
     static WebDialogAnswerer answerer;
@@ -28,21 +18,15 @@ WebDialogAnswerer& Answerer() {
 
 void SetWebDialogAnswerer(WebDialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
-WebDialog::WebDialog(const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-                     const std::function<const IconResource*(unsigned)>& findIcon)
-    : m_resource(resource), m_owner(owner), m_events(events) {
-    page::OpenDialog(resource.caption, resource.pointSize, resource.cx, resource.cy);
-    for (std::size_t i = 0; i < resource.count; ++i) {
-        const DialogItemResource& item = resource.items[i];
+WebDialog::WebDialog(const HostDialogLayout& layout, HostWindow* owner, HostDialogEvents& events)
+    : m_owner(owner), m_events(events) {
+    page::OpenDialog(layout.caption, layout.font.face, layout.font.pixelSize, layout.size,
+                     layout.messageBox);
+    for (const HostDialogControl& control : layout.controls) {
         HostImage icon;
-        if (item.kind == DialogItemKind::Icon) {
-            unsigned iconId = 0;
-            std::from_chars(item.text, item.text + std::strlen(item.text), iconId);
-            const IconResource* found = findIcon(iconId);
-            if (found != nullptr) icon = ReadXpm(found->image, kFaceColour).value_or(HostImage());
-        }
-        page::AddDialogItem(item.id, item.text, item.x, item.y, item.cx, item.cy, int(item.kind),
-                            icon);
+        if (control.icon != nullptr)
+            icon = ReadXpm(control.icon, kFaceColour).value_or(HostImage());
+        page::AddDialogItem(control.id, control.text, control.area, int(control.kind), icon);
     }
 }
 
@@ -53,13 +37,13 @@ int WebDialog::RunModal() {
     m_ended = false;
     page::ShowDialog();
     PlaceModalOver(m_owner);
-    if (Answerer()) Answerer()(*this, m_events);
+    if (Answerer()) Answerer()(m_events);
     while (!m_ended) {
         const page::PageEvent event = page::WaitDialogEvent();
-        if (event.kind == page::PageEvent::DialogButton)
-            m_events.OnHostButton(event.a);
+        if (event.kind == page::PageEvent::DialogClick)
+            m_events.OnHostClick(event.a);
         else if (event.kind == page::PageEvent::DialogKey)
-            m_events.OnHostDialogKey({unsigned(event.a), unsigned(event.b)}, event.c);
+            m_events.OnHostDialogKey({unsigned(event.a), unsigned(event.b)});
         else if (event.kind == page::PageEvent::DialogClose)
             m_events.OnHostClose();
     }
@@ -74,16 +58,6 @@ void WebDialog::End(int result) {
     m_ended = true;
 }
 
-bool WebDialog::GetCheck(int id, bool& checked) const {
-    if (!IsCheckBox(m_resource, id)) return false;
-    checked = page::DialogCheck(id);
-    return true;
-}
+void WebDialog::SetCheck(int id, bool checked) { page::SetDialogCheck(id, checked); }
 
-bool WebDialog::SetCheck(int id, bool checked) {
-    if (!IsCheckBox(m_resource, id)) return false;
-    page::SetDialogCheck(id, checked);
-    return true;
-}
-
-void WebDialog::SetFocus(int id) { page::SetDialogFocus(id); }
+void WebDialog::SetFocus(int id, int defaultButton) { page::SetDialogFocus(id, defaultButton); }

@@ -1,7 +1,8 @@
-// Dialogs from templates as elements over the page. Running one waits for
-// its buttons without returning to the browser's event loop: the program's
-// stack is put aside (Asyncify) until the viewer presses one, so the program
-// stands still exactly as it does under a desktop's modal loop.
+// Dialogs (message boxes included) as elements over the page, laid out as
+// the program says. Running one waits for what the viewer does without
+// returning to the browser's event loop: the program's stack is put aside
+// (Asyncify) until the viewer acts, so the program stands still exactly as
+// it does under a desktop's modal loop.
 #pragma once
 
 #include <functional>
@@ -9,26 +10,23 @@
 #include "platform/host/host.h"
 
 // Lets the page's test mode answer dialogs without a person: while set,
-// every dialog that runs is passed to the answerer, which works its check
-// boxes and must end it through events (a button).
-using WebDialogAnswerer = std::function<void(HostDialog& dialog, HostDialogEvents& events)>;
+// every dialog that runs is passed to the answerer, which must end it
+// through events (clicks on its controls).
+using WebDialogAnswerer = std::function<void(HostDialogEvents& events)>;
 void SetWebDialogAnswerer(WebDialogAnswerer answerer);
 
 class WebDialog : public HostDialog {
 public:
     // owner: the window the dialog opens over (null: none).
-    WebDialog(const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-              const std::function<const IconResource*(unsigned)>& findIcon);
+    WebDialog(const HostDialogLayout& layout, HostWindow* owner, HostDialogEvents& events);
     ~WebDialog() override;
 
     int RunModal() override;
     void End(int result) override;
-    bool GetCheck(int id, bool& checked) const override;
-    bool SetCheck(int id, bool checked) override;
-    void SetFocus(int id) override;
+    void SetCheck(int id, bool checked) override;
+    void SetFocus(int id, int defaultButton) override;
 
 private:
-    const DialogResource& m_resource;
     HostWindow* m_owner;
     HostDialogEvents& m_events;
     bool m_running = false;

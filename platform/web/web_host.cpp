@@ -48,8 +48,7 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
             return 1;
         }
     }
-    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
-    page::SetDesktopScale(m_scale);
+    FitDesktop();
     if (m_testMode && argc > 1 && std::string(argv[1]) == "--test") {
         m_arguments.resize(1);
         return m_testMode(std::vector<std::string>(argv + 2, argv + argc));
@@ -62,7 +61,7 @@ int WebHost::RunProgram(int argc, char** argv, const std::function<int()>& progr
 
 std::optional<std::size_t> WebHost::OptionValues(const std::string& /*argument*/,
                                                  std::size_t /*following*/) const {
-    // The page's words reach RunProgram alone; the program reads none.
+    // The page's words reach `RunProgram` alone; the program reads none.
     return std::nullopt;
 }
 
@@ -79,6 +78,13 @@ HostWindowEvents* WebHost::ActiveWindow() const {
         if (window->IsActive()) return &window->Events();
     return nullptr;
 }
+
+void WebHost::FitDesktop() {
+    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
+    page::SetDesktopScale(m_scale);
+}
+
+bool WebHost::ProgramActive() const { return ActiveWindow() != nullptr; }
 
 HostSize WebHost::AvailableScreenSize() const {
     const HostSize viewport = page::ViewportSize();
@@ -98,17 +104,12 @@ void PlaceModalOver(HostWindow* owner) {
     page::PlaceModal(area);
 }
 
-std::unique_ptr<HostDialog> WebHost::CreateDialog(
-    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-    const std::function<const IconResource*(unsigned)>& findIcon) {
-    return std::make_unique<WebDialog>(resource, owner, events, findIcon);
-}
-
-bool WebHost::ShowMessageBox(const HostMessageBox& box, HostWindow* owner) {
-    m_lastBoxText = box.text;
-    page::OpenMessageBox(box.caption, box.text, box.okCancel, box.defaultCancel);
-    PlaceModalOver(owner);
-    return page::WaitMessageBox();
+std::unique_ptr<HostDialog> WebHost::CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                                  HostDialogEvents& events) {
+    if (layout.messageBox)
+        for (const HostDialogControl& control : layout.controls)
+            if (control.kind == DialogItemKind::Text) m_lastBoxText = control.text;
+    return std::make_unique<WebDialog>(layout, owner, events);
 }
 
 std::unique_ptr<HostFont> WebHost::CreateFont(const HostFontRequest& request) {

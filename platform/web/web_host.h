@@ -30,15 +30,17 @@ public:
 
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    // A dialog is the page's too: the program is active while the page is.
+    bool ProgramActive() const override;
     // The page's viewport in desktop pixels.
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow*) const override { return 0; }
 
-    std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) override;
-    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    // A message box's text is kept: what a program that ended with a
+    // failure said last.
+    std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                             HostDialogEvents& events) override;
 
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
 
@@ -56,21 +58,25 @@ public:
     void AddWindow(WebWindow* window);
     void RemoveWindow(WebWindow* window);
     void NoteFrameShown() { m_frameShown = true; }
+    // Chooses the desktop's pixel size for the page's height now
+    // (WindowScale) and gives it to the page: at start, and whenever the page
+    // changes size.
+    void FitDesktop();
     // Off: the pump never waits for the browser (the test mode runs frames
     // as fast as it can and gives the browser its turn itself).
     void SetPacedByAnimationFrames(bool paced) { m_paced = paced; }
     // The page's test mode: when the page starts the program with the word
-    // --test first, RunProgram runs testMode with the words after it
+    // --test first, `RunProgram` runs testMode with the words after it
     // instead of the program (whose command line is then its name alone).
     using TestMode = std::function<int(const std::vector<std::string>& words)>;
     void SetTestMode(TestMode testMode) { m_testMode = std::move(testMode); }
-    // The metrics of the title face the page serves (kTitleFaceFile), read
+    // The metrics of the title face the page serves (`kTitleFaceFile`), read
     // when the program starts; nothing when the page gave no face.
     const std::optional<FaceMetrics>& TitleFace() const { return m_titleFace; }
 
 private:
     std::vector<std::string> m_arguments;
-    // CSS pixels per desktop pixel, chosen from the page's height at start.
+    // CSS pixels per desktop pixel, chosen from the page's height.
     int m_scale = 1;
     // The text of the latest message box: what a program that ended with a
     // failure said last.

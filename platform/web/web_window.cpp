@@ -58,9 +58,10 @@ public:
         }
         return true;
     }
-    void AddButton(unsigned id, int image) override {
-        if (image >= 0 && std::size_t(image) < m_images.size())
-            page::AddToolButton(id, m_images[std::size_t(image)]);
+    void AddButton(unsigned id, int image, const std::string& name) override {
+        if (image < 0 || std::size_t(image) >= m_images.size()) return;
+        page::AddToolButton(id, m_images[std::size_t(image)]);
+        if (!name.empty()) page::NameToolButton(id, name);
     }
     void AddSeparator() override { page::AddToolButton(0, HostImage()); }
 
@@ -109,17 +110,17 @@ void WebWindow::SetTitle(const std::string& title) { page::SetTitle(title); }
 
 int WebWindow::AddMenuPopup(const std::string& text) { return page::AddPopup(text); }
 
-void WebWindow::AddMenuItem(int popup, unsigned, const std::string& text) {
-    page::AddMenuItem(popup, text);
+void WebWindow::AddMenuItem(int popup, unsigned id, const std::string& text) {
+    page::AddMenuItem(popup, id, text);
 }
 
-void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, ""); }
+void WebWindow::AddMenuSeparator(int popup) { page::AddMenuItem(popup, 0, ""); }
 
 void WebWindow::ShowMenu(const HostMenuState& state) {
     page::ShowMenu(state.title, state.open, state.item);
 }
 
-void WebWindow::SetCommandPrompt(unsigned id, const std::string& prompt) { m_prompts[id] = prompt; }
+void WebWindow::SetMenuBarVisible(bool visible) { page::SetMenuBarVisible(visible); }
 
 std::unique_ptr<HostToolBar> WebWindow::CreateToolBar() { return std::make_unique<WebToolBar>(); }
 
@@ -239,19 +240,19 @@ void WebWindow::DeliverPageEvent(int kind, int a, int b) {
         case page::PageEvent::Command:
             m_events.OnHostCommand(unsigned(a));
             break;
-        case page::PageEvent::Prompt: {
-            // The status line shows the prompt unless the owner did.
-            const auto prompt = m_prompts.find(unsigned(a));
-            const std::string text = b != 0 && prompt != m_prompts.end() ? prompt->second : "";
-            if (!m_events.OnHostPrompt(text)) page::ShowPrompt(text, b != 0);
+        case page::PageEvent::Prompt:
+            m_events.OnHostToolButtonPointer(b != 0 ? unsigned(a) : 0);
             break;
-        }
         case page::PageEvent::Activate:
             if (m_active == (a != 0)) break;
             m_active = a != 0;
             m_events.OnHostActivation(m_active);
             break;
         case page::PageEvent::ScreenResized:
+            // A page that changed size is a new desktop: its pixel size is
+            // chosen again and the window placed on it anew.
+            TheWebHost().FitDesktop();
+            Centre();
             if (m_inDisplayMode) PresentDisplayPage();
             break;
         case page::PageEvent::MenuTitle:

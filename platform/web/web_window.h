@@ -7,7 +7,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/host/host_window.h"
@@ -33,8 +32,8 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
+    void SetMenuBarVisible(bool visible) override;
     void ShowMenu(const HostMenuState& state) override;
-    void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned, bool) override {}
 
     std::unique_ptr<HostToolBar> CreateToolBar() override;
@@ -49,6 +48,9 @@ public:
     void Resize(int width, int height) override;
     void Move(int x, int y) override;
     bool IsMinimized() const override { return false; }
+    // The page has no minimised windows.
+    void Minimize() override {}
+    void Restore() override {}
     void Show() override;
     void Hide() override;
     void Close() override;
@@ -88,7 +90,6 @@ private:
     bool m_active = true;
     bool m_painting = false;
     bool m_resizePending = false;
-    std::map<unsigned, std::string> m_prompts;
     std::deque<std::function<void()>> m_posted;
     // Shared with the posted calls, which run only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -45,7 +45,7 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
             continue;
         }
         m_frame->MakeCommand(id);
-        toolBar->AddButton(id, image++);
+        toolBar->AddButton(id, image++, m_frame->GetMessageString(id));
     }
     m_frame->RecalcLayout();
     return TRUE;

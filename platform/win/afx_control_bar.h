@@ -66,7 +66,7 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
     void SetPaneText(int index, const char* text);
     std::string GetPaneText(int index) const;
-    // Shows or blanks each indicator after its lock state (kLock* bits).
+    // Shows or blanks each indicator after its lock state (`kLock*` bits).
     void UpdateIndicators(UINT lockedKeys);
     void SetBarGeometry(const HostRect& area) override;
     // Where pane index lies in the bar; empty for no such pane.

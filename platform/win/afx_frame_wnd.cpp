@@ -108,10 +108,11 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
                 (TheHost().LockedKeys() & ~kLockScroll) | (m_bScrollLock ? kLockScroll : 0));
 }
 
-void CFrameWnd::MakeCommand(UINT id) {
-    if (!m_commands.insert(id).second) return;
-    // The status-line prompt is the string of the same id.
-    Host().SetCommandPrompt(id, LoadResourceString(id));
+void CFrameWnd::MakeCommand(UINT id) { m_commands.insert(id); }
+
+std::string CFrameWnd::GetMessageString(UINT id) const {
+    const std::string text = LoadResourceString(id);
+    return text.substr(0, text.find('\n'));
 }
 
 void CFrameWnd::OnHelpIndex() {
@@ -168,7 +169,7 @@ BOOL CFrameWnd::ShowWindow(int) {
 }
 
 LPARAM CFrameWnd::SendMessage(UINT message, WPARAM, LPARAM) {
-    // The host asks the window as the close box does, through OnClose.
+    // The host asks the window as the close box does, through `OnClose`.
     if (message == WM_CLOSE) Host().Close();
     return 0;
 }
@@ -288,7 +289,7 @@ void CFrameWnd::OnHostKeyUp(const HostKeyEvent& key) {
 }
 
 bool CFrameWnd::OnHostCloseRequest() {
-    // The window goes through OnClose, which decides; the host only asks.
+    // The window goes through `OnClose`, which decides; the host only asks.
     OnClose();
     return false;
 }
@@ -318,6 +319,19 @@ void CFrameWnd::OnHostActivation(bool active) {
     NativeWindow::OnHostActivation(active);
 }
 
+void CFrameWnd::OnDisplayModeChange(bool on) {
+    if (on) {
+        for (CControlBar* bar : m_controlBars) {
+            if (!bar->IsWindowVisible()) continue;
+            m_barsHiddenForDisplayMode.push_back(bar);
+            bar->Bar()->SetVisible(false);
+        }
+        return;
+    }
+    for (CControlBar* bar : m_barsHiddenForDisplayMode) bar->Bar()->SetVisible(true);
+    m_barsHiddenForDisplayMode.clear();
+}
+
 void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {
     const HostMenuState now = m_menu.State();
     if (now != before) {
@@ -327,17 +341,16 @@ void CFrameWnd::FollowMenu(const HostMenuState& before, unsigned command) {
                 if (id != ID_SEPARATOR) UpdateCommand(id);
         Host().ShowMenu(now);
         if (now.open && now.item >= 0)
-            SetMessageText(LoadResourceString(m_menu.CommandAt(now.item)).c_str());
+            SetMessageText(GetMessageString(m_menu.CommandAt(now.item)).c_str());
         else if (before.open)
             SetMessageText(AFX_IDS_IDLEMESSAGE);
     }
     if (command != 0 && UpdateCommand(command)) OnCmdMsg(command, nullptr);
 }
 
-bool CFrameWnd::OnHostPrompt(const std::string& prompt) {
-    if (prompt.empty())
+void CFrameWnd::OnHostToolButtonPointer(unsigned id) {
+    if (id == 0)
         SetMessageText(AFX_IDS_IDLEMESSAGE);
     else
-        SetMessageText(prompt.c_str());
-    return true;
+        SetMessageText(GetMessageString(id).c_str());
 }

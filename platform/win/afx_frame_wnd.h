@@ -1,4 +1,4 @@
-// The framework's frame window over a NativeWindow: menu, accelerator table,
+// The framework's frame window over a `NativeWindow`: menu, accelerator table,
 // icon and title from one resource id, command routing (one host command per
 // id, shared by menu and toolbar), the control bars laid inside the client
 // area, key messages with the accelerator table and the menu bar's modes
@@ -31,7 +31,7 @@ struct CREATESTRUCT {
     std::string lpszName;
 };
 
-// The message the close box sends; OnClose decides what happens.
+// The message the close box sends; `OnClose` decides what happens.
 constexpr UINT WM_CLOSE = 0x0010;
 
 // Placement flag of our own: the placement was read before the desktop had
@@ -74,9 +74,12 @@ public:
     void RecalcLayout();
     // Control bars register themselves when they are created.
     void AddControlBar(CControlBar* bar);
-    // Makes the host command of id (menu item and toolbar button), with the
-    // string of the same id as its status-line prompt.
+    // Makes the host command of id (menu item and toolbar button).
     void MakeCommand(UINT id);
+    // The status-line prompt of command id: its string up to a line feed,
+    // empty for a command without one, whether it is lit by keys or by the
+    // pointer.
+    std::string GetMessageString(UINT id) const;
 
     // Standard command of the help index (F1).
     void OnHelpIndex();
@@ -100,7 +103,11 @@ protected:
     void OnHostMenuDismissed() override;
     // A window that loses the keyboard of the desktop closes its menu.
     void OnHostActivation(bool active) override;
-    bool OnHostPrompt(const std::string& prompt) override;
+    // The prompt of the command under the pointer, or the idle text.
+    void OnHostToolButtonPointer(unsigned id) override;
+    // The display mode's page covers the whole window: the shown bars go
+    // while it lasts, and come back after.
+    void OnDisplayModeChange(bool on) override;
 
 private:
     // Runs the update handlers of command id into its host command.
@@ -119,6 +126,7 @@ private:
     MenuBarMode m_menu{nullptr};
     const AcceleratorResource* m_accelerators = nullptr;
     std::vector<CControlBar*> m_controlBars;
+    std::vector<CControlBar*> m_barsHiddenForDisplayMode;
     bool m_destroyed = false;
     HostSize m_reportedClientSize;  // the client size of the latest size message
     mutable HostMargins m_seenDecorations;

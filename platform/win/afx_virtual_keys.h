@@ -14,7 +14,7 @@ using LPARAM = std::intptr_t;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 
-// Modifier keys held when a key message was made (GetKeyState on Windows);
+// Modifier keys held when a key message was made (`GetKeyState` on Windows);
 // the host's bits.
 constexpr UINT kModifierShift = kHostShift;
 constexpr UINT kModifierControl = kHostControl;
@@ -25,7 +25,7 @@ struct MSG {
     UINT message;
     WPARAM wParam;  // key messages: the virtual-key code
     LPARAM lParam;
-    UINT modifiers;  // kModifier* bits
+    UINT modifiers;  // `kModifier*` bits
 };
 
 // The key-down message for a host key: a system key while Alt is held, and

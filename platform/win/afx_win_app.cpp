@@ -23,9 +23,13 @@ void CloseMainWindow(const CWinApp& app) {
         window->Host().Close();
 }
 
-// The box itself may find no memory; the program ends all the same.
-void ShowOutOfMemoryMessage() {
+// The box itself may find no memory; the program ends all the same. It
+// shows no icon: the main window's, which the box would take over, costs
+// memory to hand to the window system again.
+void ShowOutOfMemoryMessage(const CWinApp& app) {
     try {
+        if (auto* window = app.m_pMainWnd != nullptr ? app.m_pMainWnd->GetSafeHwnd() : nullptr)
+            window->Host().SetIcon(nullptr);
         AfxMessageBox(AFX_IDS_OUT_OF_MEMORY, MB_OK | MB_ICONEXCLAMATION);
     } catch (const std::bad_alloc&) {
     }
@@ -239,7 +243,7 @@ int AfxWinMain(CWinApp& app) {
         // Running out of memory outside a load (which fails on its own) ends
         // the program with the framework's box; the window closes as at any
         // exit.
-        ShowOutOfMemoryMessage();
+        ShowOutOfMemoryMessage(app);
         CloseMainWindow(app);
     }
     // Windows that were destroyed delete themselves once the loop is left.

@@ -19,7 +19,7 @@ public:
     virtual ~CCommandLineInfo() = default;
     // One argument; flag is TRUE when it started with '-' or '/' (removed).
     virtual void ParseParam(const char* param, BOOL flag, BOOL last);
-    // Whether ParseParam gives a flag of that name (without its '-' or '/')
+    // Whether `ParseParam` gives a flag of that name (without its '-' or '/')
     // a meaning; any other flag it passes over.
     static bool IsKnownFlag(const char* param);
     // Whether a flag of that name is followed by file names (printing).
@@ -60,9 +60,9 @@ public:
 
     // Whether a message is waiting. The host cannot look at its queue without
     // dispatching, so a look dispatches the events waiting then, and the
-    // PumpMessage that follows reports them; a posted quit is a waiting message.
+    // `PumpMessage` that follows reports them; a posted quit is a waiting message.
     // When nothing is waiting, the look gives the processor away until an
-    // event arrives or NextDueTime comes (not under a replaced clock).
+    // event arrives or `NextDueTime` comes (not under a replaced clock).
     BOOL PeekMessage();
     // Removes the waiting messages, dispatching them; FALSE when the quit
     // message was among them.
@@ -70,7 +70,7 @@ public:
 
     void SetRegistryKey(const char* key);
     // Reads the framework's standard settings: the recent-file list of up to
-    // maxMru entries. Nothing is written back.
+    // `maxMru` entries. Nothing is written back.
     void LoadStdProfileSettings(UINT maxMru = 4);
     BOOL Enable3dControls();
     void ParseCommandLine(CCommandLineInfo& info);
@@ -78,7 +78,7 @@ public:
     // documents, so only New (which does nothing) and no request succeed.
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
-    // Opens the help file (m_pszHelpFilePath) in the desktop's browser; when it
+    // Opens the help file (`m_pszHelpFilePath`) in the desktop's browser; when it
     // does not exist or cannot be opened, a message box names it.
     void WinHelp(DWORD data, UINT command = HELP_INDEX);
 
@@ -93,13 +93,13 @@ public:
     std::string m_pszRegistryKey;
     std::string m_pszProfileName;
     // Empty: the page named after the program where it is installed
-    // (FindHelpFile).
+    // (`FindHelpFile`).
     std::string m_pszHelpFilePath;
     std::vector<std::string> m_recentFiles;
 
 private:
     friend void AfxPostQuitMessage(int exitCode);
-    // Gives the processor away until an event or NextDueTime; true when
+    // Gives the processor away until an event or `NextDueTime`; true when
     // events were dispatched.
     bool WaitForEventsOrWork();
     bool m_bQuitPosted = false;
@@ -113,11 +113,11 @@ CWnd* AfxGetMainWnd();
 // later call replaces the exit code.
 void AfxPostQuitMessage(int exitCode);
 
-// The framework's entry for the application object: InitInstance, then Run;
+// The framework's entry for the application object: `InitInstance`, then Run;
 // a start that fails ends the program at once with exit code 1.
 int AfxWinMain(CWinApp& app);
 // The program's entry: makes the host's application of the process from the
-// command line, then runs AfxWinMain.
+// command line, then runs `AfxWinMain`.
 int AfxRunProgram(int argc, char** argv, CWinApp& app);
 // Whether argument is an option of the host's own (Qt's -platform, say),
 // which AfxRunProgram's host takes out of the command line: how many of the

@@ -24,6 +24,8 @@ struct VideoAdapter {
     IDirectDrawSurface* primary = nullptr;
     // The visible page in RGB, kept so that showing a page allocates nothing.
     HostImage page;
+    // Nobody watches: the visible page is not shown.
+    bool pagesUnseen = false;
 };
 
 // Never destroyed: surfaces and DirectDraw objects held by global objects
@@ -150,7 +152,9 @@ HRESULT IDirectDrawSurface::Restore() {
 }
 
 void IDirectDrawSurface::Show() {
-    if (this != adapter.primary || !adapter.modeSet || !adapter.window || IsLost() != DD_OK) return;
+    if (this != adapter.primary || !adapter.modeSet || !adapter.window || IsLost() != DD_OK ||
+        adapter.pagesUnseen)
+        return;
     PALETTEENTRY system[256];
     for (int i = 0; i < 256; ++i) system[i] = SystemPaletteEntry(i);
     const ColourLookup lookup(m_palette ? m_palette->m_entries : system, 256);
@@ -449,3 +453,5 @@ HRESULT DirectDrawCreate(void*, IDirectDraw** object, void* outer) {
     *object = new IDirectDraw;
     return DD_OK;
 }
+
+void SetDisplayPagesUnseen(bool unseen) { adapter.pagesUnseen = unseen; }

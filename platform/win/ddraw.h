@@ -1,8 +1,8 @@
-// DirectDraw: DirectDrawCreate and the first IDirectDraw, IDirectDrawSurface
+// DirectDraw: `DirectDrawCreate` and the first IDirectDraw, IDirectDrawSurface
 // and IDirectDrawPalette interfaces, over the virtual video adapter.
 //
 // The adapter lists the display modes of the emulated system. Setting a mode
-// puts the exclusive window into its display mode (NativeWindow); the visible
+// puts the exclusive window into its display mode (`NativeWindow`); the visible
 // page of the primary surface's flipping chain is shown there through the
 // primary surface's palette after every flip, blit to it and palette change.
 // Surfaces of the flipping chain are lost when the exclusive window loses
@@ -30,12 +30,12 @@ constexpr HRESULT DDERR_SURFACELOST = static_cast<HRESULT>(0x887601C2u);
 constexpr HRESULT DDERR_WASSTILLDRAWING = static_cast<HRESULT>(0x8876021Cu);
 constexpr HRESULT DDERR_WRONGMODE = static_cast<HRESULT>(0x8876024Bu);
 
-// SetCooperativeLevel
+// `SetCooperativeLevel`
 constexpr DWORD DDSCL_FULLSCREEN = 0x0001;
 constexpr DWORD DDSCL_EXCLUSIVE = 0x0010;
 constexpr DWORD DDSCL_ALLOWMODEX = 0x0040;
 
-// DDSURFACEDESC::dwFlags
+// `DDSURFACEDESC::dwFlags`
 constexpr DWORD DDSD_CAPS = 0x0001;
 constexpr DWORD DDSD_HEIGHT = 0x0002;
 constexpr DWORD DDSD_WIDTH = 0x0004;
@@ -44,7 +44,7 @@ constexpr DWORD DDSD_BACKBUFFERCOUNT = 0x0020;
 constexpr DWORD DDSD_LPSURFACE = 0x0800;
 constexpr DWORD DDSD_PIXELFORMAT = 0x1000;
 
-// DDSCAPS::dwCaps
+// `DDSCAPS::dwCaps`
 constexpr DWORD DDSCAPS_BACKBUFFER = 0x0004;
 constexpr DWORD DDSCAPS_COMPLEX = 0x0008;
 constexpr DWORD DDSCAPS_FLIP = 0x0010;
@@ -54,7 +54,7 @@ constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x0200;
 constexpr DWORD DDSCAPS_SYSTEMMEMORY = 0x0800;
 constexpr DWORD DDSCAPS_VIDEOMEMORY = 0x4000;
 
-// DDPIXELFORMAT::dwFlags
+// `DDPIXELFORMAT::dwFlags`
 constexpr DWORD DDPF_PALETTEINDEXED8 = 0x0020;
 constexpr DWORD DDPF_RGB = 0x0040;
 
@@ -94,7 +94,7 @@ struct DDCOLORKEY {
 };
 
 struct DDSURFACEDESC {
-    DWORD dwSize;  // kSurfaceDescSize
+    DWORD dwSize;  // `kSurfaceDescSize`
     DWORD dwFlags;
     DWORD dwHeight;
     DWORD dwWidth;
@@ -224,3 +224,8 @@ private:
 };
 
 HRESULT DirectDrawCreate(void* guid, IDirectDraw** object, void* outer);
+
+// For a run that nobody watches (the exporter, which reads the pages back
+// itself): the visible page is no longer turned into colours and shown in
+// the window. The surfaces, their memory and their results stay as they are.
+void SetDisplayPagesUnseen(bool unseen);

@@ -4,7 +4,7 @@
 // adapter. The environment variable QUIL_SYSTEM changes it (read once, at
 // first use), a comma-separated list of words:
 //   win95, win32s          platform family (NT otherwise)
-//   no-dibsection          GDI32.DLL without CreateDIBSection
+//   no-dibsection          GDI32.DLL without `CreateDIBSection`
 //   no-wing, no-ddraw      WING32.DLL or DDRAW.DLL missing
 //   fake-ddraw             DDRAW.DLL is a replacement that exports "FakeDirectDraw"
 //   wing-bottom-up         WinG recommends bottom-up bitmaps
@@ -42,7 +42,7 @@ EmulatedSystem ParseEmulatedSystem(const std::string& text, std::vector<std::str
 
 // The system in effect: the one a test set, else the one QUIL_SYSTEM describes.
 const EmulatedSystem& CurrentEmulatedSystem();
-// For tests: replaces the system in effect until ResetEmulatedSystem.
+// For tests: replaces the system in effect until `ResetEmulatedSystem`.
 void SetEmulatedSystem(const EmulatedSystem& system);
 void ResetEmulatedSystem();
 

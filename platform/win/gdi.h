@@ -1,5 +1,5 @@
 // GDI: device contexts, bitmaps, palettes, fonts and the DIB blits, over the
-// client picture of a NativeWindow and memory bitmaps of our own.
+// client picture of a `NativeWindow` and memory bitmaps of our own.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 struct GdiObject {
     virtual ~GdiObject() = default;
-    // A stock object belongs to GDI or to a context: DeleteObject leaves it.
+    // A stock object belongs to GDI or to a context: `DeleteObject` leaves it.
     bool stock = false;
 };
 
@@ -41,8 +41,8 @@ struct GdiFont : GdiObject {
 struct DeviceContext {
     enum class Kind { Window, Screen, Memory };
     Kind kind = Kind::Screen;
-    HWND window = nullptr;          // Kind::Window
-    GdiBitmap* bitmap = nullptr;    // Kind::Memory: the selected bitmap
+    HWND window = nullptr;          // `Kind::Window`
+    GdiBitmap* bitmap = nullptr;    // `Kind::Memory`: the selected bitmap
     GdiFont* font = nullptr;        // the selected font, or null
     GdiPalette* palette = nullptr;  // the selected palette, or null
     COLORREF bkColour = RGB(255, 255, 255);
@@ -56,7 +56,7 @@ using HBITMAP = GdiBitmap*;
 using HPALETTE = GdiPalette*;
 using HFONT = GdiFont*;
 
-// Contexts. GetDC(nullptr) gives the screen.
+// Contexts. `GetDC`(nullptr) gives the screen.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HDC CreateCompatibleDC(HDC dc);

@@ -27,7 +27,7 @@ struct GdiBitmap;
 // Every row of an 8-bit bitmap.
 IndexedRows BitmapRows(const GdiBitmap& bitmap);
 
-// The colour of each index as an opaque RGB value (HostRgb).
+// The colour of each index as an opaque RGB value (`HostRgb`).
 struct ColourLookup {
     std::uint32_t colours[256];
     ColourLookup(const RGBQUAD* table, int count);

@@ -13,9 +13,9 @@ struct InstallFolders {
     std::vector<std::string> dataFolders;
 };
 
-// The folders of this process, or those that ReplaceInstallFolders gave.
+// The folders of this process, or those that `ReplaceInstallFolders` gave.
 InstallFolders GetInstallFolders();
-// Replaces the folders GetInstallFolders reports (tests place files where an
+// Replaces the folders `GetInstallFolders` reports (tests place files where an
 // installed program looks for them); nullptr gives the process's own back.
 void ReplaceInstallFolders(const InstallFolders* folders);
 // The process's own folders, as the host finds them.

@@ -18,5 +18,5 @@ BOOL FreeLibrary(HMODULE module);
 UINT SetErrorMode(UINT mode);
 BOOL GetVersionExA(OSVERSIONINFO* info);
 
-// Whether a handle from LoadLibraryA stands for a loaded library.
+// Whether a handle from `LoadLibraryA` stands for a loaded library.
 inline bool IsLoadedModule(HMODULE module) { return reinterpret_cast<std::uintptr_t>(module) > 31; }

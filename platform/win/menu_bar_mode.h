@@ -37,7 +37,7 @@ public:
     // see it: every key while a popup is open, and Esc while a title is lit.
     bool TakesKeyFirst(const HostKeyEvent& key) const;
     // Key went down and is the menu's to use (after the accelerators left
-    // it, unless TakesKeyFirst): true when the menu used it. An item it
+    // it, unless `TakesKeyFirst`): true when the menu used it. An item it
     // chose goes into command (0: none).
     bool KeyDown(const HostKeyEvent& key, unsigned& command);
     // Alt released alone after its press turns the keyboard mode on or off.

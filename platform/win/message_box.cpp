@@ -1,10 +1,12 @@
 #include "platform/win/message_box.h"
 
+#include <algorithm>
+#include <sstream>
 #include <utility>
 
-#include "platform/win/afx_resources.h"
-#include "platform/win/afx_win_app.h"
 #include "platform/host/host.h"
+#include "platform/win/afx_dialog.h"
+#include "platform/win/afx_resources.h"
 #include "platform/win/resource_strings.h"
 
 namespace {
@@ -14,32 +16,46 @@ MessageBoxAnswerer& Answerer() {
     return answerer;
 }
 
-}  // namespace
+// The box's dialog: every button ends it with its own id; Esc and the close
+// box answer Cancel, or OK where there is no Cancel.
+class CMessageBoxDialog : public CDialog {
+public:
+    explicit CMessageBoxDialog(const MessageBoxTemplate& box) : CDialog(0), m_box(box) {
+        InitModalIndirect(&box.Resource());
+        m_bMessageBox = TRUE;
+    }
 
-int DefaultButton(UINT type) {
-    const bool okCancel = (type & 0xF) == MB_OKCANCEL;
-    return okCancel && (type & 0xF00) == MB_DEFBUTTON2 ? IDCANCEL : IDOK;
-}
+protected:
+    // The focus starts on the default button.
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        FocusControl(m_box.DefaultId());
+        return FALSE;
+    }
+    void OnPushButton(int id) override { EndDialog(id == IDCANCEL ? m_box.CancelId() : id); }
+
+private:
+    const MessageBoxTemplate& m_box;
+};
+
+}  // namespace
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { Answerer() = std::move(answerer); }
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
     if (const auto& answer = Answerer()) return answer(text, type);
-    HostMessageBox box;
+    const auto font =
+        TheHost().CreateFont({DesktopFace(kMessageBoxFace), FontPixelSize(kMessageBoxPointSize)});
+    int width = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        width = std::max(width, font->TextWidth(line));
     // The framework captions every box with the application name.
-    box.caption = LoadResourceString(AFX_IDS_APP_TITLE);
-    box.text = text;
-    box.okCancel = (type & 0xF) == MB_OKCANCEL;
-    box.defaultCancel = DefaultButton(type) == IDCANCEL;
-    box.warning = (type & 0xF0) == MB_ICONEXCLAMATION;
+    const MessageBoxTemplate box(LoadResourceString(AFX_IDS_APP_TITLE), text, type,
+                                 BaseUnitsOf(*font), width, font->Ascent() + font->Descent());
     // Modal over the main window: the demo stands still while the box is open.
-    CWnd* mainWindow = AfxGetMainWnd();
-    HWND owner = mainWindow != nullptr ? mainWindow->GetSafeHwnd() : nullptr;
-    // The owner shows its last frame under the box, painted now in case a
-    // paint was still due when the box came.
-    if (owner != nullptr) owner->Host().PaintClient();
-    return TheHost().ShowMessageBox(box, owner != nullptr ? &owner->Host() : nullptr) ? IDOK
-                                                                                      : IDCANCEL;
+    CMessageBoxDialog dialog(box);
+    return dialog.DoModal();
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {

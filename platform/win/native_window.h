@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/host/host_window.h"
+#include "platform/win/exclusive_mode.h"
 
 class NativeWindow : public HostWindowEvents {
 public:
@@ -22,16 +23,18 @@ public:
     // What GDI has presented to the client area, in client coordinates.
     HostImage& ClientImage() { return m_host->ClientImage(); }
     // Repaints part of the client area now from the client picture, without
-    // calling OnClientPaint: what GDI drew is already there. Inside a paint of
+    // calling `OnClientPaint`: what GDI drew is already there. Inside a paint of
     // the client area it does nothing, as that paint shows the client picture
     // when the hook returns.
     void RepaintClient(const HostRect& area) { m_host->RepaintClient(area); }
 
-    // Exclusive display mode of the virtual video adapter.
-    void EnterDisplayMode(int width, int height) { m_host->EnterDisplayMode(width, height); }
+    // Exclusive display mode of the virtual video adapter (exclusive_mode.h):
+    // the window's menu bar goes while it lasts, and the window's owner hides
+    // its bars for it (OnDisplayModeChange).
+    void EnterDisplayMode(int width, int height);
     // Shows a page of the current display mode (width x height, RGB).
     void ShowDisplayPage(const HostImage& page) { m_host->ShowDisplayPage(page); }
-    void LeaveDisplayMode() { m_host->LeaveDisplayMode(); }
+    void LeaveDisplayMode();
     bool InDisplayMode() const { return m_host->InDisplayMode(); }
     // The page shown in the display mode.
     const HostImage& DisplayPage() const { return m_host->DisplayPage(); }
@@ -53,6 +56,9 @@ protected:
     virtual void OnClientResize(int /*width*/, int /*height*/) {}
     // Called when the window gains or loses activation.
     virtual void OnActivationChange(bool /*active*/) {}
+    // Called as the exclusive display mode begins (on true) and after it
+    // ended.
+    virtual void OnDisplayModeChange(bool /*on*/) {}
 
     void OnHostPaint() override { OnClientPaint(); }
     void OnHostResize(int width, int height) override { OnClientResize(width, height); }
@@ -61,8 +67,9 @@ protected:
 private:
     friend class WindowRef;
     std::unique_ptr<HostWindow> m_host;
+    ExclusiveMode m_exclusive;
     int m_activationLosses = 0;
-    // Shared with every WindowRef to this window; gone with the window.
+    // Shared with every `WindowRef` to this window; gone with the window.
     std::shared_ptr<NativeWindow*> m_self;
 };
 

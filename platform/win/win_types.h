@@ -122,7 +122,7 @@ struct WINDOWPLACEMENT {
     RECT rcNormalPosition;  // outer frame rectangle in screen coordinates
 };
 
-// Raster operations of PatBlt and the DIB blits.
+// Raster operations of `PatBlt` and the DIB blits.
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 constexpr DWORD SRCCOPY = 0x00CC0020;

@@ -15,7 +15,7 @@ using WinGStretchBltProc = BOOL (*)(HDC destination, int x, int y, int width, in
                                     HDC source, int sourceX, int sourceY, int sourceWidth,
                                     int sourceHeight);
 
-// The library's exports, reached through GetProcAddress of WING32.DLL.
+// The library's exports, reached through `GetProcAddress` of WING32.DLL.
 HDC WinGCreateDC();
 // Recommends an 8-bit DIB header whose height sign gives the fast row order.
 BOOL WinGRecommendDIBFormat(BITMAPINFO* format);

@@ -127,7 +127,9 @@ public:
         m_buttonSize = {buttonWidth, buttonHeight};
         return true;
     }
-    void AddButton(unsigned id, int image) override {
+    // The toolbar is drawn, not a control of Windows': it has no name a
+    // screen reader could read.
+    void AddButton(unsigned id, int image, const std::string& /*name*/) override {
         m_buttons.push_back({id, image});
         InvalidateRect(m_bar, nullptr, FALSE);
     }
@@ -182,13 +184,12 @@ protected:
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_bar, 0};
                 TrackMouseEvent(&track);
                 m_pointed = button;
-                m_window.Events().OnHostPrompt(
-                    button >= 0 ? m_window.Prompt(m_buttons[std::size_t(button)].id)
-                                : std::string());
+                m_window.Events().OnHostToolButtonPointer(
+                    button >= 0 ? m_buttons[std::size_t(button)].id : 0);
                 break;
             }
             case WM_MOUSELEAVE:
-                if (m_pointed >= 0) m_window.Events().OnHostPrompt(std::string());
+                if (m_pointed >= 0) m_window.Events().OnHostToolButtonPointer(0);
                 m_pointed = -1;
                 break;
             default:

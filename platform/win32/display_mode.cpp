@@ -1,6 +1,7 @@
 // The window's display mode: a borderless window over its whole monitor
 // (the screen's own mode is never changed), the page drawn at 4:3 with
-// black bars, and giving the screen back when another program is activated.
+// black bars. The owner hides and shows the menu bar and bars, decides when
+// to give the screen back, and puts the window's place back afterwards.
 #include "platform/win32/saver_support.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_window.h"
@@ -15,17 +16,6 @@ constexpr UINT_PTR kPlaceWatch = 1;
 
 void Win32Window::EnterDisplayMode(int width, int height) {
     if (!m_inDisplayMode) {
-        m_savedPlacement.length = sizeof m_savedPlacement;
-        GetWindowPlacement(m_window, &m_savedPlacement);
-        m_menuWasShown = m_menuBar.IsShown();
-        m_menuBar.SetShown(false);
-        m_hiddenBars.clear();
-        for (HWND bar = GetWindow(m_client, GW_CHILD); bar != nullptr;
-             bar = GetWindow(bar, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(bar)) continue;
-            m_hiddenBars.push_back(bar);
-            ShowWindow(bar, SW_HIDE);
-        }
         m_inDisplayMode = true;
         if (m_place == nullptr) {
             const LONG_PTR kept =
@@ -81,32 +71,15 @@ void Win32Window::LeaveDisplayMode() {
         ShowWindow(m_window, SW_HIDE);
         return;
     }
+    // An ordinary window again, neither minimised nor maximised.
+    if (IsIconic(m_window) || IsZoomed(m_window)) ShowWindow(m_window, SW_RESTORE);
     const LONG_PTR kept = GetWindowLongPtrW(m_window, GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN);
     SetWindowLongPtrW(m_window, GWL_STYLE, LONG_PTR(FrameStyle()) | kept);
-    m_menuBar.SetShown(m_menuWasShown);
-    SetWindowPlacement(m_window, &m_savedPlacement);
     SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     LayOut();
-    for (HWND bar : m_hiddenBars) ShowWindow(bar, SW_SHOWNA);
-    m_hiddenBars.clear();
     InvalidateRect(m_window, nullptr, FALSE);
     InvalidateRect(m_client, nullptr, FALSE);
-}
-
-void Win32Window::GiveWayOrReturn(bool active, HWND other) {
-    // An exclusive full-screen program gives the screen back when another
-    // program is activated (its own boxes and dialogs do not count), and
-    // takes it again when it is activated itself.
-    if (m_place != nullptr) return;
-    DWORD otherProcess = 0;
-    if (other != nullptr) GetWindowThreadProcessId(other, &otherProcess);
-    if (!active && otherProcess != GetCurrentProcessId()) {
-        ShowWindow(m_window, SW_MINIMIZE);
-    } else if (active && IsIconic(m_window)) {
-        ShowWindow(m_window, SW_RESTORE);
-        FillScreen();
-    }
 }
 
 void Win32Window::WatchPlace() {

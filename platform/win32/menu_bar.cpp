@@ -281,9 +281,6 @@ LRESULT MenuBar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (item != m_pointedItem) {
                 m_pointedItem = item;
                 m_window.Events().OnHostMenuItem(item, false);
-                const auto& items = m_popups[std::size_t(m_popupTitle)].items;
-                m_window.Events().OnHostPrompt(
-                    item >= 0 ? m_window.Prompt(items[std::size_t(item)].id) : std::string());
             }
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_popupWindow, 0};
             TrackMouseEvent(&track);

@@ -15,9 +15,9 @@
 // to window, to arrive from the event pump.
 void PostKeyStroke(HostWindow& window, unsigned virtualKey, unsigned modifiers);
 
-// Answers every dialog as it opens instead of the viewer; empty: the
-// viewer answers.
-using Win32DialogAnswerer = std::function<void(HostDialog& dialog, HostDialogEvents& events)>;
+// Answers every dialog as it opens instead of the viewer, by reporting
+// clicks and keys to its owner; empty: the viewer answers.
+using Win32DialogAnswerer = std::function<void(HostDialogEvents& events)>;
 void SetWin32DialogAnswerer(Win32DialogAnswerer answerer);
 
 // For a screen saver: while set, the first key press, button press or

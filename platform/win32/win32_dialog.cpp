@@ -4,8 +4,6 @@
 #include <uxtheme.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -28,28 +26,6 @@ Win32DialogAnswerer& Answerer() {
     static Win32DialogAnswerer answerer;
     return answerer;
 }
-
-// Pixels per dialog unit: a quarter of the font's average character width
-// across and an eighth of its height down, as Windows measures them.
-struct DialogUnits {
-    explicit DialogUnits(HFONT font) {
-        const HDC dc = GetDC(nullptr);
-        const HGDIOBJ previous = SelectObject(dc, font);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SIZE letters{};
-        const wchar_t alphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        GetTextExtentPoint32W(dc, alphabet, 52, &letters);
-        SelectObject(dc, previous);
-        ReleaseDC(nullptr, dc);
-        baseX = (letters.cx / 26 + 1) / 2;
-        baseY = metrics.tmHeight;
-    }
-    int X(int units) const { return units * baseX / 4; }
-    int Y(int units) const { return units * baseY / 8; }
-    int baseX;
-    int baseY;
-};
 
 HBITMAP PictureOf(const char* const* xpm) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -74,9 +50,8 @@ HBITMAP PictureOf(const char* const* xpm) {
 
 void SetWin32DialogAnswerer(Win32DialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
-Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
-                         HostDialogEvents& events,
-                         const std::function<const IconResource*(unsigned)>& findIcon)
+Win32Dialog::Win32Dialog(const HostDialogLayout& layout, Win32Window* owner,
+                         HostDialogEvents& events)
     : m_owner(owner), m_events(events) {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{sizeof windowClass};
@@ -89,17 +64,14 @@ Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
     }();
     (void)registered;
     const int scale = TheWin32Host().Scale();
-    // Points at 96 pixels an inch.
-    m_font = CreateFontW(-MulDiv(resource.pointSize, 96, 72) * scale, 0, 0, 0, FW_NORMAL, FALSE,
-                         FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                         WideFromUtf8(resource.fontFace).c_str());
-    const DialogUnits units(m_font);
+    m_font = CreateFontW(-layout.font.pixelSize * scale, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(layout.font.face).c_str());
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT outer{0, 0, units.X(resource.cx), units.Y(resource.cy)};
+    RECT outer{0, 0, layout.size.width * scale, layout.size.height * scale};
     AdjustWindowRectEx(&outer, style, FALSE, WS_EX_DLGMODALFRAME);
     m_size = {outer.right - outer.left, outer.bottom - outer.top};
-    const std::wstring caption = WideFromUtf8(resource.caption);
+    const std::wstring caption = WideFromUtf8(layout.caption);
     m_window = CreateWindowExW(WS_EX_DLGMODALFRAME, kDialogClass, caption.c_str(), style, 0, 0,
                                m_size.cx, m_size.cy, owner != nullptr ? owner->Handle() : nullptr,
                                nullptr, GetModuleHandleW(nullptr), this);
@@ -112,8 +84,7 @@ Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
         ReleaseDC(m_window, dc);
         m_captionWidth = extent.cx;
     }
-    for (std::size_t i = 0; i < resource.count; ++i) {
-        const DialogItemResource& item = resource.items[i];
+    for (const HostDialogControl& item : layout.controls) {
         const std::wstring text = WideFromUtf8(item.text);
         const wchar_t* controlClass = L"BUTTON";
         DWORD controlStyle = WS_CHILD | WS_VISIBLE;
@@ -121,32 +92,29 @@ Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
         HBITMAP picture = nullptr;
         switch (item.kind) {
             case DialogItemKind::DefPushButton:
-                controlStyle |= BS_DEFPUSHBUTTON;
-                break;
             case DialogItemKind::PushButton:
+                // Which button is the default is the owner's to say (SetFocus).
                 controlStyle |= BS_PUSHBUTTON;
                 break;
             case DialogItemKind::AutoCheckBox:
-                controlStyle |= BS_AUTOCHECKBOX;
+                // A check box that does not tick itself: the owner ticks it.
+                controlStyle |= BS_CHECKBOX;
                 break;
             case DialogItemKind::Text:
                 controlClass = L"STATIC";
                 controlStyle |= SS_LEFT | SS_NOPREFIX;
                 break;
-            case DialogItemKind::Icon: {
+            case DialogItemKind::Icon:
                 controlClass = L"STATIC";
                 controlStyle |= SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN;
                 shown = L"";
-                unsigned id = 0;
-                std::from_chars(item.text, item.text + std::strlen(item.text), id);
-                if (const IconResource* icon = findIcon(id)) picture = PictureOf(icon->image);
+                if (item.icon != nullptr) picture = PictureOf(item.icon);
                 break;
-            }
         }
         const HWND control =
-            CreateWindowExW(0, controlClass, shown, controlStyle, units.X(item.x), units.Y(item.y),
-                            units.X(item.cx), units.Y(item.cy), m_window,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)),
+            CreateWindowExW(0, controlClass, shown, controlStyle, item.area.x * scale,
+                            item.area.y * scale, item.area.width * scale, item.area.height * scale,
+                            m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)),
                             GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         // Drawn as the demo's own time drew them, as its menus and bars are:
@@ -158,12 +126,16 @@ Win32Dialog::Win32Dialog(const DialogResource& resource, Win32Window* owner,
         }
         SetWindowSubclass(control, &Win32Dialog::ControlProcedure, 0,
                           reinterpret_cast<DWORD_PTR>(this));
+        m_controls.push_back(control);
         if (item.id != kIdStatic) m_items[item.id] = control;
     }
+    // The focus is drawn whenever a control has it, not only after a key
+    // has asked Windows to show it.
+    SendMessageW(m_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 Win32Dialog::~Win32Dialog() {
-    for (const auto& [id, control] : m_items)
+    for (HWND control : m_controls)
         RemoveWindowSubclass(control, &Win32Dialog::ControlProcedure, 0);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
@@ -190,6 +162,7 @@ int Win32Dialog::RunModal() {
     if (owner != nullptr) EnableWindow(owner, FALSE);
     ShowWindow(m_window, SW_SHOW);
     SetForegroundWindow(m_window);
+    ShowFocus();
     if (Answerer()) PostMessageW(m_window, kAnswer, 0, 0);
     m_running = true;
     MSG message;
@@ -216,31 +189,31 @@ void Win32Dialog::End(int result) {
     PostMessageW(m_window, WM_NULL, 0, 0);
 }
 
-HWND Win32Dialog::CheckBox(int id) const {
+bool Win32Dialog::IsCheckBox(HWND control) const {
+    return (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX;
+}
+
+void Win32Dialog::SetCheck(int id, bool checked) {
     const auto found = m_items.find(id);
-    if (found == m_items.end()) return nullptr;
-    return (GetWindowLongPtrW(found->second, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX
-               ? found->second
-               : nullptr;
+    if (found == m_items.end() || !IsCheckBox(found->second)) return;
+    SendMessageW(found->second, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-bool Win32Dialog::GetCheck(int id, bool& checked) const {
-    const HWND box = CheckBox(id);
-    if (box == nullptr) return false;
-    checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    return true;
+void Win32Dialog::SetFocus(int id, int defaultButton) {
+    m_focus = id;
+    m_default = defaultButton;
+    for (const auto& [controlId, control] : m_items) {
+        const LONG_PTR kind = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+        if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) continue;
+        SendMessageW(control, BM_SETSTYLE,
+                     controlId == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+    ShowFocus();
 }
 
-bool Win32Dialog::SetCheck(int id, bool checked) {
-    const HWND box = CheckBox(id);
-    if (box == nullptr) return false;
-    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    return true;
-}
-
-void Win32Dialog::SetFocus(int id) {
-    const auto found = m_items.find(id);
-    if (found != m_items.end()) ::SetFocus(found->second);
+void Win32Dialog::ShowFocus() {
+    const auto found = m_items.find(m_focus);
+    ::SetFocus(found != m_items.end() ? found->second : m_window);
 }
 
 LRESULT CALLBACK Win32Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,35 +232,35 @@ LRESULT CALLBACK Win32Dialog::Procedure(HWND window, UINT message, WPARAM wParam
 LRESULT CALLBACK Win32Dialog::ControlProcedure(HWND control, UINT message, WPARAM wParam,
                                                LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* own = reinterpret_cast<Win32Dialog*>(data);
-    if (IsKeyDownMessage(message)) {
-        bool used = false;
-        const int id = GetDlgCtrlID(control);
-        TheWin32Host().Guard([&] {
-            used = own->m_events.OnHostDialogKey(HostKeyFromMessage(wParam, lParam),
-                                                 own->m_items.count(id) != 0 ? id : kIdStatic);
-        });
-        if (used) return 0;
+    // No control acts on a key: every key goes to the owner.
+    if (IsKeyMessage(message) || message == WM_CHAR || message == WM_SYSCHAR) {
+        if (IsKeyDownMessage(message))
+            TheWin32Host().Guard(
+                [&] { own->m_events.OnHostDialogKey(HostKeyFromMessage(wParam, lParam)); });
+        return 0;
     }
-    // Buttons want Enter, Esc and Tab too, so that they reach the owner.
-    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
-    return DefSubclassProc(control, message, wParam, lParam);
+    const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+    // A button takes the focus when pressed; the focus stays where the
+    // owner put it (a click it was told of has moved it there already).
+    if (message == WM_LBUTTONUP && own->m_running) own->ShowFocus();
+    return result;
 }
 
 LRESULT Win32Dialog::Message(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsKeyDownMessage(message)) {
-        m_events.OnHostDialogKey(HostKeyFromMessage(wParam, lParam), kIdStatic);
+    if (IsKeyMessage(message)) {
+        if (IsKeyDownMessage(message)) m_events.OnHostDialogKey(HostKeyFromMessage(wParam, lParam));
         return 0;
     }
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                const int id = LOWORD(wParam);
-                const HWND box = CheckBox(id);
-                if (box == nullptr) m_events.OnHostButton(id);
-            }
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) m_events.OnHostClick(LOWORD(wParam));
             return 0;
         case WM_CLOSE:
             m_events.OnHostClose();
+            return 0;
+        case WM_SETFOCUS:
+            // Activated again: the focus goes back where the owner put it.
+            ShowFocus();
             return 0;
         case WM_SYSCHAR:
         case WM_CHAR:
@@ -296,7 +269,7 @@ LRESULT Win32Dialog::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
             break;
         case kAnswer:
-            if (const auto& answer = Answerer()) answer(*this, m_events);
+            if (const auto& answer = Answerer()) answer(m_events);
             return 0;
         case WM_CTLCOLORSTATIC:
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);

@@ -70,6 +70,15 @@ HostWindowEvents* Win32Host::ActiveWindow() const {
     return nullptr;
 }
 
+bool Win32Host::ProgramActive() const {
+    // While a window reports its activation change, the window on the other
+    // side of it tells; the foreground window may not have changed yet.
+    const HWND window = m_activationPartner ? *m_activationPartner : GetForegroundWindow();
+    DWORD process = 0;
+    if (window != nullptr) GetWindowThreadProcessId(window, &process);
+    return process == GetCurrentProcessId();
+}
+
 HostSize Win32Host::AvailableScreenSize() const {
     const RECT area = PrimaryWorkArea();
     return {(area.right - area.left) / m_scale, (area.bottom - area.top) / m_scale};
@@ -91,11 +100,27 @@ double Win32Host::RefreshRate(const HostWindow* window) const {
     return mode.dmDisplayFrequency > 1 ? double(mode.dmDisplayFrequency) : 0;
 }
 
-std::unique_ptr<HostDialog> Win32Host::CreateDialog(
-    const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-    const std::function<const IconResource*(unsigned)>& findIcon) {
-    return std::make_unique<Win32Dialog>(resource, dynamic_cast<Win32Window*>(owner), events,
-                                         findIcon);
+namespace {
+
+// A dialog with nobody to answer it (no application runs): it ends at once
+// with the button Enter would press.
+class UnattendedDialog : public HostDialog {
+public:
+    int RunModal() override { return m_default; }
+    void End(int) override {}
+    void SetCheck(int, bool) override {}
+    void SetFocus(int, int defaultButton) override { m_default = defaultButton; }
+
+private:
+    int m_default = IDOK;
+};
+
+}  // namespace
+
+std::unique_ptr<HostDialog> Win32Host::CreateDialog(const HostDialogLayout& layout,
+                                                    HostWindow* owner, HostDialogEvents& events) {
+    if (!m_running) return std::make_unique<UnattendedDialog>();
+    return std::make_unique<Win32Dialog>(layout, dynamic_cast<Win32Window*>(owner), events);
 }
 
 std::unique_ptr<HostFont> Win32Host::CreateFont(const HostFontRequest& request) {

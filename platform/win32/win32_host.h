@@ -1,4 +1,4 @@
-// The Win32 host: the program's windows, dialogs, message boxes, fonts and
+// The Win32 host: the program's windows, dialogs, fonts and
 // event pump on the Windows API itself. Window procedures catch what the
 // program's handlers throw; the pump throws it again above the API.
 #pragma once
@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -25,13 +26,12 @@ public:
     std::vector<std::string> DataFolders() const override { return {}; }
     std::unique_ptr<HostWindow> CreateWindow(HostWindowEvents& events) override;
     HostWindowEvents* ActiveWindow() const override;
+    bool ProgramActive() const override;
     HostSize AvailableScreenSize() const override;
     unsigned LockedKeys() const override;
     double RefreshRate(const HostWindow* window) const override;
-    std::unique_ptr<HostDialog> CreateDialog(
-        const DialogResource& resource, HostWindow* owner, HostDialogEvents& events,
-        const std::function<const IconResource*(unsigned)>& findIcon) override;
-    bool ShowMessageBox(const HostMessageBox& box, HostWindow* owner) override;
+    std::unique_ptr<HostDialog> CreateDialog(const HostDialogLayout& layout, HostWindow* owner,
+                                             HostDialogEvents& events) override;
     std::unique_ptr<HostFont> CreateFont(const HostFontRequest& request) override;
     bool ProcessEvents() override;
     bool WaitForEvents(std::chrono::steady_clock::time_point until) override;
@@ -45,8 +45,11 @@ public:
     // Screen pixels per desktop pixel (the shared window scale), chosen
     // from the primary screen when the program starts.
     int Scale() const { return m_scale; }
-    // Whether RunProgram is under way (boxes need somebody to ask).
+    // Whether RunProgram is under way (dialogs need somebody to ask).
     bool Running() const { return m_running; }
+    // While a window reports its activation change: the window activated
+    // or deactivated instead (null: none, or not of this thread).
+    void SetActivationPartner(std::optional<HWND> partner) { m_activationPartner = partner; }
     // Runs handler, keeping what it throws for the pump to throw again.
     void Guard(const std::function<void()>& handler);
     void RethrowHandlerFailure();
@@ -59,6 +62,7 @@ private:
     std::vector<std::string> m_arguments;
     int m_scale = 1;
     bool m_running = false;
+    std::optional<HWND> m_activationPartner;
     std::exception_ptr m_failure;
     std::vector<Win32Window*> m_windows;
     std::vector<std::function<void()>> m_scheduledDeletions;

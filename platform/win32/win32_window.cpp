@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/host/xpm_image.h"
 #include "platform/win32/bars.h"
 #include "platform/win32/saver_support.h"
 #include "platform/win32/win32_access.h"
@@ -21,6 +20,8 @@ constexpr UINT kPostedCall = WM_APP + 1;
 // whose window manager answers a resize later does: never from inside the
 // owner's own call that resized it.
 constexpr UINT kClientResized = WM_APP + 3;
+// The icon's number among the programs' resources (resources/quil.rc.in).
+constexpr int kIconResource = 1;
 
 void RegisterClasses(WNDPROC frame, WNDPROC client) {
     static const bool registered = [frame, client] {
@@ -39,36 +40,11 @@ void RegisterClasses(WNDPROC frame, WNDPROC client) {
     (void)registered;
 }
 
-// An icon of the XPM picture at size x size pixels (nearest pixels).
-HICON IconOf(const HostImage& picture, int size) {
-    HostImage scaled(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            scaled.Row(y)[x] = picture.Pixel(x * picture.width / size, y * picture.height / size);
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = size;
-    header.bV5Height = -size;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    const HDC dc = GetDC(nullptr);
-    const HBITMAP colour = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header),
-                                            DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, dc);
-    if (colour == nullptr) return nullptr;
-    std::copy(scaled.pixels.begin(), scaled.pixels.end(), static_cast<std::uint32_t*>(bits));
-    const HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-    ICONINFO info{TRUE, 0, 0, mask, colour};
-    const HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colour);
-    return icon;
+// The program's icon at size, from the pictures the build drew for every
+// size (the programs' icon resource): Windows picks the nearest.
+HICON ProgramIcon(int size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource),
+                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 }  // namespace
@@ -100,11 +76,6 @@ Win32Window::~Win32Window() {
 }
 
 int Win32Window::Scale() const { return TheWin32Host().Scale(); }
-
-std::string Win32Window::Prompt(unsigned id) const {
-    const auto found = m_prompts.find(id);
-    return found != m_prompts.end() ? found->second : std::string();
-}
 
 bool Win32Window::CommandEnabled(unsigned id) const {
     const auto found = m_enabled.find(id);
@@ -158,10 +129,9 @@ void Win32Window::SetTitle(const std::string& title) {
 }
 
 void Win32Window::SetIcon(const char* const* xpm) {
-    const auto picture =
-        xpm != nullptr ? ReadXpm(xpm, HostRgb(0, 0, 0) & 0x00FFFFFF) : std::optional<HostImage>();
-    const HICON big = picture ? IconOf(*picture, GetSystemMetrics(SM_CXICON)) : nullptr;
-    const HICON small = picture ? IconOf(*picture, GetSystemMetrics(SM_CXSMICON)) : nullptr;
+    // The program has one icon, and the build drew it in every size.
+    const HICON big = xpm != nullptr ? ProgramIcon(GetSystemMetrics(SM_CXICON)) : nullptr;
+    const HICON small = xpm != nullptr ? ProgramIcon(GetSystemMetrics(SM_CXSMICON)) : nullptr;
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
@@ -184,8 +154,9 @@ void Win32Window::AddMenuSeparator(int popup) { m_menuBar.AddSeparator(popup); }
 
 void Win32Window::ShowMenu(const HostMenuState& state) { m_menuBar.Show(state); }
 
-void Win32Window::SetCommandPrompt(unsigned id, const std::string& prompt) {
-    m_prompts[id] = prompt;
+void Win32Window::SetMenuBarVisible(bool visible) {
+    m_menuBar.SetShown(visible);
+    LayOut();
 }
 
 void Win32Window::SetCommandEnabled(unsigned id, bool enabled) {
@@ -247,6 +218,13 @@ void Win32Window::Move(int x, int y) {
 }
 
 bool Win32Window::IsMinimized() const { return IsIconic(m_window) != FALSE; }
+
+void Win32Window::Minimize() { ShowWindow(m_window, SW_MINIMIZE); }
+
+void Win32Window::Restore() {
+    ShowWindow(m_window, SW_RESTORE);
+    if (m_inDisplayMode) FillScreen();
+}
 
 void Win32Window::Show() {
     m_placed = true;
@@ -429,8 +407,9 @@ LRESULT Win32Window::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE: {
             const bool active = LOWORD(wParam) != WA_INACTIVE;
             if (!active) m_events.OnHostMenuDismissed();
-            if (m_inDisplayMode) GiveWayOrReturn(active, reinterpret_cast<HWND>(lParam));
+            TheWin32Host().SetActivationPartner(reinterpret_cast<HWND>(lParam));
             m_events.OnHostActivation(active);
+            TheWin32Host().SetActivationPartner(std::nullopt);
             return 0;
         }
         case WM_CLOSE:

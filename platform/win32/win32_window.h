@@ -29,8 +29,6 @@ public:
     HWND ClientHandle() const { return m_client; }
     HostWindowEvents& Events() const { return m_events; }
     int Scale() const;
-    // The status-line prompt of command id; empty when it has none.
-    std::string Prompt(unsigned id) const;
     bool CommandEnabled(unsigned id) const;
     // Whether the window is shown and neither minimised nor in the display mode.
     bool IsShownNormally() const;
@@ -44,8 +42,8 @@ public:
     int AddMenuPopup(const std::string& text) override;
     void AddMenuItem(int popup, unsigned id, const std::string& text) override;
     void AddMenuSeparator(int popup) override;
+    void SetMenuBarVisible(bool visible) override;
     void ShowMenu(const HostMenuState& state) override;
-    void SetCommandPrompt(unsigned id, const std::string& prompt) override;
     void SetCommandEnabled(unsigned id, bool enabled) override;
     std::unique_ptr<HostToolBar> CreateToolBar() override;
     std::unique_ptr<HostStatusBar> CreateStatusBar() override;
@@ -56,6 +54,9 @@ public:
     void Resize(int width, int height) override;
     void Move(int x, int y) override;
     bool IsMinimized() const override;
+    void Minimize() override;
+    void Restore() override;
+    bool IsInsideAnotherWindow() const override { return m_place != nullptr; }
     void Show() override;
     void Hide() override;
     void Close() override;
@@ -90,10 +91,6 @@ private:
     void ApplyFrameStyle();
     void PaintClientArea(HDC dc, const RECT& area);
     void DrawClientImage(HDC dc, const HostRect& area);
-    // In the display mode: minimised when another program is activated,
-    // back over the screen when the window is activated again; other is
-    // the window that is activated or deactivated instead.
-    void GiveWayOrReturn(bool active, HWND other);
     // Where the display mode shows the window: its monitor, or the window
     // it lies inside.
     void FillScreen();
@@ -112,7 +109,6 @@ private:
     HostImage m_clientImage;
     HostImage m_displayPage;
     PagePainter m_pagePainter;
-    std::map<unsigned, std::string> m_prompts;
     std::map<unsigned, bool> m_enabled;
     std::deque<std::function<void()>> m_posted;
     HICON m_bigIcon = nullptr;
@@ -125,8 +121,4 @@ private:
     bool m_painting = false;
     bool m_resizePending = false;
     bool m_inDisplayMode = false;
-    // Kept while the display mode lasts.
-    WINDOWPLACEMENT m_savedPlacement{};
-    bool m_menuWasShown = true;
-    std::vector<HWND> m_hiddenBars;
 };

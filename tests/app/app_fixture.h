@@ -17,6 +17,7 @@
 
 #include "app/demo_app.h"
 #include "app/main_frame.h"
+#include "app/start_options.h"
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "platform/win/afx_dialog.h"
@@ -57,6 +58,7 @@ protected:
         thePackArchive.Close();
         theScreenManager.SetBrighten(0, 0);
         theScreenManager.m_directDrawDisplay.m_waitVSync = 0;
+        theStartOptions = {};
         SetMessageBoxAnswerer({});
         SetTimeSource({});
         std::filesystem::current_path(m_oldDirectory);

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/start_options.h"
 #include "tests/support/build_folder.h"
 
 namespace {
 
 constexpr char kHint[] = "Try 'quil --help' for more information.";
+constexpr char kUsageLine[] =
+    "Usage: quil [--window] [--loop] [--bright-up] [--wait-vsync] [--high-speed] [--nec]";
 
 struct Case {
     std::vector<std::string> arguments;
@@ -23,15 +26,18 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {{"--help"}, 0, "Usage: quil [-h | --help | --version]"},
-    {{"-h"}, 0, "Usage: quil [-h | --help | --version]"},
+    {{"--help"}, 0, kUsageLine},
+    {{"-h"}, 0, kUsageLine},
     {{"--version"}, 0, "quil " QUIL_TEST_VERSION},
-    {{"/nologo", "--help"}, 0, "Usage: quil [-h | --help | --version]"},
+    {{"/nologo", "--help"}, 0, kUsageLine},
     {{"--version", "--help"}, 0, "quil " QUIL_TEST_VERSION},
     {{"--bogus"}, 2, "quil: unrecognized option '--bogus'"},
     {{"-v"}, 2, "quil: invalid option -- 'v'"},
     {{"-help"}, 2, "quil: unrecognized option '-help'"},
     {{"--help=x"}, 2, "quil: option '--help' doesn't allow an argument"},
+    {{"--loop=1"}, 2, "quil: option '--loop' doesn't allow an argument"},
+    {{"--window=yes"}, 2, "quil: option '--window' doesn't allow an argument"},
+    {{"-loop"}, 2, "quil: unrecognized option '-loop'"},
     {{"foo.txt"}, 2, "quil: unexpected argument 'foo.txt' (quil opens no files)"},
     {{"/tmp/foo.txt"}, 2, "quil: unexpected argument '/tmp/foo.txt' (quil opens no files)"},
     {{"--", "--help"}, 2, "quil: unexpected argument '--help' (quil opens no files)"},
@@ -59,7 +65,8 @@ TEST(CommandLineTest, EachArgumentListIsAnsweredRefusedOrPassedOn) {
     for (const Case& c : kCases) {
         std::ostringstream out;
         std::ostringstream err;
-        const auto status = AnswerCommandLine(c.arguments, out, err);
+        StartOptions start;
+        const auto status = AnswerCommandLine(c.arguments, out, err, start);
         SCOPED_TRACE(Shown(c.arguments));
         if (c.status < 0) {
             EXPECT_FALSE(status.has_value());
@@ -75,6 +82,33 @@ TEST(CommandLineTest, EachArgumentListIsAnsweredRefusedOrPassedOn) {
             EXPECT_EQ(err.str(), std::string(c.firstLine) + "\n" + kHint + "\n");
             EXPECT_EQ(out.str(), "");
         }
+    }
+}
+
+TEST(CommandLineTest, TheStartSwitchesAreReadInAnyOrderAndDefaultToAllOff) {
+    struct StartCase {
+        std::vector<std::string> arguments;
+        StartOptions start;
+    };
+    const StartCase cases[] = {
+        {{}, {}},
+        {{"--window"}, {.window = true}},
+        {{"--nec", "/nologo", "--loop"}, {.loop = true, .nec = true}},
+        {{"--bright-up", "--high-speed", "--wait-vsync", "--window"},
+         {.window = true, .brightUp = true, .waitVSync = true, .highSpeed = true}},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(Shown(c.arguments));
+        std::ostringstream out;
+        std::ostringstream err;
+        StartOptions start;
+        EXPECT_FALSE(AnswerCommandLine(c.arguments, out, err, start).has_value()) << err.str();
+        EXPECT_EQ(start.window, c.start.window);
+        EXPECT_EQ(start.loop, c.start.loop);
+        EXPECT_EQ(start.brightUp, c.start.brightUp);
+        EXPECT_EQ(start.waitVSync, c.start.waitVSync);
+        EXPECT_EQ(start.highSpeed, c.start.highSpeed);
+        EXPECT_EQ(start.nec, c.start.nec);
     }
 }
 
@@ -105,10 +139,12 @@ TEST(CommandLineTest, TheProgramAnswersWithoutOpeningADisplay) {
 TEST(CommandLineTest, TheUsageNamesTheKeysTheEnvironmentAndTheDataPlaces) {
     std::ostringstream out;
     std::ostringstream err;
-    AnswerCommandLine({"--help"}, out, err);
+    StartOptions start;
+    AnswerCommandLine({"--help"}, out, err, start);
     for (const char* part :
-         {"F2, Space", "F4", "F9", "F11", "Esc", "QT_QPA_PLATFORM", "QUIL_SCALE", "QUIL_SYSTEM",
-          "XDG_DATA_DIRS", "quil.dat", "../share/quil", "DAT/", "/usr/share/doc/quil/quil.html"})
+         {"--window", "--loop", "--bright-up", "--wait-vsync", "--high-speed", "--nec", "F2, Space",
+          "F4", "F9", "F11", "Esc", "QT_QPA_PLATFORM", "QUIL_SCALE", "QUIL_SYSTEM", "XDG_DATA_DIRS",
+          "quil.dat", "../share/quil", "DAT/", "/usr/share/doc/quil/quil.html"})
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
 }
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "app/missing_pack_note.h"
 #include "app/resources/resource_ids.h"
@@ -139,7 +141,12 @@ TEST_F(MainFrameTest, MissingDataShowsItsFileNameAndTheProgramEndsWithoutItsWind
         else
             UseDataFolder(c.files);
         m_boxes.clear();
+        std::ostringstream said;
+        std::streambuf* const standardError = std::cerr.rdbuf(said.rdbuf());
         EXPECT_EQ(AfxWinMain(theApp), 1);
+        std::cerr.rdbuf(standardError);
+        // The pack's failure is said on standard error too, on one line.
+        EXPECT_EQ(said.str(), c.noPack ? MissingPackLine() + "\n" : "");
         // The pack's box goes on with the folders searched.
         ASSERT_EQ(m_boxes, std::vector<std::string>{c.noPack ? MissingPackNote() : c.box});
         EXPECT_TRUE(m_boxes.front().starts_with(c.box));
@@ -391,19 +398,23 @@ TEST_F(MainFrameTest, OptionsCancelOrCloseAfterTickingChangesNothing) {
     }
 }
 
+// The focus moves as the viewer moves it: a click on LOOP gives that box
+// the focus (and ticks it), Tab and Shift+Tab go on from there in the
+// template's order (OK, Cancel, then the boxes).
 TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) {
     struct Case {
         const char* name;
-        int focus;  // the control given the focus
-        int tabs;   // Tab presses after that, before Enter
-        int loop;   // m_bLoop afterwards
+        int tabs;      // Tab presses after the click, before Enter
+        int backTabs;  // Shift+Tab presses after those
+        int loop;      // `m_bLoop` afterwards
     };
     const Case cases[] = {
-        {"Cancel focused", IDCANCEL, 0, 0},
-        {"OK focused", IDOK, 0, 1},
-        {"a check box focused", IDC_NEC98, 0, 1},
-        {"Tab from OK to Cancel", IDOK, 1, 0},
-        {"Tab from the last check box round to OK", IDC_BRIGHT_UP, 1, 1},
+        {"the clicked check box focused", 0, 0, 1},
+        {"another check box focused", 2, 0, 1},
+        {"Tab round to OK", 5, 0, 1},
+        {"Tab round to Cancel", 6, 0, 0},
+        {"Shift+Tab back to Cancel", 0, 1, 0},
+        {"Shift+Tab back to OK", 0, 2, 1},
     };
     ASSERT_TRUE(Start());
     Frame()->OnFullScreen();
@@ -413,9 +424,9 @@ TEST_F(MainFrameTest, EnterInOptionsPressesTheFocusedButtonOrElseTheDefaultOne) 
         bool ended = false;
         SetDialogAnswerer([&c, &ended](QDialog& dialog) {
             dialog.findChild<QCheckBox*>(QString::number(IDC_LOOP))->click();
-            QWidget* focus = dialog.findChild<QWidget*>(QString::number(c.focus));
-            focus->setFocus();
             for (int n = 0; n < c.tabs; ++n) TypeKeyInto(dialog.focusWidget(), Qt::Key_Tab);
+            for (int n = 0; n < c.backTabs; ++n)
+                TypeKeyInto(dialog.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
             TypeKeyInto(dialog.focusWidget(), Qt::Key_Return);
             ended = !dialog.isVisible();
             if (!ended) dialog.reject();
@@ -500,6 +511,58 @@ TEST_F(MainFrameTest, OptionsStartAllOffAndOkCopiesEachSwitchToWhereItLives) {
     EXPECT_EQ(theScreenManager.m_directDrawDisplay.m_waitVSync, 1);
     EXPECT_EQ(frame.m_bNec98, 0);
     EXPECT_EQ(theScreenManager.m_brighten, 0);
+}
+
+TEST_F(MainFrameTest, EachStartSwitchTicksItsOptionsBoxAndWindowStaysInTheWindow) {
+    struct Case {
+        const char* name;
+        bool StartOptions::*option;
+        int box;  // ticked in the Options dialog; 0: none
+    };
+    const Case cases[] = {
+        {"--window", &StartOptions::window, 0},
+        {"--loop", &StartOptions::loop, IDC_LOOP},
+        {"--bright-up", &StartOptions::brightUp, IDC_BRIGHT_UP},
+        {"--wait-vsync", &StartOptions::waitVSync, IDC_WAIT_VSYNC},
+        {"--high-speed", &StartOptions::highSpeed, IDC_HIGH_SPEED},
+        {"--nec", &StartOptions::nec, IDC_NEC98},
+    };
+    const int boxes[] = {IDC_LOOP, IDC_WAIT_VSYNC, IDC_NEC98, IDC_HIGH_SPEED, IDC_BRIGHT_UP};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theStartOptions = {};
+        theStartOptions.*c.option = true;
+        ASSERT_TRUE(Start());
+        const bool window = c.option == &StartOptions::window;
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window);
+        if (c.box == IDC_BRIGHT_UP) {
+            // The full-screen page shows the brightened palette from the start.
+            const PALETTEENTRY entry = theScreenManager.m_palette[100];
+            PALETTEENTRY shown;
+            theScreenManager.m_directDrawDisplay.m_ddPalette->GetEntries(0, 100, 1, &shown);
+            EXPECT_EQ(shown.peRed, ScreenManager::BrightenComponent(entry.peRed));
+        }
+        for (int i = 0; i < 3; ++i) Frame16();
+        EXPECT_EQ(theScreenManager.IsFullScreen(), !window) << "after the first frames";
+        if (!window) Frame()->OnFullScreen();
+        std::vector<int> ticked;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            for (int id : boxes)
+                if (dialog.findChild<QCheckBox*>(QString::number(id))->isChecked())
+                    ticked.push_back(id);
+            Answer({}, IDCANCEL)(dialog);
+        });
+        Frame()->OnOptions();
+        EXPECT_EQ(ticked, c.box == 0 ? std::vector<int>() : std::vector<int>{c.box});
+        SetDialogAnswerer({});
+        QtWindowOf(Frame()).close();
+        Settle();
+        theApp.PumpMessage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thePackArchive.Close();
+        theScreenManager.SetBrighten(0, 0);
+        theScreenManager.m_directDrawDisplay.m_waitVSync = 0;
+    }
 }
 
 TEST_F(MainFrameTest, OptionsBrightUpTakesEffectAtOnceBothWays) {

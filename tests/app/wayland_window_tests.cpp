@@ -163,7 +163,7 @@ protected:
         return QImage(m_dir.filePath(shots.front())).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Polls screenshots while quil runs until one shows what shows() wants.
+    // Polls screenshots while quil runs until one shows what `shows()` wants.
     bool ScreenshotShows(const QString& name, const std::function<bool(const QImage&)>& shows) {
         return QTest::qWaitFor(
                    [&] {

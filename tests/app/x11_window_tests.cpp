@@ -15,13 +15,13 @@
 #include <QTest>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/host/present_scale.h"
-#include "platform/qt/icon_sizes.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
+#include "tools/quil-icons/icon_sizes.h"
 
 namespace {
 
@@ -87,6 +87,27 @@ bool ShowsStatusLine(const QImage& shot, const QRect& window) {
            Count(shot, statusLine, IsDark).pixels > 0 && None(shot, statusLine, IsDiscColour);
 }
 
+// The sizes of the icons in a window's _NET_WM_ICON, in the order given.
+std::vector<int> IconSizesOf(const QString& property) {
+    std::vector<int> sizes;
+    static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
+    for (auto match = size.globalMatch(property); match.hasNext();) {
+        const auto found = match.next();
+        EXPECT_EQ(found.captured(1), found.captured(2));
+        sizes.push_back(found.captured(1).toInt());
+    }
+    return sizes;
+}
+
+// The sizes the window offers: the icon theme's, up to the largest the
+// program carries.
+std::vector<int> WindowIconSizes() {
+    std::vector<int> sizes;
+    for (const int side : kIconSizes)
+        if (side <= kLargestWindowIcon) sizes.push_back(side);
+    return sizes;
+}
+
 class X11WindowTest : public X11Desktop {
 protected:
     void SetUp() override { StartDesktop("x11-window", QSize(kScreenWidth, kScreenHeight)); }
@@ -102,7 +123,7 @@ protected:
 
 // A dock or task bar matches the window to its desktop entry by WM_CLASS,
 // and the window manager picks an icon size from _NET_WM_ICON.
-TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
+TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersItsIconSizes) {
     const QString window = StartFullScreen();
     ASSERT_FALSE(window.isEmpty());
     const QString id = QStringLiteral(QUIL_TEST_APP_ID);
@@ -118,14 +139,78 @@ TEST_F(X11WindowTest, TheWindowNamesItsDesktopEntryAndOffersEveryIconSize) {
 
     const QString icons =
         Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
-    std::set<int> sizes;
-    static const QRegularExpression size(R"(Icon \((\d+) x (\d+)\))");
-    for (auto match = size.globalMatch(icons); match.hasNext();) {
-        const auto found = match.next();
-        EXPECT_EQ(found.captured(1), found.captured(2));
-        sizes.insert(found.captured(1).toInt());
+    EXPECT_EQ(IconSizesOf(icons), WindowIconSizes());
+}
+
+// With two screen pixels to each of the window's, the window manager still
+// gets every size once, from 16 x 16 up, at its own size.
+TEST_F(X11WindowTest, AtPixelSizeTwoEveryIconSizeIsOfferedOnce) {
+    QProcessEnvironment twice;
+    twice.insert("QT_SCALE_FACTOR", "2");
+    StartQuil(twice);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString window = WaitForMainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    const QString icons =
+        Tool("xprop", {"-len", "4000000", "-id", window, "_NET_WM_ICON"}).value_or(QString());
+    EXPECT_EQ(IconSizesOf(icons), WindowIconSizes());
+}
+
+// Message boxes and dialogs are dialogs to the window manager, as their
+// templates are: of the dialog type, transient for the main window, and
+// with no minimise or maximise among their functions and decorations.
+TEST_F(X11WindowTest, BoxesAndDialogsAreDialogWindowsOfTheMainWindow) {
+    // Without full screen the start shows a box, then stays in the window.
+    QProcessEnvironment noFullScreen;
+    noFullScreen.insert("QUIL_SYSTEM", "no-ddraw");
+    StartQuil(noFullScreen);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto dialogWindow = [&] {
+        QString dialog;
+        WhileQuilRuns(
+            [&] {
+                const QStringList windows = QuilWindows();
+                for (const QString& window : windows)
+                    if (IsDialog(window)) dialog = window;
+                return !dialog.isEmpty();
+            },
+            kStartTimeoutMs);
+        return dialog;
+    };
+    for (const char* which : {"box", "Options"}) {
+        SCOPED_TRACE(which);
+        const QString dialog = dialogWindow();
+        ASSERT_FALSE(dialog.isEmpty()) << "no " << which << "; quil.log:\n"
+                                       << QuilLog().toStdString();
+        const QString main = MainWindow();
+        ASSERT_FALSE(main.isEmpty());
+        const QString properties = Tool("xprop", {"-id", dialog, "_NET_WM_WINDOW_TYPE",
+                                                  "WM_TRANSIENT_FOR", "_MOTIF_WM_HINTS"})
+                                       .value_or(QString());
+        EXPECT_TRUE(properties.contains("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"))
+            << properties.toStdString();
+        const QString owner = "window id # 0x" + QString::number(main.toULongLong(), 16);
+        EXPECT_TRUE(properties.contains(owner)) << properties.toStdString();
+        // flags, functions, decorations, ...: minimise and maximise are
+        // functions 0x8 and 0x10, decorations 0x20 and 0x40; 0x1 means all.
+        static const QRegularExpression motif(
+            R"(_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+))");
+        const auto hints = motif.match(properties);
+        ASSERT_TRUE(hints.hasMatch()) << properties.toStdString();
+        const unsigned flags = hints.captured(1).toUInt(nullptr, 16);
+        const unsigned functions = hints.captured(2).toUInt(nullptr, 16);
+        const unsigned decorations = hints.captured(3).toUInt(nullptr, 16);
+        EXPECT_EQ(flags & 0x3, 0x3u);
+        EXPECT_EQ(functions & (0x1 | 0x8 | 0x10), 0u) << std::hex << functions;
+        EXPECT_EQ(decorations & (0x1 | 0x20 | 0x40), 0u) << std::hex << decorations;
+        // Enter closes the box; F9 then opens Options in the window.
+        ASSERT_TRUE(Key(dialog, "Return"));
+        ASSERT_TRUE(
+            WhileQuilRuns([&] { return !QuilWindows().contains(dialog); }, kChangeTimeoutMs));
+        if (std::string(which) == "box") {
+            ASSERT_TRUE(Key(MainWindow(), "F9"));
+        }
     }
-    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
 }
 
 TEST_F(X11WindowTest, GoesFullScreenPlaysTheTunnelReturnsToTheWindowAndQuits) {

@@ -44,7 +44,7 @@ public:
     }
 
     int m_initResult = 0;
-    int m_endAfterSteps = -1;  // the step that raises m_phase past m_lastPhase
+    int m_endAfterSteps = -1;  // the step that raises `m_phase` past `m_lastPhase`
     int m_steps = 0;
 
 private:
@@ -137,7 +137,7 @@ protected:
         SetTimeSource(nullptr);
     }
 
-    // Runs one frame at kStart + ms and returns what it logged.
+    // Runs one frame at `kStart` + ms and returns what it logged.
     Log FrameAt(DWORD ms) {
         m_log.clear();
         m_now = kStart + ms;
@@ -190,7 +190,7 @@ TEST_F(FrameClockTest, RunsWholeTicksAtMostTenPerFrame) {
         DWORD elapsed;
         int steps;       // 0: the frame does nothing
         int number;      // shown in the bottom line
-        DWORD advanced;  // of m_dwLastTick
+        DWORD advanced;  // of `m_dwLastTick`
     };
     const Case cases[] = {
         {15, 0, 0, 0},  {16, 1, 1, 16},     {31, 1, 1, 16},
@@ -246,6 +246,20 @@ TEST_F(FrameClockTest, NextTickDueIsOneTickAfterTheLastRun) {
     EXPECT_EQ(m_clock->NextTickDue(), kStart + 64);
     m_clock->m_dwLastTick = 0xFFFFFFF8u;
     EXPECT_EQ(m_clock->NextTickDue(), 8u);
+}
+
+// A frame gap (a screen saver's lower frame rate) spaces the frames out and
+// leaves the ticks at 16 ms: a frame runs every tick due since the last.
+TEST_F(FrameClockTest, AFrameGapSpacesTheFramesAndKeepsTheTicks) {
+    m_title.m_sized = 1;
+    m_clock->m_dwFrameGap = 34;
+    m_clock->m_bHighSpeed = 1;
+    EXPECT_EQ(FrameAt(16), Concat(Steps(1), Presented(1)));
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 50);
+    EXPECT_TRUE(FrameAt(49).empty());
+    EXPECT_EQ(FrameAt(50), Concat(Steps(2), Presented(2)));
+    EXPECT_EQ(m_clock->m_dwLastTick, kStart + 48);
+    EXPECT_EQ(m_clock->NextTickDue(), kStart + 84);
 }
 
 TEST_F(FrameClockTest, WithoutADisplayNothingIsPresented) {

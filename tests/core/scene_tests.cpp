@@ -19,7 +19,7 @@ public:
     PALETTEENTRY* GetPalette() override { return nullptr; }
 };
 
-// A scene that gets no memory for its copy of the frame while m_scarce is set.
+// A scene that gets no memory for its copy of the frame while `m_scarce` is set.
 class ScarceScene : public PlainScene {
 public:
     bool m_scarce = true;

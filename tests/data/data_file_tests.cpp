@@ -18,8 +18,8 @@ constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyWrite;
 constexpr std::int32_t kPackEntry = 1;
 constexpr std::int32_t kDiskFile = 2;
 
-// The program runs in Root()/run with the pack in Root(): the parent of the
-// current directory is Root().
+// The program runs in `Root()`/run with the pack in `Root()`: the parent of the
+// current directory is `Root()`.
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -37,7 +37,7 @@ protected:
 
     fs::path Root() const { return fs::path(m_dir.path().toStdString()); }
 
-    // Writes the pack and opens it in m_archive.
+    // Writes the pack and opens it in `m_archive`.
     void OpenPack(const Bytes& pack) {
         WriteFile(Root() / "quil.dat", pack);
         ASSERT_TRUE(m_archive.Open((Root() / "quil.dat").c_str(), kReadFlags));

@@ -164,7 +164,7 @@ TEST_F(FullScreen, ALostSurfaceIsRestoredOnceTheWindowIsActiveAndThatFrameIsDrop
     Activate(m_shown.window);
     std::fill_n(Frame().pixels, 320 * 200, 20);
     HDC dc = GetDC(m_window);
-    // Without PreparePresent the blit finds the surface lost, restores it and drops the frame.
+    // Without `PreparePresent` the blit finds the surface lost, restores it and drops the frame.
     EXPECT_EQ(Dd().Present(dc), 1);
     EXPECT_NE(At(Page(), 100, 100), Expected(20));
     EXPECT_EQ(Dd().Present(dc), 1);
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {320, 200}},
         ModeCase{"NoEightBitModeFails", "modes=320x200x16+320x240x16", 320, 200, 1, 1, {}, {}},
         ModeCase{"NoModeLargeEnoughFails", "modes=320x240x8", 640, 400, 2, 1, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(, WindowedDisplay,
                                            WindowedCase{"WinGTopDown", "no-dibsection", 2, -1},
                                            WindowedCase{"WinGBottomUp",
                                                         "no-dibsection,wing-bottom-up", 2, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -198,8 +198,8 @@ const DamagedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedBfntTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
+                         [](const auto& test) {
+                             std::string name = test.param.what;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -117,9 +117,9 @@ TEST_P(BlitterTest, FillsMatchThePlainFillForEveryEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RowOrders, BlitterTest, ::testing::Values(-1, 1, 0),
-                         [](const auto& info) {
-                             return info.param < 0 ? std::string("TopDown")
-                                                   : "BottomUp" + std::to_string(info.param);
+                         [](const auto& test) {
+                             return test.param < 0 ? std::string("TopDown")
+                                                   : "BottomUp" + std::to_string(test.param);
                          });
 
 // On a bottom-up frame, a cell stored bottom row first shows upright: a cell

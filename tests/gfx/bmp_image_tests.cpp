@@ -171,7 +171,7 @@ const DamagedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedBmpTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return CaseName(info.param.what); });
+                         [](const auto& test) { return CaseName(test.param.what); });
 
 // Sloppy headers and short files load what the file holds; the rest is 0.
 TEST(BmpImageTest, DamagedPicturesLoadWhatTheFileHolds) {

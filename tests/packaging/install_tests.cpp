@@ -141,7 +141,7 @@ TEST_F(InstallTest, AnInstalledProgramWithoutItsPackSaysWhereItLooked) {
                                   {"--frames", "2", "--out", m_work.filePath("x.raw")});
     ASSERT_TRUE(QFile::rename(pack + ".away", pack));
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n"))
+    EXPECT_TRUE(run.err.contains("quil.dat\nload error.\n\nquil.dat was looked for in:\n"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("\n" + QDir::cleanPath(Installed("share/quil")) + "\n"))
         << run.err.toStdString();
@@ -165,7 +165,8 @@ TEST_F(InstallTest, TheDesktopEntryMetainfoAndManualPagesPassTheValidators) {
     const Check checks[] = {
         {"desktop-file-validate", {Installed("share/applications/" + id + ".desktop")}},
         {"appstreamcli",
-         {"validate", "--no-net", Installed("share/metainfo/" + id + ".metainfo.xml")}},
+         {"validate", "--pedantic", "--no-net",
+          Installed("share/metainfo/" + id + ".metainfo.xml")}},
         {"man", {"--warnings", "-l", Installed("share/man/man6/quil.6.gz")}},
         {"man", {"--warnings", "-l", Installed("share/man/man1/quil-render.1.gz")}},
         {"man", {"--warnings", "-l", Installed("share/man/man1/quil-pack.1.gz")}},
@@ -191,6 +192,12 @@ TEST_F(InstallTest, TheDesktopEntryMetainfoAndManualPagesPassTheValidators) {
         // man prints its warnings on standard error but exits 0 all the same.
         if (QString(check.tool) == "man") {
             EXPECT_EQ(err, "") << shown;
+        }
+        // Pedantic, the metainfo has nothing to warn of: no placeholder
+        // address (the one note left is that the id's domain is no real one).
+        if (QString(check.tool) == "appstreamcli") {
+            for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+                EXPECT_FALSE(line.startsWith("W:") || line.startsWith("E:")) << line.toStdString();
         }
         // desktop-file-validate reports hints on standard output.
         if (QString(check.tool) == "desktop-file-validate") {

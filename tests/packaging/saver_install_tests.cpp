@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,23 +104,39 @@ TEST_F(SaverInstallTest, TheSettingsAreWellFormedAndNameTheCommandAndItsOptions)
     EXPECT_EQ(xml.attributes().value("_label"), QStringLiteral("Quil"));
     QStringList command;
     QStringList options;
+    QStringList choices;
+    QString description;
+    bool updater = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QStringLiteral("command"))
             command << xml.attributes().value("arg").toString();
         if (xml.name() == QStringLiteral("boolean"))
             options << xml.attributes().value("arg-set").toString();
+        if (xml.name() == QStringLiteral("option"))
+            choices << xml.attributes().value("arg-set").toString();
+        if (xml.name() == QStringLiteral("xscreensaver-updater")) updater = true;
+        if (xml.name() == QStringLiteral("_description")) description = xml.readElementText();
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(command, QStringList{"--root"});
     EXPECT_EQ(options, QStringList({"--no-title", "--wait-vsync", "--bright-up"}));
+    EXPECT_EQ(choices, QStringList({"", "--fps 30", "--fps 20", "--fps 15"}));
+    EXPECT_TRUE(updater);
+    // The settings dialog takes the year from the last line of the text.
+    EXPECT_TRUE(
+        QRegularExpression("\\nWritten by [^;\\n]+; \\d{4}\\.\\s*$").match(description).hasMatch())
+        << description.toStdString();
     // The program takes the command with every option.
     std::vector<std::string> args;
-    for (const QString& arg : command + options) args.push_back(arg.toStdString());
+    for (const QString& arg : command + options + choices)
+        for (const QString& word : arg.split(' ', Qt::SkipEmptyParts))
+            args.push_back(word.toStdString());
     std::string error;
     const std::optional<SaverCommand> parsed = ParseSaverCommand(args, nullptr, error);
     ASSERT_TRUE(parsed) << error;
     EXPECT_TRUE(parsed->options.noTitle && parsed->options.waitVSync && parsed->options.brightUp);
+    EXPECT_EQ(parsed->options.fps, 15);
 }
 
 TEST_F(SaverInstallTest, TheInstalledProgramFindsItsPackFromLibexec) {

@@ -3,7 +3,7 @@
 // wave, the discs and their texture, the rendered frame and the palette. The
 // model shares no code with the scene: its tables are built here from their
 // definitions, wrapping is done with explicit modulo, shifts of signed values
-// with floor division. Both draw from rand(), so each runs in its own pass
+// with floor division. Both draw from `rand()`, so each runs in its own pass
 // after srand with the same seed; the scene's pass records what the model's
 // pass then compares.
 #include <gtest/gtest.h>
@@ -836,7 +836,7 @@ TEST_P(ProgrammeReference, SceneFollowsThePlainModelAtEveryTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, ProgrammeReference, ::testing::Values("built", "fixture"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 // A colliding entry whose next candidate would pass 255 in a component takes
 // 255 minus the offset there.

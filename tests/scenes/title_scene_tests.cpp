@@ -80,7 +80,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(RowOrders, TitleSceneTest, ::testing::Values(-1, 1),
-                         [](const auto& info) { return info.param < 0 ? "TopDown" : "BottomUp"; });
+                         [](const auto& test) { return test.param < 0 ? "TopDown" : "BottomUp"; });
 
 }  // namespace
 

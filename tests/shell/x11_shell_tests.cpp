@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@
 #include "tests/support/x11_desktop.h"
 
 // A case is shown by its name.
-void PrintTo(const QJsonObject& c, std::ostream* out) {
+static void PrintTo(const QJsonObject& c, std::ostream* out) {
     *out << c.value("name").toString().toStdString();
 }
 
@@ -59,7 +60,7 @@ QString XdotoolKey(const QString& key) {
     static const QMap<QString, QString> names = {
         {"Esc", "Escape"},       {"Enter", "Return"},    {"Tab", "Tab"},
         {"Space", "space"},      {"Alt", "alt"},         {"CapsLock", "Caps_Lock"},
-        {"NumLock", "Num_Lock"},
+        {"NumLock", "Num_Lock"}, {"KeypadEnter", "KP_Enter"},
     };
     QStringList parts;
     for (const QString& part : key.split('+')) {
@@ -103,6 +104,16 @@ protected:
         const QJsonArray screen = c.value("screen").toArray({1280, 720});
         StartDesktop("shell/" + c.value("name").toString(),
                      QSize(screen.at(0).toInt(), screen.at(1).toInt()));
+        if (HasFatalFailure() || IsSkipped() || !c.contains("layout")) return;
+        // The keyboard's layout on this display: xdotool then presses a
+        // letter on the key that gives it there.
+        if (QStandardPaths::findExecutable("setxkbmap").isEmpty())
+            GTEST_SKIP() << "setxkbmap is missing; scripts/setup-debian.sh --tests installs it";
+        const QStringList layout = c.value("layout").toString().split(' ');
+        ASSERT_TRUE(Tool("setxkbmap", {"-layout", layout.value(0), "-variant", layout.value(1)}))
+            << "no layout " << c.value("layout").toString().toStdString();
+        ASSERT_TRUE(Tool("setxkbmap", {"-query"}).value_or("").contains(layout.value(1)))
+            << "the X server kept its layout";
     }
 
     // Starts quil as the case asks and brings it to its start state.
@@ -129,6 +140,13 @@ protected:
             ASSERT_TRUE(QDir().mkpath(workingDir));
             program = workingDir + "/" + kProgramName;
             ASSERT_TRUE(QFile::copy(ProgramFolder() + "/" + kProgramName, program));
+        } else if (data == "no-help") {
+            // A copy of the program with its pack but no help page anywhere.
+            workingDir = m_dir.filePath("without-help");
+            ASSERT_TRUE(QDir().mkpath(workingDir));
+            program = workingDir + "/" + kProgramName;
+            ASSERT_TRUE(QFile::copy(ProgramFolder() + "/" + kProgramName, program));
+            ASSERT_TRUE(QFile::copy(ProgramFolder() + "/quil.dat", workingDir + "/quil.dat"));
         } else if (data == "damaged-map") {
             // The map beside the working folder replaces the pack's, and is
             // far shorter than a map.
@@ -238,6 +256,53 @@ protected:
         const QRect window = Geometry(m_window);
         const int scale = std::max(1, window.width() / 320);
         return QPoint((runs[index].left + runs[index].right) / 2, window.y() + 8 * scale);
+    }
+
+    // Runs of marked lines (rows, or columns with across) of area in shot:
+    // their middles, where runs lie more than gap lines apart.
+    static QList<int> Runs(const QImage& shot, const QRect& area, bool across, int gap,
+                           const std::function<bool(QRgb)>& marked) {
+        QList<QPair<int, int>> runs;
+        const int first = across ? area.left() : area.top();
+        const int last = across ? area.right() : area.bottom();
+        for (int line = first; line <= last; ++line) {
+            bool any = false;
+            for (int along = across ? area.top() : area.left();
+                 along <= (across ? area.bottom() : area.right()) && !any; ++along)
+                any = marked(shot.pixel(across ? line : along, across ? along : line) & RGB_MASK);
+            if (!any) continue;
+            if (runs.isEmpty() || line - runs.last().second > gap)
+                runs.append({line, line});
+            else
+                runs.last().second = line;
+        }
+        QList<int> middles;
+        for (const auto& run : runs) middles << (run.first + run.second) / 2;
+        return middles;
+    }
+
+    // The centre of item number item (separators not counted) of the open
+    // popup: its text rows, or the lit item's highlight.
+    std::optional<QPoint> ItemCentre(int item) {
+        const QList<QRect> popups = Popups();
+        if (popups.isEmpty()) return std::nullopt;
+        const QRect inside = popups.first().adjusted(4, 3, -4, -3);
+        const QList<int> rows = Runs(Screenshot("items"), inside, false, 3,
+                                     [](QRgb c) { return IsDark(c) || IsSaturated(c); });
+        if (item < 0 || item >= rows.size()) return std::nullopt;
+        return QPoint(inside.left() + inside.width() / 3, rows[item]);
+    }
+
+    // The centre of toolbar button number button: the runs of its image's
+    // coloured and dark columns in the toolbar below the menu bar.
+    std::optional<QPoint> ToolCentre(int button) {
+        const QRect window = Geometry(m_window);
+        const int scale = std::max(1, window.width() / 320);
+        const QRect bar(window.x() + 2, window.y() + 24 * scale, window.width() / 2, 20 * scale);
+        const QList<int> columns = Runs(Screenshot("toolbar"), bar, true, 3 * scale,
+                                        [](QRgb c) { return IsDark(c) || IsSaturated(c); });
+        if (button < 0 || button >= columns.size()) return std::nullopt;
+        return QPoint(columns[button], bar.center().y());
     }
 
     // The control name of the open dialog, in screen pixels: the table gives
@@ -394,6 +459,25 @@ protected:
             if (shown == 0 || gradient < shown / 2)
                 wrong << QString("%1 of %2 pixels beside the box show the title").arg(gradient).arg(shown);
         }
+        if (expect.contains("given_way")) {
+            const bool iconic =
+                Tool("xprop", {"-id", m_window, "WM_STATE"}).value_or(QString()).contains("Iconic");
+            want("given way", expect.value("given_way").toBool() ? "minimised" : "shown",
+                 iconic ? "minimised" : "shown");
+        }
+        if (expect.contains("dialog_size")) {
+            const QString scale = QString::number(expect.value("dialog_size").toInt());
+            const QJsonArray size = Table().value("dialogs").toObject().value(dialog ? dialog->first : "")
+                                        .toObject().value("pixels").toObject().value(scale).toArray();
+            const QRect client = dialog ? Geometry(dialog->second) : QRect();
+            if (size.size() != 2)
+                wrong << "no size of the dialog at pixel size " + scale;
+            else if (std::abs(client.width() - size.at(0).toInt()) > 1 ||
+                     std::abs(client.height() - size.at(1).toInt()) > 1)
+                wrong << QString("dialog size: expected %1 x %2, is %3 x %4")
+                             .arg(size.at(0).toInt()).arg(size.at(1).toInt())
+                             .arg(client.width()).arg(client.height());
+        }
         if (expect.contains("full_screen")) {
             const bool full = CoversTheScreen(m_window);
             want("full screen", expect.value("full_screen").toBool() ? "yes" : "no",
@@ -460,6 +544,22 @@ protected:
                              .arg(leftmost - line.left())
                              .arg(end - line.left());
         }
+        if (expect.contains("prompt")) {
+            // The message pane, as far as the idle text's pane reaches: the
+            // idle text as at the mark, nothing, or another text.
+            const int border = BorderAfter(m_markShot, line, MessageEnd(m_markShot, line));
+            const QRect pane(line.left() + 2, line.top(), border - line.left() - 4, line.height());
+            int changed = 0;
+            for (int y = pane.top(); y <= pane.bottom(); ++y)
+                for (int x = pane.left(); x <= pane.right(); ++x)
+                    changed += shot.pixel(x, y) != m_markShot.pixel(x, y);
+            // Empty: far fewer dark pixels than the idle text has.
+            const qsizetype dark = Count(shot, pane, IsDark).pixels;
+            const qsizetype idleDark = Count(m_markShot, pane, IsDark).pixels;
+            const QString seen = changed == 0 ? "idle" : dark * 4 < idleDark ? "empty" : "text";
+            const QString prompt = expect.value("prompt").toString();
+            want("prompt", prompt == "idle" || prompt == "empty" ? prompt : "text", seen);
+        }
         if (expect.contains("window_scale"))
             want("window width", QString::number(320 * expect.value("window_scale").toInt()),
                  QString::number(Geometry(m_window).width()));
@@ -493,12 +593,30 @@ protected:
             const QJsonObject target = step.value(step.contains("click") ? "click" : "move").toObject();
             std::optional<QPoint> at;
             if (target.contains("menu")) at = TitleCentre(target.value("menu").toString());
+            if (target.contains("item")) at = ItemCentre(target.value("item").toInt());
+            if (target.contains("tool")) at = ToolCentre(target.value("tool").toInt());
             if (target.contains("control")) {
                 const std::optional<QRect> rect = ControlRect(target.value("control").toString());
                 if (rect) at = rect->center();
             }
             ASSERT_TRUE(at) << "nothing to point at";
             ASSERT_TRUE(Pointer(*at, step.contains("click")));
+        } else if (step.contains("away")) {
+            // Another program's window, activated.
+            m_other.setProcessEnvironment(Environment());
+            m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
+            QString other;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
+                                .value_or(QString());
+                    return !other.isEmpty() && !other.contains('\n');
+                },
+                kStartTimeoutMs));
+            ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", other}));
+        } else if (step.contains("back")) {
+            // The desktop activates the window again; no key is pressed.
+            ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", m_window}));
         } else if (step.contains("close")) {
             const auto dialog = OpenDialog();
             ASSERT_TRUE(dialog) << "no dialog to close";
@@ -540,8 +658,8 @@ TEST_P(X11ShellTest, Case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, X11ShellTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<QJsonObject>& info) {
-                             return info.param.value("name").toString().toStdString();
+                         [](const ::testing::TestParamInfo<QJsonObject>& test) {
+                             return test.param.value("name").toString().toStdString();
                          });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Replaces the program's operator new and delete so that a test can count
-// allocations: every allocation passes its size to CountAllocation, which
+// allocations: every allocation passes its size to `CountAllocation`, which
 // the test program defines. Include it in exactly one file of a test program.
 #pragma once
 

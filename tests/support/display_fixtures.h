@@ -53,7 +53,7 @@ inline void DrawPicture(ScreenManager& manager) {
             *PixelAddress(frame, x, y) = static_cast<std::uint8_t>(PictureIndex(x, y));
 }
 
-// PreparePresent and Present with the window's context, as the frame clock does.
+// `PreparePresent` and Present with the window's context, as the frame clock does.
 inline int PresentFrame(Display& display, HWND window) {
     HDC dc = GetDC(window);
     display.PreparePresent(dc);

@@ -85,7 +85,7 @@ constexpr std::size_t kBfntLastCode = 14;
 constexpr std::size_t kBfntExtraSize = 28;
 
 // A BFNT font of glyphs width x height for codes first..last, with an
-// extension block of extraSize bytes and, when colours is given, a palette
+// extension block of `extraSize` bytes and, when colours is given, a palette
 // stored as (blue, red, green) triples.
 inline std::vector<std::uint8_t> MakeBfnt(int width, int height, int first, int last,
                                           const std::vector<std::uint8_t>& glyphs,

@@ -10,4 +10,6 @@ void TypeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focus != nullptr ? focus : window->windowHandle(), Qt::Key(key), modifiers);
 }
 
-void TypeKeyInto(QWidget* widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
+void TypeKeyInto(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+}

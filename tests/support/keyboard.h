@@ -10,6 +10,6 @@ class QWidget;
 // of the program has the focus.
 void TypeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Presses and releases key in widget, as Qt gives a key to the focus widget
-// of the active window.
-void TypeKeyInto(QWidget* widget, int key);
+// Presses and releases key with modifiers held in widget, as Qt gives a key
+// to the focus widget of the active window.
+void TypeKeyInto(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -92,10 +92,10 @@ protected:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
-    // Starts quil on Qt's xcb platform: the build's own (or program with
-    // arguments) in the build folder (or workingDir), with the variables of
-    // extra added; its output goes to quil.log, which joins the screenshots
-    // at the end.
+    // Starts quil on Qt's xcb platform: the build's own (or `program` with
+    // `arguments`) in the build folder (or `workingDir`), with the variables
+    // of extra added; its output goes to quil.log, which joins the
+    // screenshots at the end.
     void StartQuil(const QProcessEnvironment& extra = {}, const QString& program = {},
                    const QString& workingDir = {}, const QStringList& arguments = {}) {
         QProcessEnvironment environment = Environment();
@@ -251,7 +251,7 @@ protected:
         return QImage(path).convertToFormat(QImage::Format_RGB32);
     }
 
-    // Polls screenshots until one shows what shows() wants; the last one stays.
+    // Polls screenshots until one shows what `shows()` wants; the last one stays.
     bool ScreenshotShows(const QString& name, const std::function<bool(const QImage&)>& shows) {
         return WhileQuilRuns(
             [&] {

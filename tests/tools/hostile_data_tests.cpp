@@ -1,13 +1,17 @@
 // The renderer (the whole program) against data that is no ordinary file or
 // that asks for more memory than there is.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -71,7 +75,24 @@ TEST(HostileDataTest, AFifoInPlaceOfThePackIsALoadErrorAtOnce) {
     ASSERT_EQ(mkfifo(root.filePath("run/quil.dat").toLocal8Bit().constData(), 0600), 0);
     const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("quil.dat\nload error.\n")) << run.err.toStdString();
+    // The program's line on standard error, then the box it answered.
+    EXPECT_TRUE(run.err.startsWith("quil.dat: load error; looked for in ") &&
+                run.err.contains("\nquil.dat\nload error.\n"))
+        << run.err.toStdString();
+}
+
+// A FIFO where the framework's settings file lies is passed over: reading
+// it would wait for a writer for ever.
+TEST(HostileDataTest, AFifoInPlaceOfTheSettingsFileIsPassedOver) {
+    const QDir config(QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME")));
+    ASSERT_TRUE(config.mkpath("Tiro_77%"));
+    const QByteArray fifo = config.filePath("Tiro_77%/Quil.conf").toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QTemporaryDir root;
+    const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
+    ::unlink(fifo.constData());
+    // No data beside the copy: the run ends with its load error, not a hang.
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
 }
 
 // A FIFO in place of a data file is passed over: the pack's copy is read.
@@ -83,6 +104,43 @@ TEST(HostileDataTest, AFifoInPlaceOfADataFileIsPassedOver) {
     ASSERT_EQ(mkfifo(root.filePath("run/DAT/FONT16.FNT").toLocal8Bit().constData(), 0600), 0);
     const RenderRun run = RenderIn(root, {"--frames", "1", "--out", root.filePath("x.raw")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
+}
+
+// An entry whose stored size claims 2 GB (the file made that large, sparse)
+// is refused before anything is read: as is, its stored size must be its
+// unpacked one; packed, no stream for its unpacked size needs that many.
+TEST(HostileDataTest, AStoredSizeOfGigabytesIsALoadErrorWithoutReadingIt) {
+    constexpr std::uint32_t kClaimed = 2000u * 1024 * 1024;
+    for (const std::uint8_t method : {std::uint8_t(0), PackEntry::kPacked}) {
+        SCOPED_TRACE(int(method));
+        std::vector<Entry> entries = BuiltEntries();
+        // The title picture, last in the file, is the one that claims.
+        std::rotate(entries.begin(),
+                    std::find_if(entries.begin(), entries.end(),
+                                 [](const Entry& e) { return e.name == "DAT\\STARTUP.BMP"; }) +
+                        1,
+                    entries.end());
+        ASSERT_EQ(entries.back().name, "DAT\\STARTUP.BMP");
+        entries.back().unpacked = std::int64_t(entries.back().stored.size());
+        entries.back().method = method;
+        Layout layout;
+        Bytes pack = Build(entries, &layout);
+        PutDoubleWord(pack, layout.records.back() + 12, kClaimed);
+        QTemporaryDir root;
+        const std::filesystem::path path = root.filePath("run/quil.dat").toStdString();
+        std::filesystem::create_directories(path.parent_path());
+        WriteFile(path, pack);
+        std::filesystem::resize_file(path, layout.data.back() + kClaimed);
+        const RenderRun run =
+            RenderIn(root, {"--key", "0:space", "--frames", "3", "--out", root.filePath("x.raw")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.startsWith("DAT\\STARTUP.BMP\nload error.\n")) << run.err.toStdString();
+        // The renderer's peak resident memory (the largest of the test's
+        // children so far).
+        rusage usage = {};
+        ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+        EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "KiB";
+    }
 }
 
 // With too little memory for a screen map of the largest size allowed, the

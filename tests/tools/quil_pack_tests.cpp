@@ -237,6 +237,28 @@ TEST_F(QuilPackTest, EveryEntryReadsBackAsItWasGiven) {
     }
 }
 
+// The root may stand anywhere, as --root DIR or --root=DIR, as getopt reads it.
+TEST_F(QuilPackTest, TheRootMayComeFirstOrLastWithOrWithoutEquals) {
+    WriteFile(Root() / "in" / "DAT" / "a.txt", ToBytes("first"));
+    WriteFile(Root() / "in" / "b.txt", ToBytes("second"));
+    ScopedCurrentDirectory inRoot(Root());
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* pack;
+    };
+    const Case cases[] = {
+        {{"--root=in", "create", "first.dat", "DAT/a.txt", "b.txt"}, "first.dat"},
+        {{"create", "last.dat", "DAT/a.txt", "b.txt", "--root", "in"}, "last.dat"},
+        {{"create", "--root", "in", "middle.dat", "DAT/a.txt", "--", "b.txt"}, "middle.dat"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = testing::PrintToString(c.arguments);
+        ASSERT_EQ(Run(c.arguments), 0) << shown << ": " << m_err.str();
+        EXPECT_EQ(ReadBack(Root() / c.pack, "DAT\\A.TXT"), ToBytes("first")) << shown;
+        EXPECT_EQ(ReadBack(Root() / c.pack, "B.TXT"), ToBytes("second")) << shown;
+    }
+}
+
 TEST_F(QuilPackTest, NamesEntriesByTheirWindowsPathUnderTheRoot) {
     WriteFile(Root() / "in" / "DAT" / "font8.bmp", ToBytes("font"));
     WriteFile(Root() / "in" / "Dat" / "NelPal.bmp", ToBytes("palette"));
@@ -492,6 +514,22 @@ TEST_F(QuilPackTest, AFailedWriteRemovesWhatTheExtractMade) {
     EXPECT_EQ(fs::file_size(target / "DAT" / "SUB" / "BIG.BIN"), 1u << 20);
 }
 
+// A pack that cannot be written whole (here at the file size limit) leaves
+// the file it would replace, and no partial file beside it.
+TEST_F(QuilPackTest, AFailedCreateWriteLeavesNoPartialFile) {
+    WriteFile(Root() / "in" / "big.bin", Random(1 << 20, 7));
+    const fs::path out = Root() / "out";
+    fs::create_directories(out);
+    WriteFile(out / "quil.dat", ToBytes("previous pack"));
+    EXPECT_EQ(RunProgram("ulimit -f 256;", {"create", (out / "quil.dat").string(), "--root",
+                                            (Root() / "in").string(), "big.bin"})
+                  .status,
+              2);
+    std::ifstream in(out / "quil.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous pack");
+    EXPECT_EQ(TreeOf(out), std::set<std::string>{"quil.dat"});
+}
+
 // A pack of a few MiB whose entry unpacks to 128 MiB (nothing but long
 // back-references) is listed and extracted with memory for its stored bytes,
 // not its unpacked ones.
@@ -606,6 +644,9 @@ TEST_F(QuilPackTest, CommandLinesGiveTheirStatusAndFirstLine) {
         {{"create", "o.dat", "d", "f"}, 2, "quil-pack: create: missing --root DIR"},
         {{"create", "o.dat", "--root"}, 2, "quil-pack: option '--root' requires an argument"},
         {{"create", "o.dat", "--root", "d"}, 2, "quil-pack: create: missing FILE"},
+        {{"create", "o.dat", "--root="}, 2, "quil-pack: create: missing FILE"},
+        {{"--help=x"}, 2, "quil-pack: option '--help' doesn't allow an argument"},
+        {{"list", "--root", "d", "a.dat"}, 2, "quil-pack: list: --root is for create only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

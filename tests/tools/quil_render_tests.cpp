@@ -12,10 +12,12 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "data/pack_archive.h"
 #include "display/screen_manager.h"
 #include "tests/support/build_folder.h"
+#include "tests/support/demo_colours.h"
 #include "tests/tools/render_process.h"
 #include "tests/tools/rendered_frames.h"
 
@@ -48,6 +51,7 @@ QMap<QString, QString> Probe(const QString& path, QProcess* feeder = nullptr,
     probe.start("ffprobe",
                 {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                  "stream=codec_name,profile,pix_fmt,width,height,sample_aspect_ratio,"
+                 "display_aspect_ratio,"
                  "r_frame_rate,nb_read_frames,color_range,color_space,color_transfer,"
                  "color_primaries",
                  "-of", "default=noprint_wrappers=1", path});
@@ -69,6 +73,26 @@ QByteArray DecodeToRgb(const QString& path) {
     ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     if (!ffmpeg.waitForFinished(120000)) return {};
     return ffmpeg.readAllStandardOutput();
+}
+
+// The last frame of a video file as a colour-managed decoder shows it:
+// FFmpeg's zscale from the file's own colour tags to a BT.709 screen's
+// colours, or mpv's image output.
+enum class Decoder { FFmpeg, Mpv };
+
+QImage LastFrameShown(const QString& path, Decoder decoder, const QString& folder) {
+    QProcess process;
+    if (decoder == Decoder::FFmpeg) {
+        process.start("ffmpeg",
+                      {"-v", "error", "-i", path, "-vf", "zscale=p=709:t=709:r=full,format=gbrp",
+                       "-update", "1", "-y", folder + "/last.png"});
+    } else {
+        process.start("mpv", {"--no-config", "--really-quiet", "--no-audio", "--vo=image",
+                              "--vo-image-format=png", "--vo-image-outdir=" + folder, path});
+    }
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
+    QStringList files = QDir(folder).entryList({"*.png"}, QDir::Files, QDir::Name);
+    return files.isEmpty() ? QImage() : QImage(folder + "/" + files.last());
 }
 
 // The raw frame enlarged by scale, as red, green, blue bytes.
@@ -165,7 +189,7 @@ TEST_F(QuilRenderTest, TheClockAdvancesByTheFrameTimeWithItsFractions) {
         {"62.5", 10, "frames 10 ticks 10 scenes title"},
         {"31.25", 10, "frames 10 ticks 20 scenes title"},  // two ticks a frame
         {"60", 24, "frames 24 ticks 25 scenes title"},     // 400 ms: 25 ticks
-        {"125", 10, "frames 10 ticks 10 scenes title"},    // every other DoFrame has a tick due
+        {"125", 10, "frames 10 ticks 10 scenes title"},    // every other `DoFrame` has a tick due
         {"5", 3, "frames 3 ticks 30 scenes title"},        // 12 ticks due, 10 run
     };
     for (const Case& c : cases) {
@@ -278,7 +302,7 @@ TEST_F(QuilRenderTest, KeysActAsTheyDoInFullScreen) {
     const QByteArray plain = RenderRaw(tunnel);
     EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--key", "32:f4", "--key", "48:f9"}) == plain);
     const QByteArray brightened = RenderRaw(tunnel + QStringList{"--key", "0:f11"});
-    EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", "bright"}) == brightened);
+    EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", "bright-up"}) == brightened);
     const auto plainFrames = FramesOf(plain);
     const auto brightFrames = FramesOf(brightened);
     ASSERT_EQ(brightFrames.size(), 6u);
@@ -303,13 +327,13 @@ TEST_F(QuilRenderTest, OptionsWithoutAVisibleEffectLeaveTheFramesAlone) {
     // next entry into full screen; HIGH SPEED changes nothing the scenes draw.
     const QStringList tunnel = {"--fps", "62.5", "--frames", "8", "--key", "17:space"};
     const QByteArray plain = RenderRaw(tunnel);
-    for (const char* option : {"waitvsync", "nec98", "highspeed"}) {
+    for (const char* option : {"wait-vsync", "nec", "high-speed"}) {
         SCOPED_TRACE(option);
         EXPECT_TRUE(RenderRaw(tunnel + QStringList{"--option", option}) == plain);
     }
     // Full screen at 640 x 400 after a round trip shows the same picture.
     const QStringList roundTrip = {"--key", "17:p", "--key", "17:f4", "--key", "30:f4"};
-    const QByteArray necRaw = RenderRaw(tunnel + roundTrip + QStringList{"--option", "nec98"});
+    const QByteArray necRaw = RenderRaw(tunnel + roundTrip + QStringList{"--option", "nec"});
     const QByteArray mcgaRaw = RenderRaw(tunnel + roundTrip);
     const auto nec = FramesOf(necRaw);
     const auto mcga = FramesOf(mcgaRaw);
@@ -467,8 +491,12 @@ TEST_F(QuilRenderTest, CommandLinesGiveTheirStatusAndFirstLine) {
         EXPECT_EQ(run.status, c.status);
         const QString shown = c.status == 0 ? run.out : run.err;
         EXPECT_EQ(shown.section('\n', 0, 0), c.firstLine);
-        if (c.status == 2) EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
-        if (c.status == 0) EXPECT_EQ(run.err, "");
+        if (c.status == 2) {
+            EXPECT_TRUE(run.err.endsWith(kHelpHint)) << run.err.toStdString();
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 
@@ -501,13 +529,14 @@ TEST_F(QuilRenderTest, MissingDataEndsWithOneAndTheProgramsMessage) {
     process.start(renderer, {"--frames", "2", "--out", Out("x.raw")});
     ASSERT_TRUE(process.waitForFinished(300000));
     EXPECT_EQ(process.exitCode(), 1);
-    // The box answered: its two lines, then the folders searched.
-    const QString searched = QStringList{empty.filePath("run"), empty.path(), empty.filePath("bin"),
-                                         empty.filePath("share/quil"), empty.filePath("quil")}
-                                 .join("\n");
+    // The program's line, then the box answered: its two lines, then the
+    // folders searched.
+    const QStringList folders{empty.filePath("run"), empty.path(), empty.filePath("bin"),
+                              empty.filePath("share/quil"), empty.filePath("quil")};
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(
-        err.startsWith("quil.dat\nload error.\n\nquil.dat was looked for in:\n" + searched + "\n"))
+    EXPECT_TRUE(err.startsWith("quil.dat: load error; looked for in " + folders.join(", ") +
+                               "\nquil.dat\nload error.\n\nquil.dat was looked for in:\n" +
+                               folders.join("\n") + "\n"))
         << err.toStdString();
     const RenderResult run{1, QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
     EXPECT_EQ(run.Summary().rfind("frames 0 ticks 0", 0), 0u) << run.out.toStdString();
@@ -555,10 +584,12 @@ TEST_F(QuilRenderTest, VideoFilesStateTheirRateShapeAndColours) {
         const char* file;
         QMap<QString, QString> expected;
     };
+    // sRGB's colours at every size, converted with BT.601's coefficients
+    // below high definition.
     const QMap<QString, QString> bt601 = {{"color_range", "tv"},
                                           {"color_space", "smpte170m"},
-                                          {"color_transfer", "smpte170m"},
-                                          {"color_primaries", "smpte170m"}};
+                                          {"color_transfer", "bt709"},
+                                          {"color_primaries", "bt709"}};
     const Case cases[] = {
         // The lossless master: the picture's own size and RGB.
         {{},
@@ -593,9 +624,15 @@ TEST_F(QuilRenderTest, VideoFilesStateTheirRateShapeAndColours) {
           {"height", "1200"},
           {"sample_aspect_ratio", "1:1"},
           {"color_space", "bt709"}}},
+        // WebM's display size in whole pixels, of exactly 4:3.
         {{},
          "site.webm",
-         {{"codec_name", "vp9"}, {"pix_fmt", "yuv420p"}, {"width", "640"}, {"height", "400"}}},
+         {{"codec_name", "vp9"},
+          {"pix_fmt", "yuv420p"},
+          {"width", "640"},
+          {"height", "400"},
+          {"display_aspect_ratio", "4:3"}}},
+        {{"--scale", "1"}, "small.webm", {{"width", "320"}, {"display_aspect_ratio", "4:3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -615,6 +652,87 @@ TEST_F(QuilRenderTest, VideoFilesStateTheirRateShapeAndColours) {
     }
 }
 
+// The palette as the master has it, shown by players that manage colour:
+// each disc colour of a large disc, in the disc's middle, where neither
+// the halved colour planes nor coding reach, within 3 levels of the master
+// in MP4 and WebM, at standard and at high definition. (The middles of
+// small discs at 320 x 200 carry the coding's own loss, up to 8 levels.)
+TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
+    if (QStandardPaths::findExecutable("mpv").isEmpty())
+        GTEST_SKIP() << "mpv is missing; scripts/setup-debian.sh --tests installs it";
+    const QStringList run = {"--frames", "4", "--key", "0:space"};
+    const QByteArray raw = RenderRaw(run);
+    const auto frames = FramesOf(raw);
+    ASSERT_EQ(frames.size(), 4u);
+    const QByteArray rgb = frames.back().RgbBytes();
+    const QImage master(reinterpret_cast<const uchar*>(rgb.constData()), kWidth, kHeight,
+                        3 * kWidth, QImage::Format_RGB888);
+    // The middles of the discs: pixels whose 7 x 7 block is all one disc
+    // colour, out of reach of the colours around in the halved colour planes.
+    constexpr int kReach = 3;
+    std::map<QRgb, std::vector<QPoint>> middles;
+    for (int y = kReach; y < kHeight - kReach; ++y)
+        for (int x = kReach; x < kWidth - kReach; ++x) {
+            const QRgb colour = master.pixel(x, y);
+            bool inside = IsDiscColour(colour);
+            for (int dy = -kReach; inside && dy <= kReach; ++dy)
+                for (int dx = -kReach; inside && dx <= kReach; ++dx)
+                    inside = master.pixel(x + dx, y + dy) == colour;
+            if (inside) middles[colour].push_back(QPoint(x, y));
+        }
+    const std::size_t large_disc = 400;  // middle pixels
+    std::erase_if(middles, [large_disc](const auto& middle) { return middle.second.size() < large_disc; });
+    ASSERT_GE(middles.size(), 2) << "too few large discs to compare";
+
+    struct Case {
+        const char* file;
+        int scale;
+        Decoder decoder;
+    };
+    const Case cases[] = {
+        {"sd.mp4", 1, Decoder::FFmpeg},  {"sd.mp4", 1, Decoder::Mpv},
+        {"hd.mp4", 3, Decoder::FFmpeg},  {"hd.mp4", 3, Decoder::Mpv},
+        {"sd.webm", 1, Decoder::FFmpeg}, {"sd.webm", 1, Decoder::Mpv},
+        {"hd.webm", 3, Decoder::FFmpeg}, {"hd.webm", 3, Decoder::Mpv},
+    };
+    for (const Case& c : cases) {
+        const std::string shown =
+            std::string(c.file) + (c.decoder == Decoder::Mpv ? " in mpv" : " in zscale");
+        SCOPED_TRACE(shown);
+        if (!QFileInfo::exists(Out(c.file))) {
+            ASSERT_EQ(
+                Render(run + QStringList{"--scale", QString::number(c.scale), "--out", Out(c.file)})
+                    .status,
+                0);
+        }
+        const QString folder = Out(QString::fromStdString(shown).replace(' ', '-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QImage decoded = LastFrameShown(Out(c.file), c.decoder, folder);
+        // mpv shows the picture at its 4:3 shape.
+        ASSERT_TRUE(decoded.size() == QSize(kWidth * c.scale, kHeight * c.scale) ||
+                    decoded.size() == QSize(kWidth * c.scale, kHeight * c.scale * 6 / 5))
+            << decoded.width() << " x " << decoded.height();
+        for (auto middle = middles.begin(); middle != middles.end(); ++middle) {
+            double sum[3] = {};
+            for (const QPoint& at : middle->second) {
+                const QRgb pixel =
+                    decoded.pixel((2 * at.x() + 1) * decoded.width() / (2 * kWidth),
+                                  (2 * at.y() + 1) * decoded.height() / (2 * kHeight));
+                sum[0] += qRed(pixel);
+                sum[1] += qGreen(pixel);
+                sum[2] += qBlue(pixel);
+            }
+            const QRgb want = middle->first;
+            const double n = double(middle->second.size());
+            const int wanted[3] = {qRed(want), qGreen(want), qBlue(want)};
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(sum[channel] / n, wanted[channel], 3.0)
+                    << "disc colour " << std::hex << (want & 0xFFFFFF) << std::dec << " channel "
+                    << channel;
+        }
+    }
+}
+
 TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
     const QStringList run = {"--frames", "12", "--key", "0:space"};
     const QByteArray raw = RenderRaw(run);
@@ -629,26 +747,30 @@ TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
         EXPECT_TRUE(master.mid(n * 3 * kPixels, 3 * kPixels) == frames[n].RgbBytes())
             << "frame " << n;
 
-    // H.264 at 2 x 2 pixels: on average within 3.5 of 255 per colour, and
-    // fewer than one sample in 200 off by more than 32 (edges of the texture).
-    ASSERT_EQ(Render(run + QStringList{"--out", Out("site.mp4")}).status, 0);
-    const QByteArray video = DecodeToRgb(Out("site.mp4"));
-    const qsizetype frameBytes = 4 * 3 * kPixels;
-    ASSERT_EQ(video.size(), 12 * frameBytes);
-    for (int n = 0; n < 12; ++n) {
-        SCOPED_TRACE("frame " + std::to_string(n));
-        const QByteArray expected = EnlargedRgb(frames[n], 2);
-        const auto* decoded =
-            reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
-        double total = 0;
-        int far = 0;
-        for (qsizetype i = 0; i < frameBytes; ++i) {
-            const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
-            total += error;
-            far += error > 32;
+    // H.264 and VP9 at 2 x 2 pixels: on average within 3.5 of 255 per
+    // colour, and fewer than one sample in 200 off by more than 32 (edges of
+    // the texture).
+    for (const char* file : {"site.mp4", "site.webm"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(Render(run + QStringList{"--out", Out(file)}).status, 0);
+        const QByteArray video = DecodeToRgb(Out(file));
+        const qsizetype frameBytes = 4 * 3 * kPixels;
+        ASSERT_EQ(video.size(), 12 * frameBytes);
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE("frame " + std::to_string(n));
+            const QByteArray expected = EnlargedRgb(frames[n], 2);
+            const auto* decoded =
+                reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
+            double total = 0;
+            int far = 0;
+            for (qsizetype i = 0; i < frameBytes; ++i) {
+                const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
+                total += error;
+                far += error > 32;
+            }
+            EXPECT_LT(total / double(frameBytes), 3.5);
+            EXPECT_LT(far, frameBytes / 200);
         }
-        EXPECT_LT(total / double(frameBytes), 3.5);
-        EXPECT_LT(far, frameBytes / 200);
     }
 }
 
@@ -686,8 +808,9 @@ TEST_F(QuilRenderTest, VideoFilesAreReadyForUpload) {
     EXPECT_EQ(TopLevelBoxes(ReadAll(Out("site.mp4"))).mid(0, 2), QStringList({"ftyp", "moov"}));
     for (const char* file : {"site.mp4", "site.webm"}) {
         SCOPED_TRACE(file);
-        if (QString(file).endsWith(".webm"))
+        if (QString(file).endsWith(".webm")) {
             ASSERT_EQ(Render(run + QStringList{"--out", Out(file)}).status, 0);
+        }
         const std::vector<double> keys = KeyFrameTimes(Out(file));
         ASSERT_FALSE(keys.empty());
         EXPECT_DOUBLE_EQ(keys.front(), 0.0);
@@ -746,6 +869,25 @@ TEST_F(QuilRenderTest, ProgressShowsOnlyOnATerminal) {
     EXPECT_TRUE(shown.contains(" left\x1b[K")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("quil-render: wrote " + out + ": 5 frames, 0.080 s"))
         << shown.toStdString();
+
+    // Without --frames the whole programme's length is known from the keys:
+    // the title's two seconds alone, or with Space the whole programme.
+    struct Case {
+        const char* keys;
+        const char* total;
+    };
+    const Case cases[] = {{"", " of 125 ("}, {"--key 0:space --fps 60", " of 4371 ("}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        script.start("script",
+                     {"-q", "-e", "-c", QString("./quil-render %1 --out '%2'").arg(c.keys, out),
+                      "/dev/null"});
+        ASSERT_TRUE(script.waitForFinished(300000));
+        EXPECT_EQ(script.exitCode(), 0);
+        const QString whole = QString::fromLocal8Bit(script.readAllStandardOutput());
+        EXPECT_TRUE(whole.contains(c.total) && whole.contains(" left\x1b[K"))
+            << whole.right(300).toStdString();
+    }
 
     const RenderResult piped = Render({"--frames", "5", "--out", out});
     EXPECT_EQ(piped.status, 0);

@@ -23,10 +23,12 @@
 #include <functional>
 #include <string>
 
+#include "data/pack_archive.h"
 #include "platform/host/present_scale.h"
 #include "tests/support/build_folder.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/sanitized_program.h"
+#include "tests/support/test_pack.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -59,13 +61,19 @@ bool BarsAreBlack(const QImage& shot, const QRect& area, const QRect& picture) {
     return true;
 }
 
-// The title screen in picture: its columns from 305 of 320 on, where no
-// title text reaches, hold the background gradient alone, darker at the top
-// than at the bottom, in many shades.
-bool ShowsTitle(const QImage& shot, const QRect& area) {
+// The columns of the title screen from 305 of 320 on, where no title text
+// reaches.
+QRect TitleEdge(const QRect& area) {
     const QRect picture = PictureIn(area);
     const int left = picture.x() + picture.width() * 305 / 320;
-    const QRect edge(left, picture.y(), picture.right() - left + 1, picture.height());
+    return QRect(left, picture.y(), picture.right() - left + 1, picture.height());
+}
+
+// The title screen in picture: its edge holds the background gradient
+// alone, darker at the top than at the bottom, in many shades.
+bool ShowsTitle(const QImage& shot, const QRect& area) {
+    const QRect picture = PictureIn(area);
+    const QRect edge = TitleEdge(area);
     const auto brightness = [&](int y) {
         const QRgb c = shot.pixel(edge.x(), y);
         return qRed(c) + qGreen(c) + qBlue(c);
@@ -161,7 +169,7 @@ protected:
         return shot;
     }
 
-    // Polls screenshots until one shows what shows() wants, while the saver runs.
+    // Polls screenshots until one shows what `shows()` wants, while the saver runs.
     bool ScreenShows(const QString& name, const std::function<bool(const QImage&)>& shows,
                      int timeoutMs) {
         return QTest::qWaitFor(
@@ -248,10 +256,11 @@ protected:
     }
 
     void StartSaver(const QStringList& arguments, const QProcessEnvironment& environment,
-                    const QString& folder = BinaryDir()) {
+                    const QString& folder = BinaryDir(),
+                    const QString& program = BinaryDir() + "/quil-saver") {
         m_saver.setProcessEnvironment(environment);
         m_saver.setWorkingDirectory(folder);
-        m_saver.start(BinaryDir() + "/quil-saver", arguments);
+        m_saver.start(program, arguments);
         ASSERT_TRUE(m_saver.waitForStarted(kStartTimeoutMs)) << m_saver.errorString().toStdString();
     }
 
@@ -350,12 +359,65 @@ TEST_F(QuilSaverTest, RootWithoutAScreenSaversWindowDrawsOnTheRootWindow) {
     EXPECT_EQ(SaverErrors(), QString());
 }
 
+// The settings dialog previews a hack by running its programs: line with
+// --window-id added, under a screen saver that may name its own window in
+// XSCREENSAVER_WINDOW: the preview window gets the picture, and Bright UP
+// brightens the title as it does the tunnel.
+TEST_F(QuilSaverTest, APreviewStartedAsTheSettingsDoShowsThePictureAndBrightUpTheTitleBrighter) {
+    const QRect saversArea(0, 0, 200, 150);
+    const xcb_window_t saversWindow = MakeWindow(saversArea);
+    const QRect area(240, 100, 480, 360);
+    const xcb_window_t preview = MakeWindow(area);
+    QProcessEnvironment environment = SaverEnvironment(LeakCheck::Off);
+    environment.insert("XSCREENSAVER_WINDOW", Hex(saversWindow));
+    double titleBrightness[2] = {};
+    for (const bool brightUp : {false, true}) {
+        SCOPED_TRACE(brightUp ? "--bright-up" : "plain");
+        QStringList programsLine = {"-root", "-fps", "20"};
+        if (brightUp) programsLine << "-bright-up";
+        StartSaver(programsLine + QStringList{"-window-id", Hex(preview)}, environment);
+        ASSERT_FALSE(HasFatalFailure());
+        QImage shot;
+        ASSERT_TRUE(ScreenShows(
+            brightUp ? "preview-bright" : "preview",
+            [&](const QImage& s) { return ShowsTitle(shot = s, area); }, kStartTimeoutMs))
+            << SaverErrors().toStdString();
+        EXPECT_TRUE(None(shot, saversArea, [](QRgb c) { return (c & 0xFFFFFF) != kWindowGrey; }))
+            << "the screen saver's own window was drawn in";
+        titleBrightness[brightUp] = MeanBrightness(shot, TitleEdge(area));
+        if (!brightUp) {
+            EXPECT_TRUE(ScreenShows(
+                "preview-tunnel", [&](const QImage& s) { return ShowsTunnel(s, area); },
+                kChangeTimeoutMs));
+        }
+        ASSERT_EQ(::kill(pid_t(m_saver.processId()), SIGTERM), 0);
+        EXPECT_TRUE(EndsWithStatus(0, kChangeTimeoutMs));
+        EXPECT_EQ(SaverErrors(), QString());
+    }
+    EXPECT_GT(titleBrightness[1], titleBrightness[0] * 1.1);
+}
+
+// The build's own data files, as entries of a pack.
+std::vector<test_pack::Entry> BuiltEntries() {
+    PackArchive pack;
+    EXPECT_TRUE(pack.Open((BinaryDir() + "/quil.dat").toLocal8Bit().constData(), CFile::modeRead));
+    std::vector<test_pack::Entry> entries;
+    for (int i = 0; i < pack.EntryCount(); ++i) {
+        const int index = pack.OpenEntry(pack.EntryName(i).c_str());
+        test_pack::Bytes bytes(pack.EntryRecord(i).UnpackedSize());
+        pack.ReadEntry(index, bytes.data(), UINT(bytes.size()));
+        pack.CloseEntry(index);
+        entries.push_back({pack.EntryName(i), bytes});
+    }
+    return entries;
+}
+
 TEST_F(QuilSaverTest, FailuresEndWithStatusOneAndOneLine) {
     const xcb_window_t window = MakeWindow(QRect(0, 0, 320, 240));
     struct Case {
         const char* name;
         QStringList arguments;
-        const char* damagedFile;  // in a DAT folder of the working folder, or null
+        const char* damagedFile;  // an entry of the pack beside the saver, or null
         const char* said;
     };
     const Case cases[] = {
@@ -369,13 +431,19 @@ TEST_F(QuilSaverTest, FailuresEndWithStatusOneAndOneLine) {
     for (const Case& c : cases) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
+        QString program = BinaryDir() + "/quil-saver";
         if (c.damagedFile != nullptr) {
-            ASSERT_TRUE(QDir(folder.path()).mkdir("DAT"));
-            QFile damaged(folder.filePath(QString("DAT/") + c.damagedFile));
-            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-            damaged.write("BM not a picture");
+            // A copy of the saver with a pack of its own beside it.
+            program = folder.filePath("quil-saver");
+            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil-saver", program));
+            std::vector<test_pack::Entry> entries = BuiltEntries();
+            for (test_pack::Entry& entry : entries)
+                if (entry.name == std::string("DAT\\") + c.damagedFile)
+                    entry = {entry.name, test_pack::ToBytes("BM not a picture")};
+            test_pack::WriteFile(folder.filePath("quil.dat").toStdString(),
+                                 test_pack::Build(entries));
         }
-        StartSaver(c.arguments, SaverEnvironment(LeakCheck::On), folder.path());
+        StartSaver(c.arguments, SaverEnvironment(LeakCheck::On), folder.path(), program);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(EndsWithStatus(1, kStartTimeoutMs)) << c.name;
         const QString said = SaverErrors();
@@ -383,6 +451,80 @@ TEST_F(QuilSaverTest, FailuresEndWithStatusOneAndOneLine) {
                     said.count('\n') == 1 && said.contains(c.said))
             << c.name << ": " << said.toStdString();
     }
+}
+
+// The folder the daemon started the saver in, and its parent, are never
+// looked in: a pack or data file anyone left there is not read.
+TEST_F(QuilSaverTest, TheFolderItWasStartedInAndItsParentAreNotSearched) {
+    const xcb_window_t window = MakeWindow(QRect(0, 0, 320, 240));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString& place : {QString("run"), QString()}) {
+        const QDir dir(folder.filePath(place));
+        ASSERT_TRUE(dir.mkpath("DAT"));
+        test_pack::WriteFile(dir.filePath("quil.dat").toStdString(),
+                             test_pack::ToBytes("not a pack"));
+        test_pack::WriteFile(dir.filePath("DAT/FONT8.BMP").toStdString(),
+                             test_pack::ToBytes("BM not a picture"));
+    }
+    StartSaver({"--window-id", Hex(window)}, SaverEnvironment(LeakCheck::Off),
+               folder.filePath("run"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(m_saver.waitForFinished(3000)) << SaverErrors().toStdString();
+    ASSERT_EQ(::kill(pid_t(m_saver.processId()), SIGTERM), 0);
+    EXPECT_TRUE(EndsWithStatus(0, kExitTimeoutMs));
+}
+
+// On a display it cannot draw on (a PseudoColor screen; a window on another
+// screen than DISPLAY's) the saver says so in one line and ends with 1.
+TEST(QuilSaver, ADisplayItCannotDrawOnEndsWithOneAndOneLine) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is missing; scripts/setup-debian.sh --tests installs it";
+    // Screen 0 of 8-bit PseudoColor, screen 1 in true colour.
+    QProcess xvfb;
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x8", "-screen", "1",
+                        "640x480x24", "-nolisten", "tcp", "-noreset"});
+    QByteArray number;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            number += xvfb.readAllStandardOutput();
+            return number.endsWith('\n');
+        },
+        kStartTimeoutMs));
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const xcb_window_t firstRoot = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    struct Case {
+        QString screen;
+        QStringList arguments;
+        QString said;
+    };
+    const QString root = "0x" + QString::number(firstRoot, 16);
+    const Case cases[] = {
+        {".0",
+         {"--root"},
+         "quil-saver: window " + root + " has no true-colour visual to draw with\n"},
+        {".1",
+         {"--window-id", root},
+         "quil-saver: window " + root + " is on another screen than DISPLAY's\n"},
+    };
+    for (const Case& c : cases) {
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display + c.screen);
+        environment.remove("XSCREENSAVER_WINDOW");
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        saver.setProcessEnvironment(environment);
+        saver.start(BinaryDir() + "/quil-saver", c.arguments);
+        ASSERT_TRUE(saver.waitForFinished(kStartTimeoutMs)) << c.screen.toStdString();
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(saver.readAllStandardError()), c.said);
+    }
+    xvfb.kill();
+    xvfb.waitForFinished();
 }
 
 TEST(QuilSaver, VersionUsageAndWrongCommandLinesNeedNoDisplay) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -25,10 +27,10 @@
 #include <utility>
 
 #include "tests/support/xvfb.h"
-#include "tools/quil-render/interruption.h"
-#include "tools/quil-render/render_command.h"
 #include "tests/tools/render_process.h"
 #include "tests/tools/rendered_frames.h"
+#include "tools/quil-render/interruption.h"
+#include "tools/quil-render/render_command.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ public:
     }
 
     bool Running() const { return m_process.state() == QProcess::Running; }
+    qint64 Pid() const { return m_process.processId(); }
     void Send(int signal) { ::kill(pid_t(m_process.processId()), signal); }
 
     bool Finish() { return m_process.waitForFinished(120000); }
@@ -111,11 +114,18 @@ private:
 // A run that does not end by itself: the main scene played again and again.
 const QStringList kEndless = {"--option", "loop", "--frames", "100000000"};
 
-// True once the folder's temporary file has more than bytes in it.
-std::function<bool()> TemporaryFileHas(const QString& folder, qint64 bytes = 0) {
-    return [folder, bytes] {
-        const QStringList files = TemporaryFiles(folder);
-        return !files.isEmpty() && QFileInfo(folder + "/" + files.first()).size() > bytes;
+// True once the unfinished file that the process writes in the folder (with
+// no name, or a hidden one) has more than bytes in it.
+std::function<bool()> UnfinishedFileHas(qint64 pid, const QString& folder, qint64 bytes = 0) {
+    return [pid, folder, bytes] {
+        const QString open = QString("/proc/%1/fd").arg(pid);
+        for (const QString& fd : QDir(open).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            const QString path = open + "/" + fd;
+            if (QFile::symLinkTarget(path).startsWith(folder + "/") &&
+                QFileInfo(path).size() > bytes)
+                return true;
+        }
+        return false;
     };
 }
 
@@ -184,7 +194,7 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
         RunningRender render(kEndless + QStringList{"--out", out});
         ASSERT_TRUE(render.WaitFor(
             png ? std::function<bool()>([&] { return QFile::exists(folder + "/p00002.png"); })
-                : TemporaryFileHas(folder, kSeveralFrames)));
+                : UnfinishedFileHas(render.Pid(), folder, kSeveralFrames)));
         render.Send(c.signal);
         ASSERT_TRUE(render.Finish());
         ASSERT_FALSE(render.EndedBySignal());
@@ -213,11 +223,105 @@ TEST_F(RenderOutputTest, TheFirstSignalFinishesAFileThatPlaysAndExitsWithTheSign
     }
 }
 
+// The signals that would end the process by default (a closed terminal,
+// a quit key, a timer) end a recording as SIGTERM does.
+TEST_F(RenderOutputTest, HangUpQuitUserAndAlarmSignalsFinishTheFileAsTermDoes) {
+    for (const int signal : {SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+        const QString name = QString("SIG") + sigabbrev_np(signal);
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = Out(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        RunningRender render(kEndless + QStringList{"--out", folder + "/s.mkv"});
+        ASSERT_TRUE(render.WaitFor(UnfinishedFileHas(render.Pid(), folder, kSeveralFrames)));
+        render.Send(signal);
+        ASSERT_TRUE(render.Finish());
+        ASSERT_FALSE(render.EndedBySignal());
+        EXPECT_EQ(render.Status(), 128 + signal);
+        const QString err = render.Err();
+        EXPECT_TRUE(err.startsWith("quil-render: stopped by " + name + "; wrote "))
+            << err.toStdString();
+        const Decoded decoded = Decode(folder + "/s.mkv");
+        EXPECT_EQ(decoded.errors, "");
+        EXPECT_EQ(decoded.frames, ReportedFrames(err));
+        EXPECT_EQ(FolderEntries(folder), QStringList{"s.mkv"});
+    }
+}
+
+// A run killed outright leaves no file behind (its file had no name); the
+// hidden file of a run that died where files must have names is removed by
+// the next run in the folder, and that of a live process stays.
+TEST_F(RenderOutputTest, AKilledRunLeavesNothingAndTheNextRunRemovesADeadRunsFile) {
+    {
+        RunningRender render(kEndless + QStringList{"--out", Out("k.mkv")});
+        ASSERT_TRUE(render.WaitFor(UnfinishedFileHas(render.Pid(), m_dir.path(), kSeveralFrames)));
+        render.Send(SIGKILL);
+        ASSERT_TRUE(render.Finish());
+        EXPECT_TRUE(render.EndedBySignal());
+    }
+    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{});
+
+    // A process id that is surely gone: a child's, waited for.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QString dead = QString(".quil-render-%1-0").arg(child);
+    const QString live = QString(".quil-render-%1-0").arg(::getpid());
+    MakeFile(dead, "left by a killed run");
+    MakeFile(live, "a live run's");
+    const RenderResult run = Render({"--frames", "2", "--out", Out("k.raw")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(FolderEntries(m_dir.path()), QStringList({live, "k.raw"}));
+}
+
+// The replaced file's mode (and, where the user may give it, its owner) stay.
+TEST_F(RenderOutputTest, AReplacedFileKeepsItsModeAndOwner) {
+    MakeFile("own.raw", "the old file");
+    const QByteArray path = Out("own.raw").toLocal8Bit();
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    const RenderResult run = Render({"--frames", "2", "--out", Out("own.raw")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    struct stat after;
+    ASSERT_EQ(::stat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_size, 2 * kRawFrameBytes);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A name the folder cannot hold fails before the first frame is made.
+TEST_F(RenderOutputTest, ANameTooLongFailsAtOnce) {
+    const QString name = Out(QString(300, 'n') + ".mkv");
+    const RenderResult run = Render({"--key", "0:space", "--out", name});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quil-render: cannot write " + name + ": File name too long\n");
+}
+
+// Waiting for a FIFO's reader, the run ends at the first SIGINT.
+TEST_F(RenderOutputTest, TheFirstSignalEndsTheWaitForAFifosReader) {
+    const QString fifo = Out("nobody.raw");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    RunningRender render({"--frames", "3", "--out", fifo});
+    QTest::qWait(500);
+    render.Send(SIGINT);
+    ASSERT_TRUE(render.Finish());
+    ASSERT_FALSE(render.EndedBySignal());
+    EXPECT_EQ(render.Status(), 128 + SIGINT);
+    EXPECT_EQ(render.Err(),
+              "quil-render: stopped by SIGINT before the first frame; nothing written\n");
+}
+
 TEST_F(RenderOutputTest, ASecondSignalEndsAtOnceLeavingTheOldFileAsItWas) {
     MakeFile("keep.mkv", "the old file");
     for (const auto& [first, second] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
         RunningRender render(kEndless + QStringList{"--out", Out("keep.mkv")});
-        ASSERT_TRUE(render.WaitFor(TemporaryFileHas(m_dir.path())));
+        ASSERT_TRUE(render.WaitFor(UnfinishedFileHas(render.Pid(), m_dir.path())));
         render.Send(first);
         render.Send(second);
         ASSERT_TRUE(render.Finish());
@@ -233,10 +337,11 @@ TEST_F(RenderOutputTest, ASignalBeforeTheFirstFrameLeavesTheOldFileAsItWas) {
     CatchInterruptions();
     std::raise(SIGTERM);
     std::ostringstream out, err;
-    const int status = RunRenderCommand(
-        {"--frames", "5", "--out", Out("keep.mkv").toStdString()}, out, err, false);
+    const int status = RunRenderCommand({"--frames", "5", "--out", Out("keep.mkv").toStdString()},
+                                        out, err, false);
     EXPECT_EQ(status, 128 + SIGTERM);
-    EXPECT_EQ(err.str(), "quil-render: stopped by SIGTERM before the first frame; nothing written\n");
+    EXPECT_EQ(err.str(),
+              "quil-render: stopped by SIGTERM before the first frame; nothing written\n");
     EXPECT_EQ(ReadAll(Out("keep.mkv")), "the old file");
     EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{"keep.mkv"});
 }
@@ -252,7 +357,8 @@ TEST_F(RenderOutputTest, ASignalIgnoredFromTheStartStaysIgnored) {
                                 "0:space"};
     shell.start("bash", script + kEndless + QStringList{"--out", Out("job.raw")});
     ASSERT_TRUE(shell.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor(TemporaryFileHas(m_dir.path(), kSeveralFrames), 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor(UnfinishedFileHas(shell.processId(), m_dir.path(), kSeveralFrames), 60000));
     ::kill(pid_t(shell.processId()), SIGINT);
     QTest::qWait(300);
     EXPECT_EQ(shell.state(), QProcess::Running);
@@ -290,7 +396,7 @@ TEST_F(RenderOutputTest, ItRunsOffscreenWhateverTheDesktopsPlatformIs) {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", display);
     RunningRender render({"--frames", "2000", "--out", Out("lost.raw")}, environment);
-    ASSERT_TRUE(render.WaitFor(TemporaryFileHas(m_dir.path())));
+    ASSERT_TRUE(render.WaitFor(UnfinishedFileHas(render.Pid(), m_dir.path())));
     xvfb.kill();
     xvfb.waitForFinished();
     ASSERT_TRUE(render.Finish());
@@ -440,6 +546,15 @@ TEST_F(RenderOutputTest, AClosedStandardOutputFailsTheStream) {
         Shell(QString("exec \"$RENDER\" --frames 3 --out '%1' <&- 2>&-").arg(Out("x.raw")));
     EXPECT_EQ(file.status, 0);
     EXPECT_EQ(QFileInfo(Out("x.raw")).size(), 3 * kRawFrameBytes);
+    // A closed standard output loses the summary: the run fails, its file
+    // written all the same.
+    const RenderResult summary =
+        Shell(QString("exec \"$RENDER\" --frames 3 --out '%1' >&-").arg(Out("y.raw")));
+    EXPECT_EQ(summary.status, 2);
+    EXPECT_TRUE(
+        summary.err.endsWith("quil-render: cannot write standard output: Bad file descriptor\n"))
+        << summary.err.toStdString();
+    EXPECT_EQ(QFileInfo(Out("y.raw")).size(), 3 * kRawFrameBytes);
 }
 
 TEST_F(RenderOutputTest, UnwritableOutputsSayWhy) {

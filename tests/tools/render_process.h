@@ -20,7 +20,7 @@ struct RenderResult {
     std::string Summary() const { return out.trimmed().section('\n', -1).toStdString(); }
 };
 
-// Runs quil-render in the build folder (beside quil.dat) or in workDir, on
+// Runs quil-render in the build folder (beside quil.dat) or in `workDir`, on
 // the emulated system the QUIL_SYSTEM words describe.
 inline RenderResult Render(const QStringList& args, const QString& workDir = BinaryDir(),
                            const QString& system = QString()) {

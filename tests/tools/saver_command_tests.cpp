@@ -27,6 +27,7 @@ TEST(SaverCommand, WhereItDrawsAndItsOptions) {
         const char* screensaverWindow;
         std::uint32_t window;
         bool noTitle, waitVSync, brightUp;
+        int fps = 0;
     };
     const Case cases[] = {
         {{"--root"}, nullptr, 0, false, false, false},
@@ -42,6 +43,11 @@ TEST(SaverCommand, WhereItDrawsAndItsOptions) {
          true,
          true},
         {{"-bright-up", "-root", "-no-title"}, nullptr, 0, true, false, true},
+        // A preview adds --window-id to the usual command line: it wins.
+        {{"-root", "-window-id", "0x600001"}, "0x400007", 0x600001, false, false, false},
+        {{"--window-id", "5", "--root"}, "none", 5, false, false, false},
+        {{"-root", "-fps", "30"}, nullptr, 0, false, false, false, 30},
+        {{"--root", "--fps=62"}, nullptr, 0, false, false, false, 62},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -53,6 +59,7 @@ TEST(SaverCommand, WhereItDrawsAndItsOptions) {
         EXPECT_EQ(command->options.noTitle, c.noTitle) << c.args.front();
         EXPECT_EQ(command->options.waitVSync, c.waitVSync) << c.args.front();
         EXPECT_EQ(command->options.brightUp, c.brightUp) << c.args.front();
+        EXPECT_EQ(command->options.fps, c.fps) << c.args.front();
     }
 }
 
@@ -71,12 +78,15 @@ TEST(SaverCommand, RefusesWhatSaysNoOnePlace) {
     const Case cases[] = {
         {{}, nullptr, "--root or --window-id must say where to draw"},
         {{"--no-title"}, nullptr, "--root or --window-id must say where to draw"},
-        {{"--root", "--window-id", "5"}, nullptr, "--root and --window-id name two places to draw"},
         {{"--window-id"}, nullptr, "--window-id needs a window id"},
         {{"--window-id", "window"}, nullptr, "no window id: window"},
         {{"--root"}, "none", "XSCREENSAVER_WINDOW is no window id: none"},
         {{"--root=1"}, nullptr, "--root takes no value"},
-        {{"--root", "--fps"}, nullptr, "unknown option --fps"},
+        {{"--root", "--fps"}, nullptr, "--fps needs a number of frames a second"},
+        {{"--root", "--fps", "0"}, nullptr, "--fps takes 1 to 62 frames a second: 0"},
+        {{"--root", "--fps=63"}, nullptr, "--fps takes 1 to 62 frames a second: 63"},
+        {{"--root", "--fps", "30fps"}, nullptr, "--fps takes 1 to 62 frames a second: 30fps"},
+        {{"--root", "--show"}, nullptr, "unknown option --show"},
         {{"--root", "picture.png"}, nullptr, "unknown option picture.png"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1, with variants
 // of it under a first folder, Debian's Chromium headless with a profile of
 // its own, and screenshots read back as pixels.
+import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -28,20 +29,54 @@ function faceWith(site, unitsPerEm, ascender, descender) {
   return face;
 }
 
+// Another build of site, whose files named in changes have the contents
+// given there: those files, and the ones that give their digests (the
+// loader, index.html, the service worker) with the new digests and with
+// each [from, to] of also replaced, as a map of name -> contents.
+export function restamp(site, changes, also = []) {
+  const sha256 = (bytes, encoding) => createHash('sha256').update(bytes).digest(encoding);
+  const replacements = [...also];
+  const files = new Map();
+  for (const [name, bytes] of Object.entries(changes)) {
+    const old = readFileSync(join(site, name));
+    files.set(name, bytes);
+    replacements.push([sha256(old, 'hex'), sha256(bytes, 'hex')], [sha256(old, 'base64'), sha256(bytes, 'base64')]);
+  }
+  for (const name of ['quil_loader.js', 'index.html', 'quil_service_worker.js']) {
+    const old = readFileSync(join(site, name));
+    let text = String(files.get(name) || old);
+    for (const [from, to] of replacements) text = text.split(from).join(to);
+    const bytes = Buffer.from(text);
+    files.set(name, bytes);
+    replacements.push([sha256(old, 'hex'), sha256(bytes, 'hex')], [sha256(old, 'base64'), sha256(bytes, 'base64')]);
+  }
+  return files;
+}
+
 // The site in folder site, and under a first folder the same site with one
 // file changed: /without-pack/ has no quil.dat, /slow/ sends quil.wasm
 // slowly, /flaky/ breaks requests for quil.wasm off until /flaky/mend is
 // asked for, /corrupt-wasm/ sends a quil.wasm that is not one,
 // /extreme-face/ a title face with extreme metrics and /tall-face/ one whose
-// lines are far taller than its em. Resolves the listening server.
+// lines are far taller than its em; each a build of its own, whose files
+// name the changed file's digest; /half-uploaded/ has a quil_share.js of
+// another build, which no file names. /huge-pack/ sends a quil.dat of 100 MB
+// with its Content-Length, /huge-stream/ the same without, as it goes;
+// server.packBytesSent is the most that one request for either took before
+// it was stopped.
+// Resolves the listening server.
 export function serve(site) {
+  const built = (changes) => Object.fromEntries(Array.from(restamp(site, changes), ([name, bytes]) => ['/' + name, bytes]));
   const variants = {
     'without-pack': {'/quil.dat': 'missing'},
     'slow': {'/quil.wasm': 'slow'},
     'flaky': {'/quil.wasm': 'break'},
-    'corrupt-wasm': {'/quil.wasm': Buffer.from('\0asm not a program')},
-    'extreme-face': {'/title-face.ttf': faceWith(site, 1, 32767, -32768)},
-    'tall-face': {'/title-face.ttf': faceWith(site, 2048, 32767, -32768)},
+    'corrupt-wasm': built({'quil.wasm': Buffer.from('\0asm not a program')}),
+    'extreme-face': built({'title-face.ttf': faceWith(site, 1, 32767, -32768)}),
+    'tall-face': built({'title-face.ttf': faceWith(site, 2048, 32767, -32768)}),
+    'half-uploaded': {'/quil_share.js': Buffer.concat([readFileSync(join(site, 'quil_share.js')), Buffer.from('\n')])},
+    'huge-pack': {'/quil.dat': 'huge'},
+    'huge-stream': {'/quil.dat': 'huge-stream'},
   };
   let mended = false;
   const server = createServer((request, response) => {
@@ -57,6 +92,10 @@ export function serve(site) {
       return;
     }
     if (path === '/mend') mended = true;
+    if (change === 'huge' || change === 'huge-stream') {
+      sendHuge(response, change === 'huge');
+      return;
+    }
     if (change === 'break' && !mended) {
       request.socket.destroy();
       return;
@@ -86,6 +125,29 @@ export function serve(site) {
       }
     }, 300);
   });
+  // 100 MB of zeros in 64 KiB pieces, one a millisecond at most (some
+  // 60 MB/s, as a fast network), so that what the browser reads ahead of
+  // the page once the page has stopped stays small.
+  function sendHuge(response, announced) {
+    const kBytes = 100 * 1000 * 1000;
+    const piece = Buffer.alloc(64 * 1024);
+    response.writeHead(200, {'Content-Type': 'application/octet-stream',
+                             ...(announced ? {'Content-Length': kBytes} : {})});
+    let sent = 0;
+    const more = () => {
+      if (response.destroyed) return;
+      if (sent >= kBytes) {
+        response.end();
+        return;
+      }
+      const bytes = piece.subarray(0, Math.min(piece.length, kBytes - sent));
+      sent += bytes.length;
+      server.packBytesSent = Math.max(server.packBytesSent || 0, sent);
+      if (response.write(bytes)) setTimeout(more, 1);
+      else response.once('drain', more);
+    };
+    more();
+  }
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

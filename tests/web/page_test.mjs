@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, headless: the test mode's frames
 // against quil-render's, the title and the tunnel on screen, the full-screen
-// picture of ?scale= as the page changes size, a menu item chosen by the
+// picture of ?scale= as the page changes size, the sharp look of its pixels
+// on a large page, a menu item chosen by the
 // pointer, the window at the desktop's pixel size in the middle of a large
 // page with its boxes over it and its status panes inside the status line,
 // the browser's own Esc leaving its full screen, and the page after the
@@ -13,12 +14,13 @@
 //   node page_test.mjs SITE_DIR QUIL_RENDER ARTEFACT_DIR
 import {execFileSync, spawn} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync} from 'node:fs';
+import {mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, symlinkSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {KnownDevices} from 'puppeteer-core';
 import {launchBrowser, serve, sleep} from './page_driver.mjs';
+import {pictureLook} from './picture_look.mjs';
 
 const [site, quilRender, artefacts] = process.argv.slice(2);
 mkdirSync(artefacts, {recursive: true});
@@ -235,8 +237,10 @@ async function firstVisits(browser, base) {
   check(broken.text.startsWith('quil.wasm could not be loaded: the network failed') && broken.retry,
         `a broken fetch is named, with a way to try again: "${broken.text}"`);
   await fetch(`${base}/flaky/mend`);
-  await flaky.click('#quil-retry');
-  await checkPlays(flaky, 'trying again');
+  // The page's own button takes its keys: Enter on it tries again.
+  await flaky.focus('#quil-retry');
+  await flaky.keyboard.press('Enter');
+  await checkPlays(flaky, 'trying again with Enter');
   await flaky.close();
 }
 
@@ -247,8 +251,11 @@ async function pageErrors(browser, base) {
     ['corrupt-wasm/', /^quil\.wasm is not a program this browser can run/],
     ['extreme-face/', /^title-face\.ttf/],
     ['tall-face/', /^title-face\.ttf: its ascender, descender and line gap \(32767, -32768, 87\) are out of range$/],
+    // Loaded again once past the browser's cache, then named.
+    ['half-uploaded/', /^quil_share\.js is not of the same build as the page: the server holds files of two versions of Quil\.$/],
     ['?test&bogus=x', /^test mode: unknown word: bogus$/],
     ['?test&seed=1&fps=fast', /^test mode: bad fps: fast$/],
+    ['?test&system=junk', /^test mode: unknown system word: junk$/],
   ];
   for (const [path, expected] of cases) {
     const page = await browser.newPage();
@@ -262,6 +269,41 @@ async function pageErrors(browser, base) {
     check(expected.test(shown.text) && (!testMode || title === shown.text) &&
           !errors.some((message) => /Aborted/.test(message)),
           `${path}: the page says "${shown.text}"${testMode ? `, titled "${title}"` : ''}`);
+    await page.close();
+  }
+}
+
+// A pack larger than the program takes (32 MiB) is refused as soon as
+// that shows, announced or as it comes, and the program says that it could
+// not load its data, as when the server has no pack. What the page read of
+// it is its progress's last count less the other files; what reached the
+// page (Chromium's Network.dataReceived) is more by what the browser read
+// ahead, and what the server sent more by what the sockets hold.
+async function packCap(browser, base, server) {
+  const others = ['quil.js', 'quil.wasm', 'title-face.ttf'].reduce((sum, file) => sum + statSync(join(site, file)).size, 0);
+  for (const folder of ['huge-pack', 'huge-stream']) {
+    const page = await browser.newPage();
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    const requests = new Set();
+    let reached = 0;
+    session.on('Network.requestWillBeSent', (event) => {
+      if (event.request.url.endsWith('/quil.dat')) requests.add(event.requestId);
+    });
+    session.on('Network.dataReceived', (event) => {
+      if (requests.has(event.requestId)) reached += event.dataLength;
+    });
+    await page.goto(`${base}/${folder}/`);
+    const refused = await page.waitForSelector('#quil-modal .message-box', {visible: true, timeout: 30000})
+        .then(() => page.$eval('#quil-modal .message-box', (box) => box.innerText), () => '');
+    const loaded = await page.$eval('#quil-progress-text', (text) => Number(/^Loading: (\d+) KB/.exec(text.textContent)[1]));
+    const read = Math.max(0, loaded * 1024 - others);
+    await sleep(1000);
+    const mib = (bytes) => (bytes / 1048576).toFixed(1);
+    check(/load error/.test(refused) && read <= 32 * 1024 * 1024 + 1024,
+          `${folder}: a 100 MB pack is refused after ${mib(read)} MiB read (${mib(reached)} MiB reached the page, ` +
+          `${mib(server.packBytesSent)} MiB sent): "${refused.split('\n').join(' | ')}"`);
+    server.packBytesSent = 0;
     await page.close();
   }
 }
@@ -330,7 +372,8 @@ async function offline(browser, base) {
   await page.goto(`${base}/`);
   await fullScreenShown(page);
   const cached = await page.waitForFunction(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith('quil-'));
+    const registration = await navigator.serviceWorker.getRegistration();
+    const names = (await caches.keys()).filter((name) => registration && name.endsWith(' ' + registration.scope));
     if (names.length !== 1 || !navigator.serviceWorker.controller) return false;
     return (await (await caches.open(names[0])).keys()).length;
   }, {timeout: 20000}).then((handle) => handle.jsonValue(), () => 0);
@@ -358,11 +401,20 @@ try {
 
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 768});
+  // The layout's shifts as the page loads and the program starts.
+  await page.evaluateOnNewDocument(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({type: 'layout-shift', buffered: true});
+  });
   const navigated = Date.now();
   await page.goto(`${base}/`);
   await page.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
   console.log(`     full screen with the first frame ${Date.now() - navigated} ms after navigation`);
   await sleep(1000);
+  const shift = await page.evaluate(() => window.layoutShift);
+  check(shift === 0, `the layout does not move as the program starts (layout shift ${shift})`);
   await page.screenshot({path: join(artefacts, 'title.png')});
   const title = await pictureColours(page);
   check(title.fullScreen && title.count > 8, `the title fills the page (${title.count} colours)`);
@@ -392,6 +444,26 @@ try {
   checkPictureIn(await pictureBounds(scaled), 1280, 720, 240, 60, 800, 600, 'integer at 1280 x 720, paused');
   await scaled.close();
 
+  // The sharp look on a large screen: every picture pixel a block of one
+  // colour, smoothed at its edges only; nearest scaling leaves the edges hard.
+  for (const [query, smooth] of [['', true], ['?scale=nearest', false]]) {
+    const large = await browser.newPage();
+    await large.setViewport({width: 1920, height: 1080});
+    await large.goto(`${base}/${query}`);
+    await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
+    await sleep(1000);
+    await large.keyboard.press('Space');
+    await sleep(1500);
+    await large.keyboard.press('KeyP');
+    await sleep(500);
+    const look = await pictureLook(large);
+    check(look.blocks > 5000 && look.sharp === look.blocks && look.edges > 20 &&
+          look.smoothed === (smooth ? look.edges : 0),
+          `${query || 'the default look'} at 1920 x 1080: every picture pixel a sharp block, its edges ` +
+          `${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
+    await large.close();
+  }
+
   // A menu item chosen by the pointer runs its command once: Help, About
   // opens the box, whose Enter presses its one button.
   const menus = await browser.newPage();
@@ -419,6 +491,7 @@ try {
 
   await firstVisits(browser, base);
   await pageErrors(browser, base);
+  await packCap(browser, base, server);
   await touch(browser, base);
   await subPath(browser);
   await offline(browser, base);
@@ -479,9 +552,10 @@ try {
   await large.screenshot({path: join(artefacts, 'ended.png')});
   check((await large.$eval('#quil-ended', (element) => element.innerText)).startsWith('Quil has ended.'),
         'after Esc the page says that Quil has ended');
-  await Promise.all([large.waitForNavigation(), large.click('#quil-ended button')]);
+  // The button has the focus, and the page leaves its keys to it.
+  await Promise.all([large.waitForNavigation(), large.keyboard.press('Space')]);
   await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
-  check(!(await large.$('#quil-ended')), 'its button starts the program again');
+  check(!(await large.$('#quil-ended')), 'its button, pressed with Space, starts the program again');
   await large.close();
 } finally {
   await close();
@@ -492,7 +566,7 @@ try {
 let raw = 0;
 let compressed = 0;
 for (const file of ['index.html', 'quil.css', 'quil_loader.css', 'quil_screen.js', 'quil_page.js',
-                    'quil_touch.js', 'quil_loader.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
+                    'quil_touch.js', 'quil_fullscreen_button.js', 'quil_share.js', 'quil_loader.js', 'quil_update.js', 'quil.js', 'quil.wasm', 'quil.dat', 'title-face.ttf',
                     'icons/32x32.png', 'manifest.webmanifest', 'quil_service_worker.js']) {
   const bytes = readFileSync(join(site, file));
   const gzipped = gzipSync(bytes, {level: 9}).length;

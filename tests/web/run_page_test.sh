@@ -14,7 +14,7 @@ if [ ! -f "$site/quil.js" ] || [ ! -f "$site/quil.wasm" ]; then
 fi
 mkdir -p "$driver"
 if ! cmp -s "$here/package-lock.json" "$driver/package-lock.json" || [ ! -d "$driver/node_modules" ]; then
-  cp "$here/package.json" "$here/package-lock.json" "$driver/"
+  cp "$here/package.json" "$here/package-lock.json" "$here/.npmrc" "$driver/"
   (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cp "$here"/*.mjs "$driver/"

@@ -22,8 +22,27 @@ const kKeyPauseMs = 300;
 
 // puppeteer's names of the table's keys.
 const kKeys = {Esc: 'Escape', Enter: 'Enter', Tab: 'Tab', Space: 'Space', Alt: 'Alt',
-               Left: 'ArrowLeft', Right: 'ArrowRight'};
+               Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+               KeypadEnter: 'NumpadEnter'};
 const keyName = (key) => kKeys[key] || (key.length === 1 ? `Key${key}` : key);
+
+// The letters of a layout by the place of their key on a US keyboard: the
+// page's code names the place, its key the letter.
+const kLayouts = {
+  'us dvorak': {places: ['qwertyuiop', 'asdfghjkl;', 'zxcvbnm,./'],
+                letters: ["',.pyfgcrl", 'aoeuidhtns', ';qjkxbmwvz']},
+};
+const kPunctuationCodes = {';': 'Semicolon', ',': 'Comma', '.': 'Period', '/': 'Slash'};
+// The code of the key that gives letter in layout, or null for a US keyboard.
+function layoutCode(layout, letter) {
+  if (!layout) return null;
+  const {places, letters} = kLayouts[layout];
+  for (let row = 0; row < places.length; ++row) {
+    const at = letters[row].indexOf(letter.toLowerCase());
+    if (at >= 0) return kPunctuationCodes[places[row][at]] || `Key${places[row][at].toUpperCase()}`;
+  }
+  throw new Error(`no ${letter} in the ${layout} layout`);
+}
 
 // ---- Colours, as tests/support/screen_colours.h tells them ----
 
@@ -129,6 +148,8 @@ async function pageState(page) {
     const next = message && message.nextElementSibling;
     const ended = byId('quil-ended');
     return {
+      loading: shown(byId('quil-loading')) && shown(byId('quil-progress')),
+      viewport: {width: window.innerWidth, height: window.innerHeight},
       window: rect(byId('quil-window')),
       picture: rect(byId('quil-picture')),
       statusbar: rect(byId('quil-statusbar')),
@@ -136,6 +157,9 @@ async function pageState(page) {
       titles: titles.map((title) => ({name: title.firstChild.textContent, rect: rect(title),
                                       lit: getComputedStyle(title).backgroundColor !== barColour &&
                                            getComputedStyle(title).backgroundColor !== 'rgba(0, 0, 0, 0)'})),
+      items: titles.filter((title) => shown(title.querySelector('.menu')))
+                   .flatMap((title) => Array.from(title.querySelectorAll('.menu-item')).map(rect)),
+      tools: Array.from(document.querySelectorAll('#quil-toolbar > .tool-button')).map(rect),
       popups: titles.filter((title) => shown(title.querySelector('.menu')))
                     .map((title) => title.firstChild.textContent),
       dialog: box ? 'box' : (dialog ? (captions[caption] || caption) : null),
@@ -148,6 +172,7 @@ async function pageState(page) {
       messageFits: !message || (message.scrollWidth <= message.clientWidth &&
                                 (!next || message.getBoundingClientRect().right <=
                                           next.getBoundingClientRect().left)),
+      statusText: (document.querySelector('#quil-statusbar > .pane') || {textContent: null}).textContent,
       ended: shown(ended),
       endedText: ended ? (ended.querySelector('.ended-text') || {textContent: ''}).textContent : '',
     };
@@ -203,6 +228,21 @@ async function runCase(browser, base, c) {
   const opened = [];
   context.on('targetcreated', (target) => opened.push(target.url()));
   const locks = {CapsLock: false, NumLock: false};
+  // A letter in the case's layout: a real key event (through the browser's
+  // input) whose code is the key's place and whose key is the letter.
+  const cdp = c.layout ? await page.createCDPSession() : null;
+  const pressLetter = async (letter, alt) => {
+    const code = layoutCode(c.layout, letter);
+    if (!code) return page.keyboard.press(keyName(letter.toUpperCase()));
+    const key = letter.toLowerCase();
+    const event = {code, key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0), modifiers: alt ? 1 : 0};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event, ...(alt ? {} : {text: key})});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+  };
+  const pressKey = async (key) => {
+    if (key.length === 1) return pressLetter(key, false);
+    return page.keyboard.press(keyName(key));
+  };
   let mark = null;
   const failures = [];
   // A case that takes too long loses its context, which ends whatever it
@@ -214,7 +254,8 @@ async function runCase(browser, base, c) {
   }, kCaseMs);
   try {
     const query = c.system ? `?system=${encodeURIComponent(c.system)}` : '';
-    await page.goto(`${base}/${c.data === 'none' ? 'without-pack/' : ''}${query}`);
+    const variant = c.data === 'none' ? 'without-pack/' : c.start === 'loading' ? 'slow/' : '';
+    await page.goto(`${base}/${variant}${query}`);
     const until = async (condition, what, ms = 20000) => {
       const end = Date.now() + ms;
       for (;;) {
@@ -230,11 +271,13 @@ async function runCase(browser, base, c) {
     };
     if (c.start === 'box') {
       await until((state) => state.dialog === 'box', 'a box');
+    } else if (c.start === 'loading') {
+      await until((state) => state.loading, 'the loading page');
     } else {
       await until(async (state) => state.fullScreen && await titleShown(state), 'full screen');
       if (c.start === 'window') {
-        await page.keyboard.press('KeyP');
-        await page.keyboard.press('F4');
+        await pressKey('P');
+        await pressKey('F4');
         await until(async (state) => !state.fullScreen && state.window && await titleShown(state),
                     'the window after P and F4');
       }
@@ -258,10 +301,11 @@ async function runCase(browser, base, c) {
           }, key, locks);
         } else if (key.startsWith('Alt+')) {
           await page.keyboard.down('Alt');
-          await page.keyboard.press(keyName(key.slice(4)));
+          if (key.length === 5) await pressLetter(key.slice(4), true);
+          else await page.keyboard.press(keyName(key.slice(4)));
           await page.keyboard.up('Alt');
         } else {
-          await page.keyboard.press(keyName(key));
+          await pressKey(key);
         }
         await sleep(kKeyPauseMs);
       } else if (step.click || step.move) {
@@ -270,16 +314,39 @@ async function runCase(browser, base, c) {
         let rect = null;
         if (target.menu) rect = (state.titles.find((t) => t.name === target.menu) || {}).rect;
         if (target.control) rect = controlRect(state, target.control);
+        if ('item' in target) rect = state.items[target.item] || null;
+        if ('tool' in target) rect = state.tools[target.tool] || null;
         if (!rect) throw new Error(`${where}: nothing to point at`);
         const at = centre(rect);
+        // An item is pointed at near its left, straight below its title, as
+        // a hand moves down a popup without crossing the next title.
+        if ('item' in target) at.x = rect.x + Math.min(12, rect.width / 4);
         if (step.click) await page.mouse.click(at.x, at.y);
         else await page.mouse.move(at.x, at.y, {steps: 4});
+        await sleep(kKeyPauseMs);
+      } else if (step.away) {
+        // Another program for the page is the browser's own Esc leaving its
+        // full screen: the browser then tells the page so.
+        await page.evaluate(async () => {
+          if (document.fullscreenElement) await document.exitFullscreen();
+          else document.dispatchEvent(new Event('fullscreenchange'));
+        });
+        await sleep(kKeyPauseMs);
+      } else if (step.back) {
+        // The browser gives its full screen back only to a key or a click:
+        // the viewer's key that brings the page back.
+        await page.keyboard.press(keyName(step.back));
         await sleep(kKeyPauseMs);
       } else if (step.close) {
         const state = await pageState(page);
         if (!state.closeBox) throw new Error(`${where}: the dialog has no close box`);
         const at = centre(state.closeBox);
         await page.mouse.click(at.x, at.y);
+        await sleep(kKeyPauseMs);
+      } else if (step.resize) {
+        await page.setViewport({width: step.resize[0], height: step.resize[1]});
+        viewport.width = step.resize[0];
+        viewport.height = step.resize[1];
         await sleep(kKeyPauseMs);
       } else if (step.mark) {
         const state = await pageState(page);
@@ -358,6 +425,18 @@ async function runCase(browser, base, c) {
     } else if ('behind' in expect && !state.picture) {
       wrong.push('no window behind the box');
     }
+    if ('prompt' in expect) {
+      const expected = expect.prompt === 'idle' ? mark.state.statusText
+                     : expect.prompt === 'empty' ? '' : table.texts[expect.prompt];
+      want('prompt', expected, state.statusText);
+    }
+    if ('dialog_size' in expect) {
+      const size = table.dialogs[state.dialog]?.pixels?.[expect.dialog_size];
+      const body = state.dialogBody;
+      if (!size) wrong.push(`no size of the dialog at pixel size ${expect.dialog_size}`);
+      else if (!body || Math.abs(body.width - size[0]) > 1 || Math.abs(body.height - size[1]) > 1)
+        wrong.push(`dialog size: expected ${size[0]} x ${size[1]}, is ${body ? `${body.width} x ${body.height}` : 'none'}`);
+    }
     if ('full_screen' in expect) want('full screen', expect.full_screen, state.fullScreen);
     const probe = pictureProbe(state, {width: shot.width, height: shot.height});
     if ('scene' in expect)
@@ -392,6 +471,16 @@ async function runCase(browser, base, c) {
         if (expect.status === 'lit' && (changed < 10 || leftmost <= end + 2))
           wrong.push(`${changed} status line pixels differ from the mark, from column ${leftmost - line.x}; ` +
                      `the message ends at ${end - line.x}`);
+      }
+    }
+    if ('loading' in expect) want('loading', expect.loading, state.loading);
+    if ('window_centred' in expect) {
+      if (!state.window) wrong.push('no window to centre');
+      else {
+        const a = centre(state.window);
+        const dx = Math.round(a.x - state.viewport.width / 2), dy = Math.round(a.y - state.viewport.height / 2);
+        want('the window centred', expect.window_centred, Math.abs(dx) + Math.abs(dy) <= 12);
+        if (Math.abs(dx) + Math.abs(dy) > 12) wrong.push(`the window's centre lies ${dx}, ${dy} from the page's`);
       }
     }
     if ('window_scale' in expect)

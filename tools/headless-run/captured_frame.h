@@ -10,6 +10,6 @@ constexpr int kFrameHeight = 200;
 constexpr int kFramePixels = kFrameWidth * kFrameHeight;
 
 struct CapturedFrame {
-    std::array<std::uint8_t, kFramePixels> indices;  // row y at y * kFrameWidth
+    std::array<std::uint8_t, kFramePixels> indices;  // row y at y * `kFrameWidth`
     std::array<std::uint8_t, 3 * 256> palette;       // red, green, blue per index
 };

@@ -53,6 +53,10 @@ bool CopyVisiblePage(DirectDrawDisplay& display, CapturedFrame& captured) {
         for (int y = 0; y < kFrameHeight; ++y) {
             const std::uint8_t* row = bits + (area.top + y * stepY) * page.lPitch + area.left;
             std::uint8_t* out = captured.indices.data() + y * kFrameWidth;
+            if (stepX == 1) {
+                std::memcpy(out, row, kFrameWidth);
+                continue;
+            }
             for (int x = 0; x < kFrameWidth; ++x) out[x] = row[x * stepX];
         }
     }

@@ -20,9 +20,11 @@ const std::pair<const char*, RenderKey> kKeyNames[] = {
 };
 
 const std::pair<const char*, int> kOptionNames[] = {
-    {"loop", IDC_LOOP},        {"waitvsync", IDC_WAIT_VSYNC},
-    {"bright", IDC_BRIGHT_UP}, {"highspeed", IDC_HIGH_SPEED},
-    {"nec98", IDC_NEC98},
+    {"loop", IDC_LOOP},
+    {"bright-up", IDC_BRIGHT_UP},
+    {"wait-vsync", IDC_WAIT_VSYNC},
+    {"high-speed", IDC_HIGH_SPEED},
+    {"nec", IDC_NEC98},
 };
 
 }  // namespace

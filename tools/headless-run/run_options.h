@@ -50,8 +50,8 @@ std::optional<long long> ParseNumber(const std::string& text, long long low, lon
 std::optional<FrameRate> ParseFrameRate(const std::string& text);
 // MS:NAME, with MS up to a day of virtual time.
 std::optional<KeyPress> ParseKeyPress(const std::string& text);
-// The control id of an Options box by its name: loop, waitvsync, bright,
-// highspeed, nec98.
+// The control id of an Options box by its name: loop, bright-up,
+// wait-vsync, high-speed, nec (the switches quil and quil-saver take).
 std::optional<int> ParseOptionBox(const std::string& text);
 
 // Puts keys in the order they are pressed; keys given for the same time are

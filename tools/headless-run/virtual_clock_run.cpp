@@ -33,7 +33,7 @@ double NowMs() {
 }  // namespace
 
 VirtualClockRun::VirtualClockRun(const RunOptions& options) : m_options(options) {
-    // The clock stands at 0 until the first DoFrame: the window records it
+    // The clock stands at 0 until the first `DoFrame`: the window records it
     // at construction, so the first frame finds exactly its own time due.
     SetTimeSource([this] { return DWORD(m_now); });
     FrameClock::SetPresentObserver([this](Display& display) {
@@ -81,7 +81,7 @@ void VirtualClockRun::NoteMessageBox(const std::string& text) {
 void VirtualClockRun::NoteSceneStart(Scene& scene) {
     const bool main = &scene == &theDemoScene;
     m_scenes += main ? ",main" : ",ending";
-    // NextScene runs inside DoFrame only when the scene ended by itself.
+    // `NextScene` runs inside `DoFrame` only when the scene ended by itself.
     if (!main || m_inDoFrame)
         m_standingSince = m_now;
     else

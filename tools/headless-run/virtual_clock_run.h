@@ -1,7 +1,7 @@
 // Runs the real program on a virtual clock: the application object starts
 // the main window as it always does, and this run drives the application's
 // idle loop pass by pass, moves the clock one frame's time just before each
-// DoFrame, presses the keys asked for when their time is due, answers every
+// `DoFrame`, presses the keys asked for when their time is due, answers every
 // message box, and reads back every frame the frame clock presents, noting
 // its ticks and the scenes. What a host does its own way (pressing a key,
 // giving its event loop a turn, where a frame goes) the tool's run supplies
@@ -48,7 +48,7 @@ public:
 
     // Whether every key has been pressed and the programme has played through.
     bool PlayedThrough() const;
-    // Whether a run that has shown frames frames is done: it has shown as
+    // Whether a run that has shown `frames` frames is done: it has shown as
     // many as were asked for or, without a count, has played through.
     bool Done(int frames) const;
     // Whether the program has reported a file that failed to load.
@@ -57,9 +57,9 @@ public:
     std::int64_t Ticks() const { return m_ticks; }
     // The scenes the program ran, in order: title, main, ending, main, ...
     const std::string& Scenes() const { return m_scenes; }
-    // Milliseconds the frames took in DoFrame, reading them back excluded.
+    // Milliseconds the frames took in `DoFrame`, reading them back excluded.
     double FrameMs() const { return m_frameMs; }
-    // The run's one-line summary after frames frames: "frames N ticks T
+    // The run's one-line summary after `frames` frames: "frames N ticks T
     // scenes S", which the tools print and their tests compare.
     std::string Summary(int frames) const;
 
@@ -74,7 +74,7 @@ protected:
     enum class StartFailure { NotStarted, NeverFitted };
 
 private:
-    // Sends key to the program as the host's own keyboard would, to arrive
+    // Sends `key` to the program as the host's own keyboard would, to arrive
     // in the coming pass.
     virtual void PressKey(RenderKey key) = 0;
     // Each frame recorded, right after its present.
@@ -87,12 +87,12 @@ private:
     // a file that failed to load.
     virtual void StartFailed(StartFailure /*failure*/) {}
 
-    // One pass of the application's idle loop (CDemoApp::RunPass) and, when
-    // frame is set, the keys due before it and the clock's next step just
-    // before its DoFrame; without frame the pass skips DoFrame. False once
-    // the quit message came.
+    // One pass of the application's idle loop (`CDemoApp::RunPass`) and,
+    // when `frame` is set, the keys due before it and the clock's next step
+    // just before its `DoFrame`; without it the pass skips `DoFrame`. False
+    // once the quit message came.
     bool Pass(bool frame);
-    // Passes without frames until done() holds; false when the program
+    // Passes without frames until `done()` holds; false when the program
     // ended or it never did.
     template <typename Condition>
     bool SettleUntil(Condition done);
@@ -100,7 +100,7 @@ private:
     void NoteMessageBox(const std::string& text);
     void NoteSceneStart(Scene& scene);
 
-    // The virtual clock at the start of DoFrame number n (from 1).
+    // The virtual clock at the start of `DoFrame` number `n` (from 1).
     std::int64_t ClockAt(std::int64_t n) const;
 
     RunOptions m_options;
@@ -119,5 +119,5 @@ private:
     std::optional<std::int64_t> m_standingSince;
     CapturedFrame m_frame;
     double m_frameMs = 0;
-    double m_presentMs = 0;  // of the frame's presents, inside DoFrame
+    double m_presentMs = 0;  // of the frame's presents, inside `DoFrame`
 };

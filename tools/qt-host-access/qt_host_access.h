@@ -30,7 +30,7 @@ inline QAction* QtCommandAction(HWND window, UINT id) {
 }
 // The widget of a control bar, or null before it is created.
 inline QWidget* QtBarWidget(const CControlBar& bar) { return QtWidgetOfBar(bar.Bar()); }
-// The button of command id on toolBar of window, or null.
+// The button of command id on `toolBar` of window, or null.
 inline QWidget* QtToolButton(const CToolBar& toolBar, HWND window, UINT id) {
     auto* widget = qobject_cast<QToolBar*>(QtBarWidget(toolBar));
     return widget != nullptr ? widget->widgetForAction(QtCommandAction(window, id)) : nullptr;

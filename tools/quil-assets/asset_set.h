@@ -29,7 +29,7 @@ std::optional<ConsoleFonts> LoadConsoleFonts(const std::string& consoleFontDir, 
 // FONT8.BMP, FONT16.FNT, STARTUP.BMP, NELPAL.BMP and NELSCRN.MAP.
 std::vector<AssetFile> BuildAssets(const ConsoleFonts& fonts);
 
-// Writes every file under outDir, making the folders it needs; false with a
+// Writes every file under `outDir`, making the folders it needs; false with a
 // message when a file cannot be written.
 bool WriteAssets(const std::string& outDir, const std::vector<AssetFile>& files,
                  std::string& error);

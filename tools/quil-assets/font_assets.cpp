@@ -1,12 +1,14 @@
 #include "tools/quil-assets/font_assets.h"
 
+#include <cstring>
+
+#include "data/little_endian.h"
+#include "gfx/bfnt_format.h"
 #include "tools/quil-assets/asset_palettes.h"
 #include "tools/quil-assets/bmp_writer.h"
 #include "tools/quil-assets/byte_writer.h"
 
 namespace {
-
-constexpr std::uint8_t kBfntDepth8 = 7;
 
 // The code's glyph: codes 0..255 are the first 256 Unicode code points.
 int GlyphOf(const PsfFont& font, int code) { return font.GlyphFor(char32_t(code)); }
@@ -76,19 +78,19 @@ std::vector<std::uint8_t> BuildFont16Glyphs(const PsfFont& font8x16) {
 }
 
 std::vector<std::uint8_t> BuildFont16Fnt(const PsfFont& font8x16) {
-    ByteWriter out;
-    out.Bytes("BFNT", 4);
-    out.U8(0);
-    out.U8(kBfntDepth8);  // no palette follows
-    out.U16(0);
-    out.U16(kFont16Size);  // glyph width
-    out.U16(kFont16Size);  // glyph height
-    out.U16(0);            // first code
-    out.U16(kFontCodes - 1);
-    out.Zeros(12);
-    out.U16(0);  // no extension block
-    out.U16(0);
+    using namespace bfnt_format;
+    // 8-bit glyphs for codes 0 up, no extension block and no palette.
+    std::uint8_t header[kHeaderSize] = {};
+    std::memcpy(header, kMagic, sizeof kMagic);
+    header[kFormatAt] = kDepth8Bits;
+    WriteLe16(header + kGlyphWidthAt, kFont16Size);
+    WriteLe16(header + kGlyphHeightAt, kFont16Size);
+    WriteLe16(header + kFirstCodeAt, 0);
+    WriteLe16(header + kLastCodeAt, kFontCodes - 1);
+    WriteLe16(header + kExtraSizeAt, 0);
 
+    ByteWriter out;
+    out.Bytes(header, sizeof header);
     const auto glyphs = BuildFont16Glyphs(font8x16);
     out.Bytes(glyphs.data(), glyphs.size());
     return out.Take();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Reads DAT/NELPAL.BMP and DAT/NELSCRN.MAP under assetDir and writes, as PNG,
+// Reads DAT/NELPAL.BMP and DAT/NELSCRN.MAP under `assetDir` and writes, as PNG,
 // two frames side by side over the plain striped texture: one with a flat
 // depth profile, one with the four-lobe profile. Each frame is shown at the
 // 4:3 shape of a full screen. False with a message when a file cannot be

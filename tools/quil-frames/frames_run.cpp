@@ -1,5 +1,7 @@
 #include "tools/quil-frames/frames_run.h"
 
+#include <set>
+
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
 #include "platform/host/virtual_keys.h"
@@ -38,9 +40,13 @@ KeyStroke StrokeOf(RenderKey key) {
 
 FramesRun::FramesRun(const RunOptions& options, std::FILE* out, std::ostream& err)
     : VirtualClockRun(options), m_out(out), m_err(err) {
-    SetWin32DialogAnswerer([this](HostDialog& dialog, HostDialogEvents& events) {
-        for (int id : Options().optionBoxes) dialog.SetCheck(id, true);
-        events.OnHostButton(IDOK);
+    // The Options dialog gets the boxes asked for ticked; every dialog is
+    // closed with OK.
+    SetWin32DialogAnswerer([this](HostDialogEvents& events) {
+        // Each box once: a click ticks a clear box, and every box starts clear.
+        const std::set<int> boxes(Options().optionBoxes.begin(), Options().optionBoxes.end());
+        for (int id : boxes) events.OnHostClick(id);
+        events.OnHostClick(IDOK);
     });
 }
 

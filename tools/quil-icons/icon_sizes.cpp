@@ -9,6 +9,11 @@ QImage IconDesign() {
     return QImage(FindIconResource(IDR_MAINFRAME)->image).convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage DrawIcon(const QImage& design, int size) {
+    return design.convertToFormat(QImage::Format_ARGB32)
+        .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 bool WriteIconTheme(const QString& folder, const QString& name) {
     const QImage design = IconDesign();
     for (const int size : kIconSizes) {

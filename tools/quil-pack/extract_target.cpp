@@ -125,12 +125,12 @@ ReplacingFile* ExtractTarget::NewFile(const Path& path) {
     struct stat status;
     const bool existed = ::fstatat(folder, path.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
     Pending& pending = m_files.emplace_back(Pending{folder, path.back(), existed, {}});
-    return pending.file.Create(folder) ? &pending.file : nullptr;
+    return pending.file.Create(folder, path.back()) ? &pending.file : nullptr;
 }
 
 bool ExtractTarget::CommitAll() {
     for (Pending& pending : m_files)
-        if (!pending.file.Commit(pending.name)) return false;
+        if (!pending.file.Commit()) return false;
     m_bCommitted = true;
     return true;
 }

@@ -56,6 +56,6 @@ private:
     std::vector<std::filesystem::path> m_madeRoots;  // made for the target, outermost first
     std::map<std::string, int> m_folders;            // open folders by their path below the target
     std::vector<std::pair<int, std::string>> m_madeFolders;  // parent and name, in order made
-    std::deque<Pending> m_files;  // stable, so NewFile can hand out its file
+    std::deque<Pending> m_files;  // stable, so `NewFile` can hand out its file
     bool m_bCommitted = false;
 };

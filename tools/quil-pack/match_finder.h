@@ -24,7 +24,7 @@ public:
     explicit MatchFinder(std::span<const std::uint8_t> input);
 
     // The longest match at position among the positions before it (the
-    // nearest of equally long ones), at most kMaxLength bytes. Positions
+    // nearest of equally long ones), at most `kMaxLength` bytes. Positions
     // must be asked for in increasing order.
     Match Longest(std::size_t position);
 

@@ -1,10 +1,12 @@
 #include "tools/quil-pack/pack_command.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "data/little_endian.h"
 #include "data/pack_archive.h"
+#include "tools/quil-pack/entry_path.h"
 #include "tools/quil-pack/extract_target.h"
 #include "tools/quil-pack/pack_writer.h"
 #include "tools/quil-pack/upper_ascii.h"
@@ -37,7 +40,8 @@ constexpr char kHelp[] =
     "\n"
     "-h, --help  prints this help and exits\n"
     "--version   prints the version and exits\n"
-    "--root DIR  (create) the folder the FILEs lie under\n"
+    "--root DIR  (create) the folder the FILEs lie under; --root=DIR too, and\n"
+    "            options may stand anywhere (-- ends them)\n"
     "\n"
     "create   packs the files under DIR into OUT.dat, each named by its path below\n"
     "         DIR in capitals with backslashes (DAT/font8.bmp becomes DAT\\FONT8.BMP);\n"
@@ -56,6 +60,58 @@ struct CommandError {
 };
 
 CommandError UsageError(std::string message) { return {std::move(message), true}; }
+
+// The command line read as getopt_long reads a GNU program's: options
+// anywhere among the operands, --root DIR or --root=DIR, -- ending them.
+struct CommandLine {
+    std::vector<std::string> operands;  // the command and its arguments
+    std::optional<std::string> root;
+    enum class Answer { None, Help, Version };
+    Answer answer = Answer::None;       // --help or --version, whichever came first
+    std::optional<CommandError> error;  // the first wrong option
+};
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, 'V'},
+                                      {"root", required_argument, nullptr, 'r'},
+                                      {nullptr, 0, nullptr, 0}};
+    std::vector<std::string> words{"quil-pack"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    CommandLine line;
+    // A leading '-' keeps the operands in place, in order; ':' reports a
+    // missing value apart from an unknown option. No message of getopt's own.
+    opterr = 0;
+    optind = 0;
+    for (int c;
+         (c = getopt_long(int(words.size()), argv.data(), "-:h", kOptions, nullptr)) != -1;) {
+        const std::string given = argv[std::size_t(optind) - 1];
+        if (c == 1) {
+            line.operands.emplace_back(optarg);
+        } else if (c == 'h' || c == 'V') {
+            if (line.answer == CommandLine::Answer::None)
+                line.answer = c == 'h' ? CommandLine::Answer::Help : CommandLine::Answer::Version;
+        } else if (c == 'r') {
+            line.root = optarg;
+        } else if (line.error) {
+            continue;
+        } else if (c == ':') {
+            line.error = UsageError("option '" + given + "' requires an argument");
+        } else if (optopt != 0 && given.starts_with("--")) {
+            line.error = UsageError("option '" + given.substr(0, given.find('=')) +
+                                    "' doesn't allow an argument");
+        } else if (optopt != 0) {
+            line.error = UsageError(std::string("invalid option -- '") + char(optopt) + "'");
+        } else {
+            line.error = UsageError("unrecognized option '" + given + "'");
+        }
+    }
+    for (int i = optind; i < int(words.size()); ++i) line.operands.push_back(words[std::size_t(i)]);
+    return line;
+}
 
 // A command's arguments past its name: too few, or one too many.
 void CheckCount(const std::vector<std::string>& arguments, std::size_t count, const char* missing) {
@@ -146,33 +202,33 @@ PackInput ReadInput(const fs::path& root, const std::string& argument,
 void WritePack(const fs::path& output, const std::vector<std::uint8_t>& bytes) {
     const fs::path folderPath = output.parent_path().empty() ? "." : output.parent_path();
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int reason = errno;
     bool written = false;
     if (folder >= 0) {
-        ReplacingFile file;
-        written = file.Create(folder) && file.Write(bytes.data(), bytes.size()) && file.Close() &&
-                  file.Commit(output.filename());
+        // The file goes (when it failed) while the folder is still open.
+        {
+            ReplacingFile file;
+            written = file.Create(folder, output.filename()) &&
+                      file.Write(bytes.data(), bytes.size()) && file.Close() && file.Commit();
+            reason = errno;
+        }
         ::close(folder);
     }
-    if (!written) throw CommandError{"cannot write " + output.string()};
+    if (!written)
+        throw CommandError{"cannot write " + output.string() + ": " + std::strerror(reason)};
 }
 
-void Create(const std::vector<std::string>& arguments) {
+void Create(const std::vector<std::string>& arguments, const std::optional<std::string>& rootDir) {
     if (arguments.size() < 2) throw UsageError("create: missing OUT.dat");
-    if (arguments.size() < 3 || arguments[2] != "--root") {
-        if (arguments.size() >= 3 && arguments[2].starts_with("-"))
-            throw UsageError("unrecognized option '" + arguments[2] + "'");
-        throw UsageError("create: missing --root DIR");
-    }
-    if (arguments.size() < 4) throw UsageError("option '--root' requires an argument");
-    if (arguments.size() < 5) throw UsageError("create: missing FILE");
+    if (!rootDir) throw UsageError("create: missing --root DIR");
+    if (arguments.size() < 3) throw UsageError("create: missing FILE");
     std::error_code error;
-    if (!fs::is_directory(arguments[3], error))
-        throw CommandError{arguments[3] + " is not a directory"};
-    const fs::path root = fs::absolute(arguments[3]).lexically_normal();
+    if (!fs::is_directory(*rootDir, error)) throw CommandError{*rootDir + " is not a directory"};
+    const fs::path root = fs::absolute(*rootDir).lexically_normal();
     const std::optional<std::uint32_t> latest = SourceDateEpoch();
     std::vector<PackInput> inputs;
     std::set<std::string> names;
-    for (std::size_t i = 4; i < arguments.size(); ++i) {
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
         PackInput input = ReadInput(root, arguments[i], latest);
         if (!names.insert(input.name).second)
             throw CommandError{"two files named " + Printable(input.name)};
@@ -224,26 +280,6 @@ void List(const std::vector<std::string>& arguments, std::ostream& out) {
     }
 }
 
-// The path under the target directory that an entry name gives: its
-// backslashes (or slashes) separate folders; absolute names, drives and
-// ".." would escape the target and are refused.
-std::optional<ExtractTarget::Path> EntryPath(const std::string& name) {
-    if (name.empty() || name.front() == '\\' || name.front() == '/' || name.back() == '\\' ||
-        name.back() == '/')
-        return std::nullopt;
-    ExtractTarget::Path path;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part == ".." || part.find(':') != std::string::npos) return std::nullopt;
-        if (!part.empty() && part != ".") path.push_back(part);
-        start = end + 1;
-    }
-    if (path.empty()) return std::nullopt;
-    return path;
-}
-
 void Extract(const std::vector<std::string>& arguments) {
     CheckCount(arguments, arguments.size() < 2 ? 2 : 3, arguments.size() < 2 ? "PACK" : "DIR");
     PackArchive archive;
@@ -281,29 +317,28 @@ void Extract(const std::vector<std::string>& arguments) {
 int RunPackCommand(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
     try {
+        const CommandLine line = ReadCommandLine(arguments);
         // --help and --version are answered wherever they stand.
-        for (const std::string& argument : arguments) {
-            if (argument == "-h" || argument == "--help") {
+        if (line.answer != CommandLine::Answer::None) {
+            if (line.answer == CommandLine::Answer::Help)
                 out << kHelp;
-                return 0;
-            }
-            if (argument == "--version") {
+            else
                 out << "quil-pack " << QUIL_VERSION << '\n';
-                return 0;
-            }
+            return 0;
         }
-        const std::string command = arguments.empty() ? std::string() : arguments[0];
+        if (line.error) throw *line.error;
+        const std::vector<std::string>& operands = line.operands;
+        const std::string command = operands.empty() ? std::string() : operands[0];
+        if (line.root && command != "create" && !command.empty())
+            throw UsageError(command + ": --root is for create only");
         if (command == "create")
-            Create(arguments);
+            Create(operands, line.root);
         else if (command == "list")
-            List(arguments, out);
+            List(operands, out);
         else if (command == "extract")
-            Extract(arguments);
+            Extract(operands);
         else if (command.empty())
             throw UsageError("missing command: create, list or extract");
-        else if (command.starts_with("-"))
-            throw UsageError(command.size() == 2 ? "invalid option -- '" + command.substr(1) + "'"
-                                                 : "unrecognized option '" + command + "'");
         else
             throw UsageError("unknown command '" + command + "': create, list or extract");
         return 0;

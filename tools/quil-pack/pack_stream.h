@@ -8,5 +8,5 @@
 #include <vector>
 
 // A method-2 stream that expands to input. Inputs longer than the longest
-// literal run (pack_format::kMaxLiteralRun) are not accepted.
+// literal run (`pack_format::kMaxLiteralRun`) are not accepted.
 std::vector<std::uint8_t> PackStream(std::span<const std::uint8_t> input);

@@ -12,5 +12,5 @@
 std::array<QRgb, 256> RgbColours(const CapturedFrame& frame);
 
 // The frame as an 8-bit palette image with the frame's palette, each pixel
-// enlarged to scaleX x scaleY.
+// enlarged to `scaleX` x `scaleY`.
 QImage IndexedImage(const CapturedFrame& frame, int scaleX, int scaleY);

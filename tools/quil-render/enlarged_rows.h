@@ -9,8 +9,8 @@
 
 #include "tools/headless-run/captured_frame.h"
 
-// Writes the frame, each pixel scaleX x scaleY, as colours[index] into the
-// rows at out, bytesPerLine apart (320 * scaleX pixels a row, 200 * scaleY rows).
+// Writes the frame, each pixel `scaleX` x `scaleY`, as colours[index] into the
+// rows at out, `bytesPerLine` apart (320 * `scaleX` pixels a row, 200 * `scaleY` rows).
 template <typename Pixel>
 void EnlargeFrame(const CapturedFrame& frame, const Pixel* colours, int scaleX, int scaleY,
                   std::uint8_t* out, std::ptrdiff_t bytesPerLine) {

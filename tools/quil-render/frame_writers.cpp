@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/quil-render/coded_frame_writer.h"
 #include "tools/quil-render/enlarged_rows.h"
 #include "tools/quil-render/output_file.h"
-#include "tools/quil-render/video_file_writer.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kPngDotsPerMeterDown = 3780;
 
 // The frames numbered from 0 into the names of the pattern, as 8-bit
 // palette PNGs with the frame's own palette; each file appears whole.
-class PngFrameWriter : public FrameWriter {
+class PngFrameWriter : public CodedFrameWriter {
 public:
     PngFrameWriter(FrameNamePattern names, const RenderOptions& options)
         : m_names(std::move(names)),
@@ -37,21 +37,26 @@ public:
           m_scaleY(options.ScaleY()),
           m_sampleAspect(options.SampleAspect()) {}
 
-    bool Write(const CapturedFrame& frame) override {
+    QByteArray Code(const CapturedFrame& frame) const override {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        OutputFile file;
-        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
         QImage image = IndexedImage(frame, m_scaleX, m_scaleY);
         const auto [aspectX, aspectY] = m_sampleAspect;
         image.setDotsPerMeterX(kPngDotsPerMeterDown * aspectY / aspectX);
         image.setDotsPerMeterY(kPngDotsPerMeterDown);
-        if (!image.save(&buffer, "PNG", kPngQuality)) {
+        if (!image.save(&buffer, "PNG", kPngQuality)) return {};
+        return bytes;
+    }
+
+    bool Put(const QByteArray& coded) override {
+        OutputFile file;
+        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
+        if (coded.isEmpty()) {
             file.SetReason("the picture could not be coded");
             return Fail(file);
         }
-        if (!file.Write(bytes.constData(), std::size_t(bytes.size())) || !file.Commit())
+        if (!file.Write(coded.constData(), std::size_t(coded.size())) || !file.Commit())
             return Fail(file);
         ++m_count;
         return true;
@@ -174,41 +179,41 @@ private:
     std::vector<std::uint8_t> m_plane;
 };
 
+// A stream writer that could not be opened: the reason, and nothing left on disk.
+std::unique_ptr<FrameWriter> Failed(StreamFrameWriter& stream, std::string* error) {
+    *error = "cannot write " + stream.Error();
+    stream.Abandon();
+    return nullptr;
+}
+
 }  // namespace
 
-std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
-    std::unique_ptr<StreamFrameWriter> stream;
-    switch (options.format) {
-        case FrameFormat::Png: {
-            // The folder of the names must be there; the files are made per frame.
-            const std::filesystem::path first(options.pngNames.NameOf(0));
-            const std::filesystem::path folder =
-                first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
-            const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (descriptor < 0) {
-                *error = "cannot write " + folder.string() + ": " + std::strerror(errno);
-                return nullptr;
-            }
-            ::close(descriptor);
-            return std::make_unique<PngFrameWriter>(options.pngNames, options);
-        }
-        case FrameFormat::Y4m: {
-            auto writer = std::make_unique<Y4mFrameWriter>(options);
-            if (writer->Open(options) && writer->WriteHeader()) return writer;
-            stream = std::move(writer);
-            break;
-        }
-        case FrameFormat::Raw: {
-            stream = std::make_unique<RawFrameWriter>();
-            if (stream->Open(options)) return stream;
-            break;
-        }
-        case FrameFormat::Mkv:
-        case FrameFormat::Mp4:
-        case FrameFormat::Webm:
-            return OpenVideoFileWriter(options, error);
+std::unique_ptr<FrameWriter> OpenPngWriter(const RenderOptions& options, std::string* error) {
+    // The folder of the names must be there; the files are made per frame.
+    const std::filesystem::path first(options.pngNames.NameOf(0));
+    const std::filesystem::path folder =
+        first.has_parent_path() ? first.parent_path() : std::filesystem::path(".");
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *error = "cannot write " + folder.string() + ": " + std::strerror(errno);
+        return nullptr;
     }
-    *error = "cannot write " + stream->Error();
-    stream->Abandon();
-    return nullptr;
+    ::close(descriptor);
+    return std::make_unique<PngFrameWriter>(options.pngNames, options);
+}
+
+std::unique_ptr<FrameWriter> OpenY4mWriter(const RenderOptions& options, std::string* error) {
+    auto writer = std::make_unique<Y4mFrameWriter>(options);
+    if (writer->Open(options) && writer->WriteHeader()) return writer;
+    return Failed(*writer, error);
+}
+
+std::unique_ptr<FrameWriter> OpenRawWriter(const RenderOptions& options, std::string* error) {
+    auto writer = std::make_unique<RawFrameWriter>();
+    if (writer->Open(options)) return writer;
+    return Failed(*writer, error);
+}
+
+std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error) {
+    return DescriptionOf(options.format).open(options, error);
 }

@@ -24,6 +24,12 @@ public:
     virtual std::string Error() const = 0;
 };
 
-// The writer for the options' output, or null with the reason. A stream for
-// --out - goes to standard output.
+// The writer for the options' output, or null with the reason: the writer
+// of the format's row. A stream for --out - goes to standard output.
 std::unique_ptr<FrameWriter> OpenFrameWriter(const RenderOptions& options, std::string* error);
+
+// The writers of the formats written without FFmpeg; each gives null with
+// the reason when its output cannot be opened.
+std::unique_ptr<FrameWriter> OpenPngWriter(const RenderOptions& options, std::string* error);
+std::unique_ptr<FrameWriter> OpenY4mWriter(const RenderOptions& options, std::string* error);
+std::unique_ptr<FrameWriter> OpenRawWriter(const RenderOptions& options, std::string* error);

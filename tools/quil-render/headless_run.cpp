@@ -8,6 +8,7 @@
 
 #include "app/main_frame.h"
 #include "app/resources/resource_ids.h"
+#include "platform/win/ddraw.h"
 #include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
@@ -44,6 +45,8 @@ KeyStroke StrokeOf(RenderKey key) {
 
 HeadlessRun::HeadlessRun(const RenderOptions& options, std::ostream& err)
     : VirtualClockRun(options), m_err(err) {
+    // The frames are read from the display's pages; nothing shows them.
+    SetDisplayPagesUnseen(true);
     // The Options dialog gets the boxes asked for ticked; every dialog is
     // closed with OK.
     SetDialogAnswerer([this](QDialog& dialog) {
@@ -57,7 +60,10 @@ HeadlessRun::HeadlessRun(const RenderOptions& options, std::ostream& err)
     });
 }
 
-HeadlessRun::~HeadlessRun() { SetDialogAnswerer({}); }
+HeadlessRun::~HeadlessRun() {
+    SetDialogAnswerer({});
+    SetDisplayPagesUnseen(false);
+}
 
 void HeadlessRun::PressKey(RenderKey key) {
     CMainFrame* frame = MainFrame();

@@ -35,7 +35,7 @@ void CatchInterruptions() {
     action.sa_flags = SA_RESTART;
     // A signal ignored from the start (SIGINT for a shell's background job)
     // stays ignored.
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : kInterruptingSignals) {
         struct sigaction inherited = {};
         if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);

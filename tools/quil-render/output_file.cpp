@@ -11,6 +11,29 @@
 
 #include "tools/quil-render/interruption.h"
 
+namespace {
+
+// Opening a FIFO for writing waits for its reader: without blocking, so that
+// the first SIGINT or SIGTERM ends the wait (a blocking open is restarted
+// after the handler). -1 with errno EINTR when a signal came first.
+int OpenFifo(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO) return -1;
+        if (InterruptingSignal() != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        ::usleep(20000);
+    }
+}
+
+}  // namespace
+
 OutputFile::~OutputFile() { Abandon(); }
 
 bool OutputFile::Open(const std::string& path) {
@@ -22,7 +45,8 @@ bool OutputFile::Open(const std::string& path) {
             return Fail();
         }
         // What the user made to receive the frames is written as it is.
-        m_direct = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        m_direct =
+            S_ISFIFO(status.st_mode) ? OpenFifo(path) : ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_direct < 0) return Fail();
         m_bOwnsDirect = true;
         m_bSeekable = ::lseek(m_direct, 0, SEEK_CUR) >= 0;
@@ -31,11 +55,19 @@ bool OutputFile::Open(const std::string& path) {
     const std::filesystem::path name(path);
     const std::string folder = name.has_parent_path() ? name.parent_path().string() : ".";
     m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_folder < 0 || !m_file.Create(m_folder)) return Fail();
-    m_finalName = name.filename().string();
+    if (m_folder < 0) return Fail();
+    // A name the folder cannot hold fails now, not once every frame is made.
+    const std::string own = name.filename().string();
+    const long longest = ::fpathconf(m_folder, _PC_NAME_MAX);
+    if (longest > 0 && own.size() > std::size_t(longest)) {
+        errno = ENAMETOOLONG;
+        return Fail();
+    }
+    if (!m_file.Create(m_folder, own)) return Fail();
     m_bReplacing = true;
     m_bSeekable = true;
-    SetPartialFile(m_folder, m_file.TemporaryName().c_str());
+    const std::string& hidden = m_file.TemporaryName();
+    SetPartialFile(m_folder, hidden.empty() ? nullptr : hidden.c_str());
     return true;
 }
 
@@ -73,7 +105,7 @@ std::int64_t OutputFile::Size() const {
 
 bool OutputFile::Commit() {
     if (m_bReplacing) {
-        if (!m_file.Close() || !m_file.Commit(m_finalName)) return Fail();
+        if (!m_file.Close() || !m_file.Commit()) return Fail();
         SetPartialFile(-1, nullptr);
         ::close(std::exchange(m_folder, -1));
         m_bReplacing = false;

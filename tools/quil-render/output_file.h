@@ -1,10 +1,10 @@
-// Where a writer's bytes go. A file is written under a temporary name in its
-// folder and takes its name only once complete, replacing what was there (a
-// symbolic link itself, never the link's target), so that a failed or
-// interrupted run leaves the old file as it was and two runs at once each
-// leave a whole file; a FIFO or device the name leads to is written
-// directly, and so is standard output. Every failure keeps the system's
-// reason.
+// Where a writer's bytes go. A file is written unnamed (or under a hidden
+// name) in its folder and takes its name only once complete and on the
+// disk, replacing what was there (a symbolic link itself, never the link's
+// target) with that file's mode and owner, so that a failed, interrupted or
+// killed run leaves the old file as it was and two runs at once each leave
+// a whole file; a FIFO or device the name leads to is written directly,
+// and so is standard output. Every failure keeps the system's reason.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,7 @@ public:
     // Removes the temporary file unless it was committed.
     ~OutputFile();
 
-    // false when the file cannot be written, with Error() saying why.
+    // false when the file cannot be written, with `Error()` saying why.
     bool Open(const std::string& path);
     bool OpenStandardOutput();
 
@@ -29,15 +29,15 @@ public:
     // Whether the output can be read back and written over (a file, not a
     // pipe).
     bool Seekable() const { return m_bSeekable; }
-    // The position after lseek; negative on failure.
+    // The position after `lseek`; negative on failure.
     std::int64_t Seek(std::int64_t offset, int whence);
     // Reads up to count bytes at offset without moving the position; the
     // bytes read, 0 at the end, negative on failure.
     std::int64_t ReadAt(std::int64_t offset, void* bytes, std::size_t count) const;
     // The output's size in bytes, or a negative number.
     std::int64_t Size() const;
-    // Closes the file and gives it its name; false when the last bytes did
-    // not reach the disk or the name cannot be taken.
+    // Puts the file on the disk, closes it and gives it its name; false when
+    // the last bytes did not reach the disk or the name cannot be taken.
     bool Commit();
     // After a failure: removes the temporary file; a direct output stays.
     void Abandon();
@@ -58,7 +58,6 @@ private:
     std::string m_name;
     std::string m_reason;
     int m_folder = -1;
-    std::string m_finalName;  // the name in the folder
     ReplacingFile m_file;
     bool m_bReplacing = false;
     int m_direct = -1;  // a FIFO, a device or standard output

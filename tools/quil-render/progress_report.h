@@ -11,7 +11,7 @@
 
 class ProgressLine {
 public:
-    // totalFrames 0: the length of the run is not known beforehand.
+    // `totalFrames` 0: the length of the run is not known beforehand.
     ProgressLine(std::ostream& err, bool shown, const FrameRate& fps, int totalFrames);
 
     // Shows frames written, the share done, the speed as a multiple of real
@@ -29,6 +29,12 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDrawn;
 };
+
+// How many frames the run will write: its --frames, or without it the
+// whole programme's length where the keys tell it (none, or one start key
+// at any time, and nothing that quits): 4553 frames at 62.5 a second after
+// Space at 0. 0 when it cannot be known beforehand.
+int ExpectedFrames(const RenderOptions& options);
 
 // "quil-render: wrote demo.mkv: 4553 frames, 72.848 s"
 std::string ClosingReport(const std::string& written, int frames, const FrameRate& fps);

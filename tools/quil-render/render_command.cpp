@@ -1,5 +1,9 @@
 #include "tools/quil-render/render_command.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "tools/quil-render/frame_pipeline.h"
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/headless_run.h"
 #include "tools/quil-render/interruption.h"
@@ -23,15 +27,24 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 0;
     }
     const auto writer = OpenFrameWriter(*options, &error);
+    if (!writer && InterruptingSignal() != 0) {
+        err << "quil-render: stopped by " << SignalName(InterruptingSignal())
+            << " before the first frame; nothing written\n";
+        return 128 + InterruptingSignal();
+    }
     if (!writer) {
         err << "quil-render: " << error << '\n';
         return 2;
     }
     std::ostream& summary = options->toStandardOutput ? err : out;
-    ProgressLine progress(err, errIsTerminal, options->fps, options->frames);
+    ProgressLine progress(err, errIsTerminal, options->fps, ExpectedFrames(*options));
     HeadlessRun run(*options, err);
     int status = 0;
     int frames = 0;
+    // The frames are written while the next ones render. A frame that could
+    // not be written ends the run: found when a later frame is handed over,
+    // or at the end.
+    FramePipeline pipeline(*writer);
     if (run.StartUp()) {
         while (!run.Done(frames) && InterruptingSignal() == 0) {
             const HeadlessRun::FrameResult result = run.NextFrame();
@@ -43,18 +56,18 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                 status = 1;
                 break;
             }
-            if (!writer->Write(run.Frame())) {
-                progress.Clear();
-                err << "quil-render: cannot write frame " << frames << " to " << writer->Error()
-                    << '\n';
-                status = 2;
-                break;
-            }
+            if (!pipeline.Push(run.Frame())) break;
             ++frames;
             progress.Update(frames);
         }
     } else {
         status = 1;
+    }
+    if (!pipeline.Drain()) {
+        frames = pipeline.FailedFrame();
+        progress.Clear();
+        err << "quil-render: cannot write frame " << frames << " to " << writer->Error() << '\n';
+        status = 2;
     }
     progress.Clear();
     // The frames written so far make a complete file also when the program
@@ -81,5 +94,13 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << ClosingReport(writer->Written(), frames, options->fps) << '\n';
     }
     summary << run.Summary(frames) << '\n';
+    // A summary that cannot be written (a closed standard output) fails the
+    // run, as the stream itself would there.
+    errno = 0;
+    if (!summary.flush()) {
+        err << "quil-render: cannot write standard output: "
+            << std::strerror(errno != 0 ? errno : EIO) << '\n';
+        if (status == 0) status = 2;
+    }
     return status;
 }

@@ -3,12 +3,13 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "tools/headless-run/captured_frame.h"
-#include "tools/quil-render/video_quality.h"
 
 namespace {
 
@@ -17,58 +18,62 @@ namespace {
 constexpr long long kMaxScale = 50;
 constexpr long long kMaxFourThreeScale = kMaxScale / 5;
 
-// What an encoder holds grows with the frame (FFV1's slices, H.264's and
-// VP9's look-ahead), not with the length of the run: the resident bytes per
-// output pixel measured for each, and what a run may take in all. A frame
-// larger than the budget allows is refused while the options are read.
+// What a run may take in all. What an encoder holds grows with the frame,
+// not with the length of the run (its format's row says how much per output
+// pixel): a frame larger than the budget allows is refused while the
+// options are read.
 constexpr double kMemoryBudget = 4.0 * 1024 * 1024 * 1024;
 constexpr double kBaseResidentBytes = 100.0 * 1024 * 1024;
 
-struct FormatLimit {
-    FrameFormat format;
-    const char* name;
-    double residentBytesPerPixel;  // 0: a frame's own buffers only
-};
-
-const FormatLimit kFormatLimits[] = {
-    {FrameFormat::Png, "PNG", 0},    {FrameFormat::Y4m, "Y4M", 0},
-    {FrameFormat::Raw, "raw", 0},    {FrameFormat::Mkv, ".mkv", 160},
-    {FrameFormat::Mp4, ".mp4", 190}, {FrameFormat::Webm, ".webm", 120},
-};
-
 // The largest --scale the format takes with the aspect.
-long long LargestScale(FrameFormat format, RenderAspect aspect) {
+long long LargestScale(const FormatDescription& format, RenderAspect aspect) {
     const long long widest = aspect == RenderAspect::FourThree ? kMaxFourThreeScale : kMaxScale;
+    if (format.residentBytesPerPixel == 0) return widest;
     const double pixelsPerScale =
         double(kFramePixels) * (aspect == RenderAspect::FourThree ? 30 : 1);
-    for (const FormatLimit& limit : kFormatLimits) {
-        if (limit.format != format || limit.residentBytesPerPixel == 0) continue;
-        const double pixels = (kMemoryBudget - kBaseResidentBytes) / limit.residentBytesPerPixel;
-        return std::min(widest, (long long)(std::sqrt(pixels / pixelsPerScale)));
-    }
-    return widest;
+    const double pixels = (kMemoryBudget - kBaseResidentBytes) / format.residentBytesPerPixel;
+    return std::min(widest, static_cast<long long>(std::sqrt(pixels / pixelsPerScale)));
 }
 
-const char* FormatName(FrameFormat format) {
-    for (const FormatLimit& limit : kFormatLimits)
-        if (limit.format == format) return limit.name;
-    return "";
+// The texts of the rows that have one, as a list: "a, b and c" with last
+// " and ", or "a|b|c" with separator and last "|".
+template <typename Text>
+std::string ListOf(Text text, const char* last, const char* separator = ", ") {
+    std::vector<std::string> items;
+    for (const FormatDescription& format : FrameFormats())
+        if (std::optional<std::string> item = text(format)) items.push_back(*item);
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) list += i + 1 == items.size() ? last : separator;
+        list += items[i];
+    }
+    return list;
 }
-// H.264 and VP9 halve the colour resolution: unless asked otherwise, every
-// pixel becomes 2 x 2 so that it keeps its own colour.
+
+std::string Suffixes() {
+    return ListOf([](const FormatDescription& f) { return std::optional<std::string>(f.suffix); },
+                  " or ");
+}
+
+// The --format values; the first is the default.
+std::string StreamNames(const char* last, const char* separator = ", ",
+                        const char* afterFirst = "") {
+    bool first = true;
+    return ListOf(
+        [&first, afterFirst](const FormatDescription& f) -> std::optional<std::string> {
+            if (f.streamName == nullptr) return std::nullopt;
+            std::string name = std::string(f.streamName) + (first ? afterFirst : "");
+            first = false;
+            return name;
+        },
+        last, separator);
+}
+
+// Formats that halve the colour resolution (H.264, VP9): unless asked
+// otherwise, every pixel becomes 2 x 2 so that it keeps its own colour.
 constexpr int kSubsampledVideoScale = 2;
 // A padded frame number wider than this is no file name anybody wants.
 constexpr int kMaxNumberWidth = 10;
-
-const std::pair<const char*, FrameFormat> kSuffixes[] = {
-    {".raw", FrameFormat::Raw}, {".y4m", FrameFormat::Y4m},   {".mkv", FrameFormat::Mkv},
-    {".mp4", FrameFormat::Mp4}, {".webm", FrameFormat::Webm}, {".png", FrameFormat::Png},
-};
-
-const std::pair<const char*, FrameFormat> kStreamFormats[] = {
-    {"y4m", FrameFormat::Y4m},
-    {"raw", FrameFormat::Raw},
-};
 
 const std::pair<const char*, RenderAspect> kAspects[] = {
     {"square", RenderAspect::Square},
@@ -125,24 +130,51 @@ struct OptionSet {
                            "frame whose clock is at MS or later.",
                            "MS:NAME"};
     QCommandLineOption option{
-        "option", "Tick an Options box first: loop, waitvsync, bright, highspeed, nec98.", "NAME"};
+        "option", "Tick an Options box first: loop, bright-up, wait-vsync, high-speed, nec.",
+        "NAME"};
     QCommandLineOption frames{"frames", "Stop after N frames.", "N"};
-    QCommandLineOption scale{"scale",
-                             "Enlarge every pixel K times (default 1; 2 for .mp4 and .webm, "
-                             "whose halved colour resolution would smear single pixels).",
-                             "K"};
+    QCommandLineOption scale{
+        "scale",
+        QString::fromStdString(
+            "Enlarge every pixel K times (default 1; " + std::to_string(kSubsampledVideoScale) +
+            " for " +
+            ListOf(
+                [](const FormatDescription& f) {
+                    return f.halvesColour ? std::optional<std::string>(f.suffix) : std::nullopt;
+                },
+                " and ") +
+            ", whose halved colour resolution would smear single pixels)."),
+        "K"};
     QCommandLineOption aspect{"aspect",
                               "square: keep pixels square and state the 4:3 shape (default); "
                               "4:3: enlarge each pixel 5 across and 6 down.",
                               "square|4:3"};
-    QCommandLineOption format{"format", "With --out -: write y4m (default) or raw.", "y4m|raw"};
+    QCommandLineOption format{
+        "format",
+        QString::fromStdString("With --out -: write " + StreamNames(" or ", ", ", " (default)") + "."),
+        QString::fromStdString(StreamNames("|", "|"))};
     QCommandLineOption out{
         "out",
-        QString::fromStdString("Write FILE.mkv (lossless FFV1), FILE.mp4 (H.264, CRF " +
-                               std::to_string(kH264Crf) + "), FILE.webm (VP9, CRF " +
-                               std::to_string(kVp9Crf) +
-                               "), FILE.y4m, FILE.raw or NAME%05d.png (one PNG a frame); - "
-                               "writes the Y4M or raw stream to standard output."),
+        QString::fromStdString(
+            "Write " +
+            ListOf(
+                [](const FormatDescription& f) {
+                    std::string item = f.outName;
+                    if (f.note != nullptr) {
+                        item += std::string(" (") + f.note;
+                        if (f.crf != 0) item += ", CRF " + std::to_string(f.crf);
+                        item += ")";
+                    }
+                    return std::optional<std::string>(item);
+                },
+                " or ") +
+            "; - writes the " +
+            ListOf(
+                [](const FormatDescription& f) {
+                    return f.streamName ? std::optional<std::string>(f.name) : std::nullopt;
+                },
+                " or ") +
+            " stream to standard output."),
         "FILE"};
 
     void AddTo(QCommandLineParser& parser) const {
@@ -155,9 +187,25 @@ struct OptionSet {
 
 // The format a name ends in, or nothing.
 std::optional<FrameFormat> FormatOfName(const std::string& name) {
-    for (const auto& [suffix, format] : kSuffixes)
-        if (name.ends_with(suffix)) return format;
+    for (const FormatDescription& format : FrameFormats())
+        if (name.ends_with(format.suffix)) return format.format;
     return std::nullopt;
+}
+
+// The stream format of a --format value, in any case, or nothing.
+std::optional<FrameFormat> StreamFormatOf(std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const FormatDescription& format : FrameFormats())
+        if (format.streamName != nullptr && value == format.streamName) return format.format;
+    return std::nullopt;
+}
+
+// The default of --format: the first stream format.
+FrameFormat DefaultStreamFormat() {
+    for (const FormatDescription& format : FrameFormats())
+        if (format.streamName != nullptr) return format.format;
+    return FrameFormat::Y4m;
 }
 
 }  // namespace
@@ -228,7 +276,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         const std::string value = text.toStdString();
         const auto box = ParseOptionBox(value);
         if (!box)
-            return fail("--option takes one of loop, waitvsync, bright, highspeed, nec98: " +
+            return fail("--option takes one of loop, bright-up, wait-vsync, high-speed, nec: " +
                         value);
         options.optionBoxes.push_back(*box);
     }
@@ -258,43 +306,39 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     options.out = parser.value(set.out).toStdString();
     options.toStandardOutput = options.out == "-";
     if (options.toStandardOutput) {
-        options.format = FrameFormat::Y4m;
+        options.format = DefaultStreamFormat();
         if (parser.isSet(set.format)) {
             const std::string value = parser.value(set.format).toStdString();
-            const auto format = FindByName(kStreamFormats, value);
-            if (!format) return fail("--format takes y4m or raw: " + value);
+            const auto format = StreamFormatOf(value);
+            if (!format) return fail("--format takes " + StreamNames(" or ") + ": " + value);
             options.format = *format;
         }
     } else {
         if (parser.isSet(set.format)) return fail("--format goes with --out - only");
         const auto format = FormatOfName(options.out);
         if (!format)
-            return fail(
-                "--out must end in .mkv, .mp4, .webm, .y4m, .raw or .png, or be - for "
-                "standard output: " +
-                options.out);
+            return fail("--out must end in " + Suffixes() + ", or be - for standard output: " +
+                        options.out);
         options.format = *format;
     }
-    if (options.format == FrameFormat::Png) {
+    const FormatDescription& format = DescriptionOf(options.format);
+    if (format.filePerFrame) {
         const auto pattern = ParsePngPattern(options.out);
         if (!pattern)
-            return fail("PNG output needs one frame number in its name, such as frame%05d.png: " +
-                        options.out);
+            return fail(std::string(format.name) +
+                        " output needs one frame number in its name, such as frame%05d" +
+                        format.suffix + ": " + options.out);
         options.pngNames = *pattern;
     }
-    // Raw frames are the index plane itself, always 320 x 200.
-    if (options.format == FrameFormat::Raw &&
-        (options.scale != 1 || options.aspect != RenderAspect::Square))
-        return fail("raw frames cannot be scaled");
-    const long long largest = LargestScale(options.format, options.aspect);
+    if (!format.scalable && (options.scale != 1 || options.aspect != RenderAspect::Square))
+        return fail(std::string(format.name) + " frames cannot be scaled");
+    const long long largest = LargestScale(format, options.aspect);
     if (options.scale > largest)
         return fail("--scale takes a factor from 1 to " + std::to_string(largest) + " for " +
-                    FormatName(options.format) +
+                    format.name +
                     (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") + ": " +
                     scale);
-    const bool subsampled =
-        options.format == FrameFormat::Mp4 || options.format == FrameFormat::Webm;
-    if (subsampled && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)
+    if (format.halvesColour && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)
         options.scale = kSubsampledVideoScale;
     SortKeyPresses(options.keys);
     return options;

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "tools/headless-run/run_options.h"
-
-// Raw frames and Y4M are written by the renderer itself, the video files
-// through FFmpeg's libraries.
-enum class FrameFormat { Png, Y4m, Raw, Mkv, Mp4, Webm };
+#include "tools/quil-render/frame_format.h"
 
 // How the 320 x 200 picture, made for a 4:3 screen, keeps its shape: Square
 // keeps each picture pixel square in the file and says that it is shown
-// 5 wide by 6 high; FourThree enlarges each pixel 5 times across and 6 times
+// 5 wide by 6 high; `FourThree` enlarges each pixel 5 times across and 6 times
 // down into square output pixels.
 enum class RenderAspect { Square, FourThree };
 

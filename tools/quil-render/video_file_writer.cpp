@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -11,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -25,7 +27,10 @@ namespace {
 
 // Frames taller than standard definition are converted with BT.709's
 // coefficients, smaller ones with BT.601's, as players assume for untagged
-// video of those sizes.
+// video of those sizes. The colours are sRGB's at every size and tagged so:
+// BT.709's primaries and transfer (sRGB's own primaries, and the transfer a
+// player shows unchanged on a screen of its kind), so that a player that
+// manages colour shows the palette as it is.
 constexpr int kLargestStandardHeight = 576;
 
 // Video sites ask for a key frame at least every two seconds.
@@ -42,52 +47,109 @@ struct VideoKind {
     std::vector<std::pair<const char*, std::string>> settings;
     // The container's own settings.
     std::vector<std::pair<const char*, const char*>> containerSettings;
+    // Why the container cannot be written into a pipe, or null when it can.
+    const char* needsSeekableOutput;
 };
 
-VideoKind KindOf(FrameFormat format) {
-    switch (format) {
-        case FrameFormat::Mp4:
-            return {"mp4",
-                    "libx264",
-                    AV_PIX_FMT_YUV420P,
-                    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
-                    // The index before the frames, so that playing starts
-                    // before the whole file has arrived.
-                    {{"movflags", "+faststart"}}};
-        case FrameFormat::Webm:
-            // libvpx's real-time speed 6 codes these flat, low-resolution
-            // pictures about three times faster than its good-quality speed
-            // 4, within a fraction of a decibel of its quality; rows of
-            // blocks and two columns of tiles (as wide as a 640-pixel frame
-            // allows) keep the threads busy.
-            return {"webm",
-                    "libvpx-vp9",
-                    AV_PIX_FMT_YUV420P,
-                    {{"crf", std::to_string(kVp9Crf)},
-                     {"deadline", "realtime"},
-                     {"cpu-used", "6"},
-                     {"row-mt", "1"},
-                     {"tile-columns", "1"}},
-                    {}};
-        default:
-            // The picture's own RGB, in the byte order of a 32-bit Qt colour.
-            // Golomb-Rice coding is the fastest of FFV1's coders.
-            return {"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}};
-    }
-}
+// The picture's own RGB, in the byte order of a 32-bit Qt colour.
+// Golomb-Rice coding is the fastest of FFV1's coders.
+const VideoKind kMatroska{"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}, nullptr};
+
+const VideoKind kMp4{
+    "mp4",
+    "libx264",
+    AV_PIX_FMT_YUV420P,
+    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
+    // The index before the frames, so that playing starts before the whole
+    // file has arrived.
+    {{"movflags", "+faststart"}},
+    // MP4 writes its index where it began, once the frames are known.
+    "MP4 needs a file it can go back into, not a pipe"};
+
+// libvpx's real-time speed 6 codes these flat, low-resolution pictures about
+// three times faster than its good-quality speed 4, within a fraction of a
+// decibel of its quality; rows of blocks and two columns of tiles (as wide as
+// a 640-pixel frame allows) keep the threads busy.
+const VideoKind kWebm{"webm",
+                      "libvpx-vp9",
+                      AV_PIX_FMT_YUV420P,
+                      {{"crf", std::to_string(kVp9Crf)},
+                       {"deadline", "realtime"},
+                       {"cpu-used", "6"},
+                       {"row-mt", "1"},
+                       {"tile-columns", "1"}},
+                      {},
+                      nullptr};
 
 // FFmpeg's writes in pieces of this size, as its own file output makes them.
 constexpr int kIoBufferBytes = 32768;
 
+// Matroska's elements of the display size.
+constexpr unsigned kDisplayWidthId = 0x54B0;
+constexpr unsigned kDisplayHeightId = 0x54BA;
+
+// An unsigned Matroska element as FFmpeg's muxer writes it: the two-byte id,
+// a one-byte size and the value in as few bytes as it takes.
+void AppendElement(std::vector<std::uint8_t>& bytes, unsigned id, std::int64_t value) {
+    int length = 1;
+    while (length < 8 && (std::uint64_t(value) >> (8 * length)) != 0) ++length;
+    bytes.insert(bytes.end(),
+                 {std::uint8_t(id >> 8), std::uint8_t(id), std::uint8_t(0x80 | length)});
+    for (int i = length - 1; i >= 0; --i)
+        bytes.push_back(std::uint8_t(std::uint64_t(value) >> (8 * i)));
+}
+
+// WebM states the display size in whole pixels, and FFmpeg's muxer writes
+// the coded height with the width rounded: 533 x 400 for a 4:3 picture of
+// 400 rows. Written instead is a size of exactly the picture's shape, the
+// largest that takes as many bytes (532 x 399). Both empty when the
+// muxer's size is exact or it writes none.
+struct DisplaySizeFix {
+    std::vector<std::uint8_t> rounded;
+    std::vector<std::uint8_t> exact;
+};
+
+DisplaySizeFix WebmDisplaySizeFix(int width, int height, std::pair<int, int> sampleAspect) {
+    const auto [aspectX, aspectY] = sampleAspect;
+    const std::int64_t roundedWidth = av_rescale(width, aspectX, aspectY);
+    if (roundedWidth == width) return {};
+    AVRational shape;
+    av_reduce(&shape.num, &shape.den, std::int64_t(width) * aspectX, std::int64_t(height) * aspectY,
+              INT_MAX);
+    const std::int64_t times = height / shape.den;
+    DisplaySizeFix fix;
+    AppendElement(fix.rounded, kDisplayWidthId, roundedWidth);
+    AppendElement(fix.rounded, kDisplayHeightId, height);
+    AppendElement(fix.exact, kDisplayWidthId, times * shape.num);
+    AppendElement(fix.exact, kDisplayHeightId, times * shape.den);
+    if (times == 0 || fix.rounded.size() != fix.exact.size() || fix.rounded == fix.exact) return {};
+    return fix;
+}
+
+// Where FFmpeg's writes go: the output file, with the display size fixed
+// in the track header on the way.
+struct MuxerOutput {
+    OutputFile* file;
+    DisplaySizeFix displaySize;
+};
+
 // FFmpeg writes through the output file: the bytes in order, and in a file
 // also back to fill in sizes and the index.
-int WriteToOutput(void* output, std::uint8_t* bytes, int count) {
-    if (static_cast<OutputFile*>(output)->Write(bytes, std::size_t(count))) return count;
+int WriteToOutput(void* opaque, std::uint8_t* bytes, int count) {
+    auto* output = static_cast<MuxerOutput*>(opaque);
+    const std::vector<std::uint8_t>& rounded = output->displaySize.rounded;
+    if (!rounded.empty()) {
+        std::uint8_t* const end = bytes + count;
+        std::uint8_t* const found = std::search(bytes, end, rounded.begin(), rounded.end());
+        if (found != end)
+            std::copy(output->displaySize.exact.begin(), output->displaySize.exact.end(), found);
+    }
+    if (output->file->Write(bytes, std::size_t(count))) return count;
     return AVERROR(errno);
 }
 
 std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
-    auto* output = static_cast<OutputFile*>(opaque);
+    OutputFile* output = static_cast<MuxerOutput*>(opaque)->file;
     if (whence & AVSEEK_SIZE) return output->Size();
     const std::int64_t position = output->Seek(offset, whence & ~AVSEEK_FORCE);
     return position >= 0 ? position : AVERROR(errno);
@@ -180,8 +242,7 @@ public:
     VideoFileWriter& operator=(const VideoFileWriter&) = delete;
 
     // Sets up the encoder, then creates the file and writes its header.
-    bool Open(const RenderOptions& options, std::string* error) {
-        const VideoKind kind = KindOf(options.format);
+    bool Open(const RenderOptions& options, const VideoKind& kind, std::string* error) {
         const AVCodec* codec = avcodec_find_encoder_by_name(kind.encoder);
         if (codec == nullptr) {
             *error = std::string("cannot encode ") + options.out + ": FFmpeg has no " +
@@ -196,10 +257,12 @@ public:
             *error = std::string("cannot encode ") + options.out + " with " + kind.encoder;
             return false;
         }
+        if (options.format == FrameFormat::Webm)
+            m_muxerOutput.displaySize =
+                WebmDisplaySizeFix(m_width, m_height, options.SampleAspect());
         bool opened = m_output.Open(options.out);
-        // MP4 writes its index where it began, once the frames are known.
-        if (opened && !m_output.Seekable() && options.format == FrameFormat::Mp4) {
-            m_output.SetReason("MP4 needs a file it can go back into, not a pipe");
+        if (opened && !m_output.Seekable() && kind.needsSeekableOutput != nullptr) {
+            m_output.SetReason(kind.needsSeekableOutput);
             opened = false;
         }
         AVDictionary* containerSettings = nullptr;
@@ -262,7 +325,7 @@ private:
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
         if (buffer == nullptr) return Check(AVERROR(ENOMEM));
         m_format->pb =
-            avio_alloc_context(buffer, kIoBufferBytes, 1, &m_output, nullptr, WriteToOutput,
+            avio_alloc_context(buffer, kIoBufferBytes, 1, &m_muxerOutput, nullptr, WriteToOutput,
                                m_output.Seekable() ? SeekInOutput : nullptr);
         if (m_format->pb == nullptr) {
             av_free(buffer);
@@ -331,8 +394,8 @@ private:
     // encoder's colour tags name; colour is averaged over 2 x 2 pixels.
     bool SetUpConversion() {
         const bool highDefinition = m_height > kLargestStandardHeight;
-        m_encoder->color_primaries = highDefinition ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
-        m_encoder->color_trc = highDefinition ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
+        m_encoder->color_primaries = AVCOL_PRI_BT709;
+        m_encoder->color_trc = AVCOL_TRC_BT709;
         m_encoder->colorspace = highDefinition ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
         m_encoder->color_range = AVCOL_RANGE_MPEG;
         m_converter = sws_getContext(m_width, m_height, AV_PIX_FMT_0RGB32, m_width, m_height,
@@ -358,6 +421,7 @@ private:
     }
 
     OutputFile m_output;
+    MuxerOutput m_muxerOutput{&m_output, {}};
     int m_scaleX;
     int m_scaleY;
     int m_width;
@@ -372,13 +436,27 @@ private:
     AVPacket* m_packet = nullptr;
 };
 
-}  // namespace
-
-std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options, std::string* error) {
+// The writer of the options' file in the kind's container and encoding.
+std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options,
+                                                 const VideoKind& kind, std::string* error) {
     // The encoders' reports of their settings and statistics are no news to
     // the user; errors still show.
     av_log_set_level(AV_LOG_ERROR);
     auto writer = std::make_unique<VideoFileWriter>(options);
-    if (!writer->Open(options, error)) return nullptr;
+    if (!writer->Open(options, kind, error)) return nullptr;
     return writer;
+}
+
+}  // namespace
+
+std::unique_ptr<FrameWriter> OpenMatroskaWriter(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kMatroska, error);
+}
+
+std::unique_ptr<FrameWriter> OpenMp4Writer(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kMp4, error);
+}
+
+std::unique_ptr<FrameWriter> OpenWebmWriter(const RenderOptions& options, std::string* error) {
+    return OpenVideoFileWriter(options, kWebm, error);
 }

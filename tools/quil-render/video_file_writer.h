@@ -9,6 +9,8 @@
 #include "tools/quil-render/frame_writers.h"
 #include "tools/quil-render/render_options.h"
 
-// The writer of the options' .mkv, .mp4 or .webm file, or null with the
-// reason; nothing is left on disk when it cannot be opened.
-std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options, std::string* error);
+// The writers of the options' .mkv, .mp4 and .webm files, or null with the
+// reason; nothing is left on disk when the file cannot be opened.
+std::unique_ptr<FrameWriter> OpenMatroskaWriter(const RenderOptions& options, std::string* error);
+std::unique_ptr<FrameWriter> OpenMp4Writer(const RenderOptions& options, std::string* error);
+std::unique_ptr<FrameWriter> OpenWebmWriter(const RenderOptions& options, std::string* error);

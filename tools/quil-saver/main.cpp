@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "data/pack_folders.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/foreign_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/serious_messages.h"
+#include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/win/install_folders.h"
 #include "tools/quil-saver/saver_command.h"
@@ -28,8 +30,11 @@ std::string FirstLine(const char* text) {
 // Installed, the saver lies in libexec/xscreensaver, a folder deeper than
 // the programs in bin: the data of its installation is in ../../share from
 // its folder, which is looked in before the desktop's data folders, as the
-// program looks in ../share from its own.
+// program looks in ../share from its own. The folder the daemon started it
+// in, and that folder's parent, are not looked in at all: anyone may leave
+// a file there.
 void FindTheInstallationsData() {
+    SearchInstalledFoldersOnly();
     InstallFolders folders = HostInstallFolders();
     const std::filesystem::path share =
         std::filesystem::path(folders.executableFolder) / ".." / ".." / "share";
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
     unsetenv("QT_SCALE_FACTOR");
     // A screen saver keeps what its hacks write.
     KeepOnlySeriousQtMessages();
+    if (!CanMakeStartThreads(argv[0])) return 1;
     try {
         DisplayOpening opening(argv[0]);
         // The framework reads the Qt command line as the program's own,

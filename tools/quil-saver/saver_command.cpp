@@ -2,8 +2,16 @@
 
 #include <charconv>
 
+namespace {
+
+// One picture a 16 ms tick is the most there is to show.
+constexpr int kMaxFps = 62;
+
+}  // namespace
+
 const char kSaverUsage[] =
     "Usage: quil-saver --root | --window-id ID [--no-title] [--wait-vsync] [--bright-up]\n"
+    "                  [--fps N]\n"
     "       quil-saver --help | --version\n"
     "\n"
     "Quil as a screen saver: after a short title the demo's tunnel plays again and\n"
@@ -11,10 +19,13 @@ const char kSaverUsage[] =
     "\n"
     "  --root          draw in the window that XSCREENSAVER_WINDOW names (decimal\n"
     "                  or 0x hex), else in the root window\n"
-    "  --window-id ID  draw in window ID (decimal or 0x hex), as a preview does\n"
+    "  --window-id ID  draw in window ID (decimal or 0x hex), as a preview does;\n"
+    "                  it wins over --root and XSCREENSAVER_WINDOW\n"
     "  --no-title      LOOP only: the tunnel from the start, without the title\n"
     "  --wait-vsync    WAIT VSYNC: wait for the screen's refresh before each picture\n"
     "  --bright-up     Bright UP: brighter colours\n"
+    "  --fps N         show at most N pictures a second (1 to 62); the demo's\n"
+    "                  time runs on in its 16 ms steps, so it plays no slower\n"
     "  --help          this text\n"
     "  --version       the version\n"
     "\n"
@@ -61,6 +72,23 @@ std::optional<SaverCommand> ParseSaverCommand(const std::vector<std::string>& ar
             windowGiven = true;
             continue;
         }
+        if (option == "--fps") {
+            if (!value && i + 1 < args.size()) value = args[++i];
+            if (!value) {
+                error = "--fps needs a number of frames a second";
+                return std::nullopt;
+            }
+            int fps = 0;
+            const char* last = value->data() + value->size();
+            const auto [end, failure] = std::from_chars(value->data(), last, fps);
+            if (value->empty() || failure != std::errc() || end != last || fps < 1 ||
+                fps > kMaxFps) {
+                error = "--fps takes 1 to 62 frames a second: " + *value;
+                return std::nullopt;
+            }
+            command.options.fps = fps;
+            continue;
+        }
         if (value) {
             error = option + " takes no value";
             return std::nullopt;
@@ -83,13 +111,12 @@ std::optional<SaverCommand> ParseSaverCommand(const std::vector<std::string>& ar
         }
     }
     if (command.request != SaverRequest::Run) return command;
-    if (root == windowGiven) {
-        error = root ? "--root and --window-id name two places to draw"
-                     : "--root or --window-id must say where to draw";
+    if (!root && !windowGiven) {
+        error = "--root or --window-id must say where to draw";
         return std::nullopt;
     }
     // An empty XSCREENSAVER_WINDOW names no window: the root window it is.
-    if (root && screensaverWindow != nullptr && *screensaverWindow != '\0') {
+    if (!windowGiven && screensaverWindow != nullptr && *screensaverWindow != '\0') {
         const std::optional<std::uint32_t> id = ParseWindowId(screensaverWindow);
         if (!id) {
             error = std::string("XSCREENSAVER_WINDOW is no window id: ") + screensaverWindow;

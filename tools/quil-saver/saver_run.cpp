@@ -8,6 +8,7 @@
 
 #include "app/demo_app.h"
 #include "app/main_frame.h"
+#include "app/start_options.h"
 #include "display/screen_manager.h"
 #include "platform/host/host.h"
 #include "platform/qt/embedded_host_window.h"
@@ -60,6 +61,10 @@ int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSigna
 
     // What the program writes on standard error as it starts (where it
     // looked for its data) joins the line of its failure.
+    theStartOptions = {};
+    theStartOptions.loop = true;
+    theStartOptions.waitVSync = options.waitVSync;
+    theStartOptions.brightUp = options.brightUp;
     std::ostringstream startNotes;
     std::streambuf* const standardError = std::cerr.rdbuf(startNotes.rdbuf());
     const BOOL started = theApp.InitInstance();
@@ -68,10 +73,9 @@ int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSigna
 
     int status = 1;
     if (started) {
-        CMainFrame* mainFrame = MainFrame();
-        mainFrame->m_bLoop = 1;
-        theScreenManager.m_directDrawDisplay.m_waitVSync = options.waitVSync ? 1 : 0;
-        if (options.brightUp) theScreenManager.SetBrighten(1, 1);
+        // The gap in whole milliseconds, rounded up: no more than fps frames.
+        if (options.fps != 0)
+            MainFrame()->m_dwFrameGap = DWORD((1000 + options.fps - 1) / options.fps);
 
         std::optional<DWORD> fullScreenSince;  // ms
         bool startPressed = false;

@@ -10,7 +10,7 @@ class QSocketNotifier;
 
 class TerminationSignals {
 public:
-    // Catches the signals from now on; one that comes before CallOnSignal
+    // Catches the signals from now on; one that comes before `CallOnSignal`
     // waits for it.
     TerminationSignals();
     // Gives the signals their default action back.

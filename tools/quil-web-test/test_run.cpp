@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <set>
+
 #include "platform/win/afx_virtual_keys.h"
 #include "platform/host/host_window.h"
 #include "platform/web/page_bridge.h"
@@ -14,7 +16,7 @@ constexpr double kLongestRunMs = 50;
 
 struct KeyStroke {
     unsigned virtualKey;
-    unsigned modifiers;  // kHost* bits
+    unsigned modifiers;  // `kHost*` bits
 };
 
 KeyStroke StrokeOf(RenderKey key) {
@@ -44,9 +46,11 @@ KeyStroke StrokeOf(RenderKey key) {
 TestRun::TestRun(const RunOptions& options) : VirtualClockRun(options) {
     // The Options dialog gets the boxes asked for ticked; every dialog is
     // closed with OK.
-    SetWebDialogAnswerer([this](HostDialog& dialog, HostDialogEvents& events) {
-        for (int id : Options().optionBoxes) dialog.SetCheck(id, true);
-        events.OnHostButton(IDOK);
+    SetWebDialogAnswerer([this](HostDialogEvents& events) {
+        // Each box once: a click ticks a clear box, and every box starts clear.
+        const std::set<int> boxes(Options().optionBoxes.begin(), Options().optionBoxes.end());
+        for (int id : boxes) events.OnHostClick(id);
+        events.OnHostClick(IDOK);
     });
 }
 

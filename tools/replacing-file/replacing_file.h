@@ -1,7 +1,10 @@
-// A file written under a temporary name in its folder that takes its real
-// name only once it is complete, so that a failed write never leaves a
-// half-written file under that name nor spoils the file it would replace.
+// A file written under no name or a hidden one in its folder that takes its
+// real name only once it is complete and on the disk, so that a failed
+// write, a crash or a power loss never leaves a half-written file under
+// that name nor spoils the file it replaces.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +12,12 @@
 
 class ReplacingFile {
 public:
+    // What makes a file's bytes, or a folder's names, reach the disk: fsync,
+    // unless a test watches the calls.
+    using SyncCall = int (*)(int fd);
+
     ReplacingFile() = default;
+    explicit ReplacingFile(SyncCall sync) : m_sync(sync) {}
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ReplacingFile(ReplacingFile&& other) noexcept;
@@ -18,27 +26,37 @@ public:
     // Closes and removes the temporary file now.
     void Discard();
 
-    // Creates a new temporary file in the open folder (which must stay open
-    // until Commit); false when it cannot.
-    bool Create(int folder);
+    // Creates the file that is to replace name in the open folder (which must
+    // stay open until Commit); false when it cannot. Where the file system
+    // can, the file has no name until Close, so that nothing is left when
+    // the process dies; elsewhere it has a hidden name, and this program's
+    // hidden files in the folder whose process is gone are removed first.
+    bool Create(int folder, const std::string& name);
     // Appends bytes; false on a write error (a full disk, a size limit).
     bool Write(const std::uint8_t* bytes, std::size_t count);
-    // Closes the temporary file; false when the last bytes did not reach it.
+    // Gives the file the mode of the file it replaces (and its owner where
+    // the user may), puts its bytes on the disk and closes it; false when
+    // they did not reach it, with `errno` saying why.
     bool Close();
-    // Gives the closed file its name in the folder, replacing what is there
-    // (a symbolic link there is replaced itself, never followed).
-    bool Commit(const std::string& name);
+    // Gives the closed file its name, replacing what is there (a symbolic
+    // link there is replaced itself, never followed), and puts the folder's
+    // change on the disk; false when either fails.
+    bool Commit();
     bool IsCommitted() const { return m_bCommitted; }
 
     // The open temporary file, for writers that also seek; -1 once closed.
     int Descriptor() const { return m_fd; }
-    // Its name in the folder; empty before Create and after Commit.
+    // Its hidden name in the folder; empty while it has none.
     const std::string& TemporaryName() const { return m_temporary; }
 
 private:
+    bool CreateNamed();
+
+    SyncCall m_sync = ::fsync;
     int m_folder = -1;
     int m_fd = -1;
-    std::string m_temporary;  // empty until created and once committed
+    std::string m_name;       // the name it takes
+    std::string m_temporary;  // empty while unnamed and once committed
     bool m_bCommitted = false;
 };
 

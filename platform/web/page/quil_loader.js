@@ -4,11 +4,17 @@
 // arrived, then starts the program with the query's words. What stops the
 // program before it starts (a file that did not come, a WebAssembly the
 // browser refuses, a face the program cannot size its text by) is named in
-// the page's own error text with a way to try again.
+// the page's own error text with a way to try again. Every file it uses is
+// checked to be of the page's own build.
 const QuilLoader = (() => {
   const query = new URLSearchParams(location.search);
   const testMode = query.has('test');
   const byId = (id) => document.getElementById(id);
+
+  // The build this script is of, as index.html names it too, and the
+  // SHA-256 of the files it fetches ("name=hex name=hex ...").
+  const kBuild = '@QUIL_SITE_BUILD@';
+  const kDigests = new Map('@QUIL_SITE_DIGESTS@'.split(' ').map((entry) => entry.split('=')));
 
   // The face the page answers the title's "Times New Roman" with: Liberation
   // Serif, which has its metrics, cut down to the glyphs the program draws.
@@ -27,7 +33,57 @@ const QuilLoader = (() => {
     byId('quil-retry').hidden = false;
     if (testMode) document.title = text;
   }
-  byId('quil-retry').addEventListener('click', () => location.reload());
+
+  class MixedBuilds extends Error {}
+
+  // The page's scripts after this one that the browser refused (one whose
+  // digest is not the one the page gives in its integrity attribute, or
+  // that did not come).
+  const refused = [];
+  window.addEventListener('error', (event) => {
+    if (event.target instanceof HTMLScriptElement) refused.push(event.target.getAttribute('src'));
+  }, true);
+
+  // Whether index.html and the scripts and styles it names are this
+  // script's build: the page names its build, and the browser refuses a
+  // script or style whose digest is not the one the page gives.
+  function checkPage() {
+    const named = document.querySelector('meta[name="quil-build"]');
+    if (!named || named.content !== kBuild) throw new MixedBuilds('index.html');
+    for (const link of document.querySelectorAll('link[rel="stylesheet"]'))
+      if (!link.sheet) throw new MixedBuilds(link.getAttribute('href'));
+    if (refused.length) throw new MixedBuilds(refused[0]);
+  }
+
+  async function checkFile(name, bytes) {
+    const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hex = Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    if (hex !== kDigests.get(name)) throw new MixedBuilds(name);
+  }
+
+  // Files of two builds: the browser's HTTP cache kept some of an older
+  // one, or a new build's service worker took over as the page loaded.
+  // Every file is fetched again past that cache and the page loads again,
+  // once; a mix after that is the server's own (an upload under way).
+  const kRefreshedKey = 'quil-refreshed';
+  async function mixedBuilds(name) {
+    let refreshed = true;
+    try {
+      refreshed = sessionStorage.getItem(kRefreshedKey) !== null;
+      sessionStorage.setItem(kRefreshedKey, kBuild);
+    } catch {
+      // Without the session's storage the page cannot tell a second time.
+    }
+    if (refreshed) {
+      showError(`${name} is not of the same build as the page: the server holds files of two versions of Quil.`);
+      return;
+    }
+    const names = ['./', ...kDigests.keys(),
+                   ...Array.from(document.querySelectorAll('script[src], link[rel="stylesheet"]'),
+                                 (element) => element.getAttribute('src') || element.getAttribute('href'))];
+    await Promise.all(names.map((file) => fetch(file, {cache: 'reload'}).then((response) => response.arrayBuffer(), () => {})));
+    location.reload();
+  }
 
   // Bytes loaded of the total the responses announce (a compressed response
   // announces less than it brings: the total then grows with what came).
@@ -41,9 +97,15 @@ const QuilLoader = (() => {
         `Loading: ${kilobytes(progress.loaded)} KB of ${kilobytes(total)} KB`;
   }
 
-  // The file's bytes, or an Error naming the file and what went wrong; with
-  // missingIsNull a file the server does not have gives null.
-  async function load(name, missingIsNull = false) {
+  // The most bytes of a pack the program takes: the desktop's data cap
+  // (kMaxDataFileBytes in data/data_file.h).
+  const kMaxPackBytes = 32 * 1024 * 1024;
+
+  // The server's answer for the file, its length counted in the progress,
+  // or an Error naming the file and what went wrong; with missingIsNull a
+  // file the server does not have gives null, and so does one that
+  // announces more than limit bytes.
+  async function request(name, missingIsNull = false, limit = Infinity) {
     let response;
     try {
       response = await fetch(name);
@@ -53,30 +115,83 @@ const QuilLoader = (() => {
     if (response.status === 404 && missingIsNull) return null;
     if (!response.ok)
       throw new Error(`${name} could not be loaded: the server answered ${response.status} ${response.statusText}`.trim() + '.');
-    progress.announced += Number(response.headers.get('Content-Length')) || 0;
+    const announced = Number(response.headers.get('Content-Length')) || 0;
+    if (announced > limit) {
+      response.body.cancel().catch(() => {});
+      return null;
+    }
+    progress.announced += announced;
     showProgress();
+    return response;
+  }
+
+  class TooLarge extends Error {}
+
+  // A stream that passes a body's bytes on as they come, counting them in
+  // the progress and keeping them; past limit bytes it fails, which stops
+  // the download.
+  function counted(limit) {
     const chunks = [];
     let length = 0;
-    try {
-      const reader = response.body.getReader();
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        length += value.length;
-        progress.loaded += value.length;
+    const stream = new TransformStream({
+      transform(chunk, controller) {
+        length += chunk.length;
+        if (length > limit) throw new TooLarge();
+        chunks.push(chunk);
+        progress.loaded += chunk.length;
         showProgress();
+        controller.enqueue(chunk);
+      },
+    });
+    const bytes = () => {
+      const all = new Uint8Array(length);
+      let at = 0;
+      for (const chunk of chunks) {
+        all.set(chunk, at);
+        at += chunk.length;
       }
+      return all;
+    };
+    return {stream, bytes};
+  }
+
+  // The file's bytes, checked to be this build's; null as for request, or
+  // for a file longer than limit, of which no more is read.
+  async function load(name, missingIsNull = false, limit = Infinity) {
+    const response = await request(name, missingIsNull, limit);
+    if (!response) return null;
+    const counter = counted(limit);
+    try {
+      const reader = response.body.pipeThrough(counter.stream).getReader();
+      while (!(await reader.read()).done);
     } catch (error) {
+      if (error instanceof TooLarge) return null;
       throw new Error(`${name} could not be loaded: the connection broke (${error.message}).`);
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
+    const bytes = counter.bytes();
+    await checkFile(name, bytes);
     return bytes;
+  }
+
+  // quil.wasm compiled as it comes, its bytes counted and then checked to
+  // be this build's.
+  async function compileProgram() {
+    const name = 'quil.wasm';
+    const response = await request(name);
+    const counter = counted(Infinity);
+    const program = new Response(response.body.pipeThrough(counter.stream),
+                                 {headers: {'Content-Type': 'application/wasm'}});
+    let module;
+    try {
+      module = await (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(program)
+                                                   : program.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    } catch (error) {
+      if (error instanceof WebAssembly.CompileError)
+        throw new Error(`${name} is not a program this browser can run (${error.message}).`);
+      throw new Error(`${name} could not be loaded: the connection broke (${error.message}).`);
+    }
+    await checkFile(name, counter.bytes());
+    return module;
   }
 
   // The test mode's words, in the exporter's command-line form: every query
@@ -100,19 +215,30 @@ const QuilLoader = (() => {
     });
   }
 
+  // On a touch screen the box stays, saying how to start, until the first
+  // touch, which goes through it to the picture.
+  function showTapHint() {
+    const box = byId('quil-loading');
+    // The bar keeps its place: the box does not move.
+    byId('quil-progress').style.visibility = 'hidden';
+    byId('quil-progress-text').textContent = 'Tap to start';
+    box.classList.add('tap-to-start');
+    document.addEventListener('touchstart', () => {
+      box.hidden = true;
+    }, {once: true, passive: true});
+  }
+
+  let started = false;
   async function start() {
+    byId('quil-retry').addEventListener('click', () => location.reload());
     if (typeof WebAssembly !== 'object') {
       showError('Quil needs WebAssembly, which this browser does not have or has turned off.');
       return;
     }
-    if ('serviceWorker' in navigator && location.protocol !== 'file:')
-      navigator.serviceWorker.register('quil_service_worker.js').catch(() => {});
     showProgress();
     // Each file is made ready as soon as it has come: the WebAssembly
-    // compiled, the face loaded.
-    const compiled = load('quil.wasm').then((bytes) => WebAssembly.compile(bytes).catch((error) => {
-      throw new Error(`quil.wasm is not a program this browser can run (${error.message}).`);
-    }));
+    // compiled as it comes, the face loaded.
+    const compiled = compileProgram();
     const faceLoaded = load(kTitleFaceFile).then((bytes) => new FontFace(kServedFace, bytes).load().then(
         (fontFace) => [bytes, fontFace],
         (error) => {
@@ -120,9 +246,12 @@ const QuilLoader = (() => {
         }));
     let files;
     try {
-      files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true), faceLoaded]);
+      checkPage();
+      QuilUpdate.start();
+      files = await Promise.all([load('quil.js'), compiled, load('quil.dat', true, kMaxPackBytes), faceLoaded]);
     } catch (error) {
-      showError(error.message);
+      if (error instanceof MixedBuilds) mixedBuilds(error.message);
+      else showError(error.message);
       return;
     }
     const [program, wasm, pack, [face, fontFace]] = files;
@@ -145,7 +274,14 @@ const QuilLoader = (() => {
         if (query.has('scale')) Module.ENV.QUIL_SCALE = query.get('scale');
       }],
       onRuntimeInitialized: () => {
-        byId('quil-loading').hidden = true;
+        started = true;
+        if (matchMedia('(pointer: coarse)').matches && !testMode) showTapHint();
+        else byId('quil-loading').hidden = true;
+        try {
+          sessionStorage.removeItem(kRefreshedKey);
+        } catch {
+          // Nothing was kept.
+        }
       },
       onAbort: (what) => showError(`Quil stopped: ${what}`),
     };
@@ -156,7 +292,8 @@ const QuilLoader = (() => {
     }
   }
 
-  return {start, showError};
+  return {start, showError, started: () => started};
 })();
 
-QuilLoader.start();
+// The page's other scripts run first.
+document.addEventListener('DOMContentLoaded', QuilLoader.start);

@@ -22,7 +22,7 @@ const QuilPage = (() => {
   const kEventMenuTitle = 7;
   const kEventMenuItem = 8;
   const kEventMenuDismissed = 9;
-  const kEventDialogButton = 10;
+  const kEventDialogClick = 10;
   const kEventDialogKey = 11;
   const kEventDialogClose = 12;
   const events = [];
@@ -31,30 +31,45 @@ const QuilPage = (() => {
   const kModifierControl = 2;
   const kModifierAlt = 4;
 
-  // Windows virtual-key codes of the page's key names; letters and digits
-  // are their upper-case character codes.
+  // Windows virtual-key codes of the page's names of keys without a
+  // character (KeyboardEvent.code). The keypad's keys have them when Num Lock
+  // is off; with it on they give digits.
   const kVirtualKeys = {
-    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0d, NumpadEnter: 0x0d, ShiftLeft: 0x10, ShiftRight: 0x10,
     ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12, Pause: 0x13,
     CapsLock: 0x14, KanaMode: 0x15, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
     End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
     Insert: 0x2d, Delete: 0x2e, NumLock: 0x90, ScrollLock: 0x91,
+    Numpad9: 0x21, Numpad3: 0x22, Numpad1: 0x23, Numpad7: 0x24, Numpad4: 0x25, Numpad8: 0x26,
+    Numpad6: 0x27, Numpad2: 0x28, Numpad0: 0x2d, NumpadDecimal: 0x2e,
   };
-  // Keys the browser would use for itself (help, reload, its own full
-  // screen, scrolling, stopping, moving the focus): here they belong to the
-  // program.
+  // Keys the browser would use for itself (help, its own full screen,
+  // scrolling, stopping): here they belong to the program. Tab moves the
+  // focus to the page's own controls as well; F5 and Ctrl+R reload the page
+  // unless a dialog is open.
   const kKeptFromBrowser = new Set([
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'Space', 'Escape',
-    'Tab', 'Enter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+    'Enter', 'NumpadEnter', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
   ]);
+  // Of those, the keys a focused control of a dialog or box acts on itself.
+  const kControlKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
+  const isReload = (event) => event.code === 'F5' || (event.ctrlKey && event.code === 'KeyR');
+  // The page's own buttons (start again, try again, full screen, share)
+  // take clicks and the keys a button acts on, as any page's do; other keys
+  // (Esc, the program's letters and function keys) go on to the program.
+  const kPageControlKeys = new Set(['Enter', 'NumpadEnter', 'Space', 'Tab']);
+  const forPage = (event) => !modal && event.target.closest && !!event.target.closest('.page-control') &&
+      (event.type === 'click' || kPageControlKeys.has(event.code));
 
-  function virtualKey(code) {
+  // The virtual key of a key as the viewer's layout names it: a letter or
+  // digit by the character it gives (key: P on a Dvorak keyboard lies where
+  // QWERTY has R), a key without a character by its name (code); a key that
+  // gives another character has none, as on the desktop.
+  function virtualKey(code, key) {
+    if (/^[A-Za-z0-9]$/.test(key)) return key.toUpperCase().charCodeAt(0);
     if (code in kVirtualKeys) return kVirtualKeys[code];
-    let match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
-    if (match) return 0x6f + Number(match[1]);
-    match = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
-    if (match) return (match[1] || match[2]).charCodeAt(0);
-    return 0;
+    const match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code);
+    return match ? 0x6f + Number(match[1]) : 0;
   }
 
   // Caps Lock and Num Lock (host_window.h's kLock* bits) as the latest key or
@@ -76,52 +91,99 @@ const QuilPage = (() => {
 
   let modal = null;          // the open dialog or box: {keydown(event)}
   let wantFullscreen = false; // full screen asked for and not yet granted
-  let inDisplayMode = false;
-  let shownPrompt = null;     // a prompt the host shows over the message
   const statusPanes = [];     // the panes' own texts
 
   // ---- Keys and activation ----
 
+  // The whole page goes full screen, so that a box or dialog opened in the
+  // display mode shows over the picture.
   function requestRealFullscreen() {
     if (!wantFullscreen || document.fullscreenElement) return;
-    const screen = byId('quil-screen');
-    if (screen.requestFullscreen) screen.requestFullscreen().catch(() => {});
+    const page = document.documentElement;
+    if (page.requestFullscreen) page.requestFullscreen().catch(() => {});
   }
 
   // Whether the program's window has the page's focus. Leaving the
   // browser's full screen takes it away; the next key or click gives it back.
   let pageActive = true;
+  let fullscreenLost = false;  // the browser left its full screen on its own
+  let returnKey = null;  // the key that brought the page back, until it goes up
   function activate(active) {
     if (testMode || pageActive === active) return;
     pageActive = active;
     events.push([kEventActivate, active ? 1 : 0, 0]);
   }
 
+  // The program takes keys from when it runs until it ends: keys typed while
+  // the page loads (or after it failed to) are dropped, as keys typed before
+  // a desktop program's window opens go to another window. On a touch screen
+  // the loader's box stays, saying how to start, while the program runs.
+  const programRuns = () => {
+    const loading = byId('quil-loading');
+    return (loading.hidden || loading.classList.contains('tap-to-start')) && !byId('quil-ended');
+  };
+  // Whether the key is one that the focused control of the open dialog or
+  // box acts on itself (Space ticks a check box or presses a button).
+  const forFocusedControl = (event) => kControlKeys.has(event.code) &&
+      event.target instanceof Element && !!event.target.closest('#quil-modal button, #quil-modal input');
+  const keptFromBrowser = (event) =>
+      (kKeptFromBrowser.has(event.code) || event.altKey) && !forFocusedControl(event);
+
   document.addEventListener('keydown', (event) => {
-    if (kKeptFromBrowser.has(event.code) || event.altKey) event.preventDefault();
+    if (!programRuns() || forPage(event)) return;
+    if (!modal && isReload(event)) {
+      location.reload();
+      return;
+    }
+    if (keptFromBrowser(event)) event.preventDefault();
     if (testMode) return;
     if (modal) {
       modal.keydown(event);
       return;
     }
+    // The browser gives its full screen back only inside a key's or a
+    // click's handler: the key that brings the page back in the display
+    // mode is how the viewer activates it, and nothing of the program's.
+    // Esc asks for no full screen: it goes on to the program, whose end the
+    // page shows out of full screen.
+    if (fullscreenLost && wantFullscreen) {
+      fullscreenLost = false;
+      activate(true);
+      if (event.code !== 'Escape') {
+        requestRealFullscreen();
+        returnKey = event.code;
+        return;
+      }
+    }
     activate(true);
-    requestRealFullscreen();
-    const key = virtualKey(event.code);
+    // Esc may end the program, whose end the page shows out of full
+    // screen; Tab moves the focus.
+    if (event.code !== 'Escape' && event.code !== 'Tab') requestRealFullscreen();
+    const key = virtualKey(event.code, event.key);
     if (key !== 0) events.push([kEventKeyDown, key, modifiersOf(event)]);
   });
   document.addEventListener('keyup', (event) => {
-    if (kKeptFromBrowser.has(event.code) || event.key === 'Alt') event.preventDefault();
-    const key = virtualKey(event.code);
+    if (!programRuns() || forPage(event)) return;
+    if (keptFromBrowser(event) || event.key === 'Alt') event.preventDefault();
+    if (event.code === returnKey) {
+      returnKey = null;
+      return;
+    }
+    const key = virtualKey(event.code, event.key);
     if (!testMode && !modal && key !== 0) events.push([kEventKeyUp, key, modifiersOf(event)]);
   });
-  document.addEventListener('click', () => {
+  document.addEventListener('click', (event) => {
+    if (forPage(event)) return;
+    fullscreenLost = false;
     activate(true);
     requestRealFullscreen();
   });
   // The browser's own Esc leaves its full screen: for the program that is a
   // loss of activation, as switching away from an exclusive mode was.
   document.addEventListener('fullscreenchange', () => {
-    if (!document.fullscreenElement && wantFullscreen) activate(false);
+    if (document.fullscreenElement || !wantFullscreen) return;
+    fullscreenLost = true;
+    activate(false);
   });
   window.addEventListener('blur', () => activate(false));
   window.addEventListener('focus', () => activate(true));
@@ -150,11 +212,11 @@ const QuilPage = (() => {
 
   function showStatus() {
     const pane = byId('quil-statusbar').firstChild;
-    if (pane) pane.textContent = shownPrompt !== null ? shownPrompt : (statusPanes[0] || '');
+    if (pane) pane.textContent = statusPanes[0] || '';
   }
 
-  // The pointer on a command's toolbar button: the program hears of its
-  // prompt, as a desktop's status tips reach the window.
+  // The pointer on a command's toolbar button: the program hears of it and
+  // says what the status line shows.
   function hoverPrompt(element, id) {
     element.addEventListener('mouseenter', () => events.push([kEventPrompt, id, 1]));
     element.addEventListener('mouseleave', () => events.push([kEventPrompt, id, 0]));
@@ -169,6 +231,7 @@ const QuilPage = (() => {
       const menu = element.querySelector('.menu');
       element.classList.toggle('open', index === title && open);
       element.classList.toggle('lit', index === title && !open);
+      element.setAttribute('aria-expanded', String(index === title && open));
       menu.hidden = !(index === title && open);
       Array.from(menu.children).forEach((entry, n) => entry.classList.toggle('lit', index === title && n === item));
     });
@@ -180,9 +243,13 @@ const QuilPage = (() => {
   function addPopup(text) {
     const title = document.createElement('div');
     title.className = 'popup-title';
+    title.setAttribute('role', 'menuitem');
+    title.setAttribute('aria-haspopup', 'menu');
+    title.setAttribute('aria-expanded', 'false');
     title.append(labelOf(text).label);
     const menu = document.createElement('div');
     menu.className = 'menu';
+    menu.setAttribute('role', 'menu');
     menu.hidden = true;
     title.append(menu);
     const popup = byId('quil-menubar').children.length;
@@ -201,15 +268,20 @@ const QuilPage = (() => {
     return element;
   }
 
-  function addMenuItem(popup, text) {
+  function addMenuItem(popup, id, text) {
     const menu = byId('quil-menubar').children[popup].querySelector('.menu');
     if (!text) {
-      menu.append(make('div', 'menu-separator'));
+      const separator = make('div', 'menu-separator');
+      separator.setAttribute('role', 'separator');
+      menu.append(separator);
       return;
     }
     const item = make('div', 'menu-item');
+    item.setAttribute('role', 'menuitem');
     const {label, shortcut} = labelOf(text);
     item.append(label, make('span', 'shortcut', shortcut));
+    itemNames.set(id, label.textContent);
+    nameButton(id);
     const index = menu.children.length;
     item.addEventListener('mouseenter', () => events.push([kEventMenuItem, index, 0]));
     item.addEventListener('mouseleave', () => events.push([kEventMenuItem, -1, 0]));
@@ -234,10 +306,26 @@ const QuilPage = (() => {
     }
     const button = make('button', 'tool-button');
     button.tabIndex = -1;
+    button.dataset.command = id;
     button.append(canvasOf(rgba, width, height));
     button.addEventListener('click', () => events.push([kEventCommand, id, 0]));
     hoverPrompt(button, id);
     toolbar.append(button);
+    nameButton(id);
+  }
+
+  // A command's prompt names its toolbar button for a screen reader, or
+  // its menu item where it has none.
+  const prompts = new Map();
+  const itemNames = new Map();
+  function nameButton(id) {
+    const button = byId('quil-toolbar').querySelector(`[data-command="${id}"]`);
+    const name = prompts.get(id) || itemNames.get(id);
+    if (button && name) button.setAttribute('aria-label', name);
+  }
+  function nameToolButton(id, text) {
+    prompts.set(id, text);
+    nameButton(id);
   }
 
   // The status line's panes stand where the program puts them, in the
@@ -282,9 +370,10 @@ const QuilPage = (() => {
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio)};
   }
 
-  // The program answers by showing its page again, scaled to the new size.
+  // The program answers by choosing the desktop's pixel size again, placing
+  // its window anew and showing its page scaled to the new size.
   window.addEventListener('resize', () => {
-    if (inDisplayMode && !events.some((event) => event[0] === kEventScreenResized))
+    if (!events.some((event) => event[0] === kEventScreenResized))
       events.push([kEventScreenResized, 0, 0, 0]);
   });
 
@@ -294,24 +383,14 @@ const QuilPage = (() => {
     const dialog = document.createElement('div');
     dialog.className = 'dialog';
     dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.setAttribute('aria-labelledby', 'quil-dialog-caption');
     const title = document.createElement('div');
     title.className = 'dialog-caption';
+    title.id = 'quil-dialog-caption';
     title.textContent = caption;
     dialog.append(title);
     return dialog;
-  }
-
-  // Dialog units: a quarter of the font's average character width across,
-  // an eighth of its height down.
-  function dialogUnits(pointSize) {
-    const context = document.createElement('canvas').getContext('2d');
-    const pixels = pointSize * 96 / 72;
-    context.font = `${pixels}px "DejaVu Sans", "Liberation Sans", sans-serif`;
-    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
-    const average = context.measureText(letters).width / letters.length;
-    const metrics = context.measureText('Xg');
-    const height = metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent;
-    return {x: average / 4, y: height / 8, pixels};
   }
 
   // Item kinds as the program numbers them (resource_records.h's
@@ -322,24 +401,26 @@ const QuilPage = (() => {
   const kText = 3;
   const kIcon = 4;
 
-  // The dialog being built or run: {element, body, units, checks, waiting,
-  // take}: what the viewer did waits in waiting until the program takes it.
+  // The dialog being built or run: {element, body, checks, controls,
+  // focus, waiting, take}: what the viewer did waits in waiting until the
+  // program takes it. The program lays it out in pixels and decides every
+  // key and click; the page shows what it is told.
   let dialog = null;
 
-  function openDialog(caption, pointSize, cx, cy) {
+  function openDialog(caption, face, pixelSize, width, height, messageBox) {
     const element = dialogFrame(caption);
+    if (messageBox) element.classList.add('message-box');
     const closeBox = make('button', 'close-box', '\u00d7');
     closeBox.tabIndex = -1;
-    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0, 0]));
+    closeBox.addEventListener('click', () => reportDialog([kEventDialogClose, 0, 0]));
     element.firstChild.append(closeBox);
-    const units = dialogUnits(pointSize);
     const body = document.createElement('div');
     body.className = 'dialog-body';
-    body.style.width = Math.round(cx * units.x) + 'px';
-    body.style.height = Math.round(cy * units.y) + 'px';
-    body.style.fontSize = units.pixels + 'px';
+    Object.assign(body.style, {width: width + 'px', height: height + 'px',
+                               font: fontOf(face, pixelSize)});
     element.append(body);
-    dialog = {element, body, units, checks: new Map(), waiting: [], take: null};
+    dialog = {element, body, checks: new Map(), controls: new Map(), focus: null, waiting: [],
+              take: null};
   }
 
   function reportDialog(event) {
@@ -353,41 +434,44 @@ const QuilPage = (() => {
     }
   }
 
-  // The id of the dialog's control with the focus, -1 for none.
-  function focusedControl() {
-    const id = document.activeElement ? document.activeElement.id : '';
-    const match = /^quil-(?:button|check)-(-?[0-9]+)$/.exec(id);
-    return match ? Number(match[1]) : -1;
+  // A control's click is a report: the box ticks, and the focus moves, only
+  // when the program says so.
+  function reportClick(element, id) {
+    element.addEventListener('click', (event) => {
+      event.preventDefault();
+      reportDialog([kEventDialogClick, id, 0]);
+    });
+    element.addEventListener('mousedown', (event) => event.preventDefault());
   }
 
   function addDialogItem(item) {
-    const {units, body} = dialog;
+    const {body} = dialog;
     let element;
     if (item.kind === kDefPushButton || item.kind === kPushButton) {
       element = document.createElement('button');
       element.textContent = item.text.replace(/&(.)/g, '$1');
       element.id = 'quil-button-' + item.id;
-      if (item.kind === kDefPushButton) element.className = 'default';
-      element.addEventListener('click', () => reportDialog([kEventDialogButton, item.id, 0, 0]));
+      reportClick(element, item.id);
     } else if (item.kind === kAutoCheckBox) {
       element = document.createElement('label');
       const box = document.createElement('input');
       box.type = 'checkbox';
       box.id = 'quil-check-' + item.id;
+      box.tabIndex = -1;
       dialog.checks.set(item.id, box);
       element.append(box, item.text.replace(/&(.)/g, '$1'));
+      reportClick(element, item.id);
     } else if (item.kind === kIcon) {
       element = item.icon ? canvasOf(item.icon.rgba, item.icon.width, item.icon.height)
                           : document.createElement('div');
       element.className = 'icon';
     } else {
-      element = document.createElement('div');
-      element.textContent = item.text;
+      element = make('div', 'text', item.text);
     }
-    element.style.left = Math.round(item.x * units.x) + 'px';
-    element.style.top = Math.round(item.y * units.y) + 'px';
-    element.style.width = Math.round(item.cx * units.x) + 'px';
-    element.style.height = Math.round(item.cy * units.y) + 'px';
+    if (element.tagName === 'BUTTON') element.tabIndex = -1;
+    Object.assign(element.style, {left: item.x + 'px', top: item.y + 'px',
+                                  width: item.width + 'px', height: item.height + 'px'});
+    if (item.id >= 0) dialog.controls.set(item.id, element);
     body.append(element);
   }
 
@@ -410,36 +494,49 @@ const QuilPage = (() => {
             captionWidth: Math.ceil(context.measureText(caption.textContent).width)};
   }
 
+  // The browser moves its focus to the control the program names once the
+  // dialog can be seen (a hidden element takes no focus).
+  function focusDialogControl() {
+    const element = dialog && dialog.controls.get(dialog.focus);
+    const target = element && (element.tagName === 'LABEL' ? element.firstChild : element);
+    if (target) target.focus({preventScroll: true});
+  }
+
   function placeModal(x, y, width) {
     const element = byId('quil-modal').firstChild;
     if (!element) return;
     Object.assign(element.style, {left: x + 'px', top: y + 'px', width: width + 'px', visibility: ''});
+    focusDialogControl();
   }
 
-  // Puts the dialog into the modal layer and gives it the keyboard: Enter,
-  // Esc and Tab go to the program with the focused control, which decides
-  // what they do.
+  // Puts the dialog into the modal layer and gives it the keyboard: every
+  // key goes to the program, which decides what it does.
   function showDialog() {
     presentModal(dialog.element);
     modal = {keydown: (event) => {
-      if (!['Enter', 'Escape', 'Tab'].includes(event.code)) return;
       event.preventDefault();
-      reportDialog([kEventDialogKey, virtualKey(event.code), modifiersOf(event), focusedControl()]);
+      const key = virtualKey(event.code, event.key);
+      if (key !== 0) reportDialog([kEventDialogKey, key, modifiersOf(event)]);
     }};
-    const first = dialog.element.querySelector('button.default');
-    if (first) first.focus();
   }
 
-  // Waits for what the viewer does next in the shown dialog: a button
-  // pressed, its close box, or one of the keys above.
+  // Waits for what the viewer does next in the shown dialog: a control
+  // clicked, its close box, or a key.
   function waitDialogEvent() {
     if (dialog.waiting.length) return Promise.resolve(dialog.waiting.shift());
     return new Promise((resolve) => { dialog.take = resolve; });
   }
 
-  function setDialogFocus(id) {
-    const element = byId('quil-button-' + id) || byId('quil-check-' + id);
-    if (element) element.focus();
+  // The focus on control id, push button defaultButton shown as the one
+  // Enter presses.
+  function setDialogFocus(id, defaultButton) {
+    if (!dialog) return;
+    dialog.focus = id;
+    for (const [controlId, element] of dialog.controls) {
+      element.classList.toggle('focused', controlId === id);
+      if (element.tagName === 'BUTTON') element.classList.toggle('default', controlId === defaultButton);
+    }
+    if (dialog.element.style.visibility !== 'hidden') focusDialogControl();
   }
 
   function closeDialog() {
@@ -452,51 +549,15 @@ const QuilPage = (() => {
     dialog = null;
   }
 
-  // The open message box's answer: resolves 1 for OK, 0 for Cancel; Enter
-  // presses the default button, Esc Cancel (or OK when it is the only one).
-  let boxAnswer = null;
-  function openMessageBox(caption, text, okCancel, defaultCancel) {
-    const box = dialogFrame(caption);
-    box.classList.add('message-box');
-    const textElement = document.createElement('div');
-    textElement.className = 'text';
-    textElement.textContent = text;
-    const row = document.createElement('div');
-    row.className = 'buttons';
-    const buttons = okCancel ? [[1, 'OK'], [0, 'Cancel']] : [[1, 'OK']];
-    const defaultResult = okCancel && defaultCancel ? 0 : 1;
-    box.append(textElement, row);
-    boxAnswer = new Promise((resolve) => {
-      const layer = byId('quil-modal');
-      const close = (result) => {
-        modal = null;
-        layer.hidden = true;
-        layer.replaceChildren();
-        resolve(result);
-      };
-      for (const [result, label] of buttons) {
-        const button = document.createElement('button');
-        button.textContent = label;
-        if (result === defaultResult) button.className = 'default';
-        button.addEventListener('click', () => close(result));
-        row.append(button);
-      }
-      presentModal(box);
-      modal = {keydown: (event) => {
-        if (event.key === 'Escape') close(buttons[buttons.length - 1][0]);
-        else if (event.key === 'Enter') close(defaultResult);
-      }};
-      row.querySelector('button.default').focus();
-    });
-  }
-
   // ---- Text ----
 
   const textCanvas = document.createElement('canvas');
   const textContext = () => textCanvas.getContext('2d', {willReadFrequently: true});
 
+  // A face the browser does not have is its sans-serif face, as the
+  // desktop's font configuration answers such names.
   function fontOf(face, pixelSize) {
-    return `${pixelSize}px "${face}"`;
+    return `${pixelSize}px "${face}", sans-serif`;
   }
 
   // Metrics of a face as the canvas reports them; the program takes the
@@ -568,7 +629,7 @@ const QuilPage = (() => {
     ended.id = 'quil-ended';
     ended.append(make('p', 'ended-title', 'Quil has ended.'));
     if (text) ended.append(make('p', 'ended-text', text));
-    const again = make('button', 'ended-again', 'Start again');
+    const again = make('button', 'ended-again page-control', 'Start again');
     again.addEventListener('click', () => location.reload());
     ended.append(again);
     document.body.append(ended);
@@ -597,21 +658,20 @@ const QuilPage = (() => {
   return {
     events,
     addPopup, addMenuItem, showMenu, addToolButton,
-    addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
+    nameToolButton, addStatusPane, setStatusPaneArea, setStatusPaneText, statusPaneWidth,
     lockedKeys: () => lockedKeys,
     setDesktopScale,
     moveWindow: (x, y) => {
       Object.assign(byId('quil-window').style, {left: x + 'px', top: y + 'px'});
     },
     showEnded,
+    setMenuBarVisible: (visible) => {
+      byId('quil-menubar').hidden = !visible;
+    },
     setBarVisible: (bar, visible) => {
       byId(bar === 0 ? 'quil-toolbar' : 'quil-statusbar').hidden = !visible;
     },
     setBarGeometry: placeBar,
-    showPrompt: (text) => {
-      shownPrompt = text;
-      showStatus();
-    },
     setTitle: (title) => {
       if (!testMode) document.title = title;
     },
@@ -632,7 +692,6 @@ const QuilPage = (() => {
       canvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
     },
     enterDisplayMode: () => {
-      inDisplayMode = true;
       wantFullscreen = true;
       byId('quil-screen').hidden = false;
       requestRealFullscreen();
@@ -640,28 +699,32 @@ const QuilPage = (() => {
     screenPixels,
     leaveDisplayMode: () => {
       QuilScreen.hide();
-      inDisplayMode = false;
       wantFullscreen = false;
       byId('quil-screen').hidden = true;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     openDialog, addDialogItem, showDialog, waitDialogEvent, setDialogFocus, closeDialog,
     measureModal, placeModal,
-    dialogCheck: (id) => !!(dialog && dialog.checks.get(id) && dialog.checks.get(id).checked),
     setDialogCheck: (id, checked) => {
       if (dialog && dialog.checks.get(id)) dialog.checks.get(id).checked = checked;
     },
-    openMessageBox,
-    waitMessageBox: () => boxAnswer,
     fontMetrics, textAdvance, drawText,
     openUrl: (url) => window.open(url, '_blank', 'noopener'),
-    // A press and release of the key with the page's code, for a gesture
-    // that stands for the key.
+    // A press and release of the key a gesture stands for, named by its
+    // code on a US keyboard.
     pressKey: (code) => {
-      const key = virtualKey(code);
+      if (!programRuns()) return;
+      const letter = /^(?:Key|Digit)(.)$/.exec(code);
+      const key = virtualKey(code, letter ? letter[1] : '');
       events.push([kEventKeyDown, key, 0], [kEventKeyUp, key, 0]);
     },
     recordFrame, finishRun,
+    // The page's own full-screen button: as a click on the picture.
+    resume: () => {
+      fullscreenLost = false;
+      activate(true);
+      requestRealFullscreen();
+    },
   };
 })();
 

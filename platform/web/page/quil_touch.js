@@ -11,7 +11,8 @@
   const press = (...codes) => {
     for (const code of codes) QuilPage.pressKey(code);
   };
-  const onPicture = (event) => event.target.closest && event.target.closest('#quil-screen, #quil-picture');
+  const onPicture = (event) => event.target.closest && event.target.closest('#quil-screen, #quil-picture') &&
+      !event.target.closest('.page-control');
 
   // The gesture under way: where it started, its long-press timer, and
   // whether two fingers touched or it was already answered.

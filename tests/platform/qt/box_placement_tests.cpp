@@ -15,6 +15,7 @@
 
 #include "platform/host/host.h"
 #include "platform/qt/qt_box_placement.h"
+#include "platform/win/message_box.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(BoxPlacementTest, AMessageBoxHasNoMinimiseOrMaximiseButton) {
         captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
         box->close();
     });
-    TheHost().ShowMessageBox(HostMessageBox{"Quil", "x"}, nullptr);
+    AfxMessageBox("x");
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);

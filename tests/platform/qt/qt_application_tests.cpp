@@ -5,6 +5,7 @@
 
 #include "platform/host/host.h"
 #include "platform/qt/qt_application.h"
+#include "platform/win/message_box.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ TEST(QtApplicationTest, AHandlersExceptionComesOutOfTheEventPumpOnce) {
 // comes out where the box was opened.
 TEST(QtApplicationTest, AHandlerFailingUnderAModalBoxEndsTheBox) {
     QTimer::singleShot(0, [] { throw std::bad_alloc(); });
-    HostMessageBox box;
-    box.text = "waiting";
-    EXPECT_THROW(TheHost().ShowMessageBox(box, nullptr), std::bad_alloc);
+    EXPECT_THROW(AfxMessageBox("waiting"), std::bad_alloc);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_NO_THROW(TheHost().ProcessEvents());
 }

@@ -11,8 +11,8 @@
 
 #include "platform/host/host_window.h"
 #include "platform/host/resource_records.h"
-#include "platform/host/virtual_keys.h"
 #include "platform/web/page_bridge.h"
+#include "tests/support/host_key_table.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
         {"kEventMenuTitle", Event::MenuTitle},
         {"kEventMenuItem", Event::MenuItem},
         {"kEventMenuDismissed", Event::MenuDismissed},
-        {"kEventDialogButton", Event::DialogButton},
+        {"kEventDialogClick", Event::DialogClick},
         {"kEventDialogKey", Event::DialogKey},
         {"kEventDialogClose", Event::DialogClose},
         {"kDefPushButton", int(DialogItemKind::DefPushButton)},
@@ -64,40 +64,17 @@ TEST(PageNumbers, TheScriptNumbersEventsAndDialogItemsAsTheHostDoes) {
 
 TEST(PageNumbers, TheScriptReportsTheBrowsersKeysWithTheirVirtualKeys) {
     const std::string script = PageScript();
-    const std::pair<const char*, unsigned> keys[] = {
-        {"Backspace", VK_BACK},
-        {"Tab", VK_TAB},
-        {"Enter", VK_RETURN},
-        {"ShiftLeft", VK_SHIFT},
-        {"ControlLeft", VK_CONTROL},
-        {"AltLeft", VK_MENU},
-        {"AltRight", VK_MENU},
-        {"Pause", VK_PAUSE},
-        {"CapsLock", VK_CAPITAL},
-        {"KanaMode", VK_KANA},
-        {"Escape", VK_ESCAPE},
-        {"Space", VK_SPACE},
-        {"PageUp", VK_PRIOR},
-        {"PageDown", VK_NEXT},
-        {"End", VK_END},
-        {"Home", VK_HOME},
-        {"ArrowLeft", VK_LEFT},
-        {"ArrowUp", VK_UP},
-        {"ArrowRight", VK_RIGHT},
-        {"ArrowDown", VK_DOWN},
-        {"Insert", VK_INSERT},
-        {"Delete", VK_DELETE},
-        {"NumLock", VK_NUMLOCK},
-        {"ScrollLock", VK_SCROLL},
-    };
-    for (const auto& [code, virtualKey] : keys) {
+    for (const HostKeyRow& row : kHostKeyTable) {
+        const std::string code = row.pageCode;
+        // F1 and the keys after it: 0x6f + n.
+        if (code[0] == 'F') {
+            EXPECT_EQ(row.virtualKey, 0x6f + std::stoi(code.substr(1))) << code;
+            continue;
+        }
         std::smatch match;
-        ASSERT_TRUE(std::regex_search(script, match,
-                                      std::regex(std::string("\\b") + code + ": 0x([0-9a-f]+)")))
+        ASSERT_TRUE(std::regex_search(script, match, std::regex("\\b" + code + ": 0x([0-9a-f]+)")))
             << code;
-        EXPECT_EQ(std::stoul(match[1], nullptr, 16), virtualKey) << code;
+        EXPECT_EQ(std::stoul(match[1], nullptr, 16), row.virtualKey) << code;
     }
-    // F1 and the keys after it: 0x6f + n.
-    EXPECT_NE(script.find("return 0x6f + Number(match[1]);"), std::string::npos);
-    EXPECT_EQ(VK_F1, 0x6f + 1);
+    EXPECT_NE(script.find("return match ? 0x6f + Number(match[1]) : 0;"), std::string::npos);
 }

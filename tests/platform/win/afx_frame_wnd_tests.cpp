@@ -290,3 +290,19 @@ TEST(CommandLine, StandardParsing) {
         EXPECT_EQ(app.ProcessShellCommand(info), c.processed) << name;
     }
 }
+
+TEST_F(FrameWndTest, TheDisplayModeHidesTheShownBarsAndLeavingShowsThemAgain) {
+    frame->ShowWindow(SW_SHOWNORMAL);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->toolBar.IsWindowVisible());
+    frame->EnterDisplayMode(320, 200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->toolBar.IsWindowVisible());
+    EXPECT_FALSE(frame->statusBar.IsWindowVisible());
+    EXPECT_TRUE(QtWindowOf(frame).menuBar()->isHidden());
+    frame->LeaveDisplayMode();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->toolBar.IsWindowVisible());
+    EXPECT_TRUE(frame->statusBar.IsWindowVisible());
+    EXPECT_FALSE(QtWindowOf(frame).menuBar()->isHidden());
+}

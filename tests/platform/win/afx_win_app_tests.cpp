@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/resource_ids.h"
+#include "platform/win/afx_frame_wnd.h"
 #include "platform/win/afx_win_app.h"
 #include "platform/win/clock.h"
 #include "tests/support/message_boxes.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 
@@ -36,6 +39,37 @@ TEST(AfxWinMainTest, RunningOutOfMemoryShowsTheBoxAndEndsWithOne) {
         EXPECT_EQ(boxes.texts, std::vector<std::string>{"Out of memory. Quil has to close."})
             << "in InitInstance: " << inInit;
     }
+}
+
+// An application with a main window, and so a window icon, whose loop runs
+// out of memory.
+class FailingWindowApp : public CWinApp {
+public:
+    BOOL InitInstance() override {
+        auto* frame = new CFrameWnd;
+        if (!frame->LoadFrame(IDR_MAINFRAME)) return FALSE;
+        m_pMainWnd = frame;
+        m_bIconBefore = !QtWindowOf(frame->GetSafeHwnd()).windowIcon().isNull();
+        return TRUE;
+    }
+    int Run() override { throw std::bad_alloc(); }
+
+    bool m_bIconBefore = false;
+};
+
+// The box takes no icon from the main window: handing it to the window
+// system again needs memory that is not there.
+TEST(AfxWinMainTest, TheOutOfMemoryBoxShowsNoIcon) {
+    FailingWindowApp app;
+    std::vector<bool> iconAtBox;
+    SetMessageBoxAnswerer([&app, &iconAtBox](const std::string&, UINT) {
+        iconAtBox.push_back(!QtWindowOf(app.m_pMainWnd->GetSafeHwnd()).windowIcon().isNull());
+        return IDOK;
+    });
+    EXPECT_EQ(AfxWinMain(app), 1);
+    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(app.m_bIconBefore);
+    EXPECT_EQ(iconAtBox, std::vector<bool>{false});
 }
 
 // An application with work due at a time the test sets.

@@ -1,4 +1,4 @@
-// Enter, Esc and Tab in a dialog, decided from its template.
+// The keys of a dialog, decided from its template.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -30,7 +30,7 @@ const DialogResource kAbout = {100, "About", "Sans",      8,
 
 }  // namespace
 
-TEST(DialogNavigation, EnterEscAndTabAsTheDialogManagerDecides) {
+TEST(DialogNavigation, KeysAsTheDialogManagerDecides) {
     using R = DialogKeyResult;
     struct Case {
         const char* name;
@@ -65,10 +65,19 @@ TEST(DialogNavigation, EnterEscAndTabAsTheDialogManagerDecides) {
         {"Tab with no focus goes to the first", kDialog, VK_TAB, 0, -1, {R::Focus, IDOK}},
         {"Tab in a box of one button stays there", kAbout, VK_TAB, 0, IDOK, {R::Focus, IDOK}},
         {"Alt+Enter is nothing", kDialog, VK_RETURN, kHostAlt, IDCANCEL, {}},
-        {"Space is left to the control", kDialog, VK_SPACE, 0, IDCANCEL, {}},
+        {"Space on Cancel presses Cancel", kDialog, VK_SPACE, 0, IDCANCEL, {R::Press, IDCANCEL}},
+        {"Space on a check box toggles it", kDialog, VK_SPACE, 0, 1003, {R::Toggle, 1003}},
+        {"Space with no focus is nothing", kDialog, VK_SPACE, 0, -1, {}},
+        {"Alt+F4 closes the dialog", kDialog, VK_F4, kHostAlt, 1002, {R::Close, IDCANCEL}},
+        {"F4 alone is nothing", kDialog, VK_F4, 0, 1002, {}},
     };
     for (const Case& c : cases) {
         const DialogKeyResult result = NavigateDialog(c.dialog, {c.key, c.modifiers}, c.focus);
         EXPECT_EQ(result, c.result) << c.name << ": kind " << result.kind << " id " << result.id;
     }
+}
+
+TEST(DialogNavigation, TheFocusStartsOnTheFirstControlThatTakesIt) {
+    EXPECT_EQ(InitialFocus(kDialog), IDOK);
+    EXPECT_EQ(InitialFocus(kAbout), IDOK);
 }

@@ -182,7 +182,7 @@ TEST_P(DibPresent, PresentsAreClippedToTheClientArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DibPresent, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "TopDown" : "BottomUp"; });
+                         [](const auto& test) { return test.param ? "TopDown" : "BottomUp"; });
 
 TEST(SetDIBitsToDevice, ShowsOnlyTheScanLinesGiven) {
     Window w;
@@ -219,7 +219,7 @@ TEST(Gdi, SelectingBitmapsAndPalettesGivesBackThePreviousOnes) {
     HBITMAP bitmap = CreateDibBitmap(&info);
     HGDIOBJ initial = SelectObject(dc, bitmap);
     EXPECT_EQ(initial, &dc->defaultBitmap);
-    // The context's own bitmap survives DeleteObject.
+    // The context's own bitmap survives `DeleteObject`.
     EXPECT_TRUE(DeleteObject(initial));
     EXPECT_EQ(SelectObject(dc, initial), bitmap);
     DeleteObject(bitmap);

@@ -30,7 +30,7 @@ const PopupResource kPopups[] = {
 };
 const MenuResource kMenu = {1, kPopups, std::size(kPopups)};
 
-// One thing the viewer does. Keys go down through TakesKeyFirst and KeyDown
+// One thing the viewer does. Keys go down through `TakesKeyFirst` and `KeyDown`
 // as a window hands them on when no accelerator takes them.
 struct Step {
     enum Kind { Down, Up, Title, Item } kind;

@@ -75,13 +75,13 @@ TEST(NativeWindow, OnlyPaintsTheSystemAsksForCallTheHook) {
     EXPECT_EQ(At(shot, 16, 12), qRgb(0, 0, 0));
 }
 
-TEST(NativeWindow, DisplayModeHidesTheBarsAndLeavingGivesTheWindowBack) {
+// The window's own menu bar goes for the display mode; the bars inside the
+// client area are its owner's (the frame window hides them).
+TEST(NativeWindow, DisplayModeHidesTheMenuBarAndLeavingGivesTheWindowBack) {
     RecordingWindow window;
     QtWindowOf(&window).menuBar()->addMenu("&File");
     auto bar = new QWidget(QtClientOf(&window));
     bar->setGeometry(0, 0, 100, 20);
-    auto hiddenBar = new QWidget(QtClientOf(&window));
-    hiddenBar->hide();
     Show(window, 300, 200);
     const QRect geometry = QtWindowOf(&window).geometry();
 
@@ -90,7 +90,7 @@ TEST(NativeWindow, DisplayModeHidesTheBarsAndLeavingGivesTheWindowBack) {
     EXPECT_TRUE(window.InDisplayMode());
     EXPECT_TRUE(QtWindowOf(&window).isFullScreen());
     EXPECT_TRUE(QtWindowOf(&window).menuBar()->isHidden());
-    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(QtDisplayPage(&window).size(), QSize(320, 200));
 
     window.LeaveDisplayMode();
@@ -98,8 +98,6 @@ TEST(NativeWindow, DisplayModeHidesTheBarsAndLeavingGivesTheWindowBack) {
     EXPECT_FALSE(window.InDisplayMode());
     EXPECT_FALSE(QtWindowOf(&window).isFullScreen());
     EXPECT_FALSE(QtWindowOf(&window).menuBar()->isHidden());
-    EXPECT_FALSE(bar->isHidden());
-    EXPECT_TRUE(hiddenBar->isHidden());
     EXPECT_EQ(QtWindowOf(&window).geometry(), geometry);
 }
 
