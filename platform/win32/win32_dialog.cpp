@@ -161,6 +161,9 @@ int Win32Dialog::RunModal() {
     Place();
     if (owner != nullptr) EnableWindow(owner, FALSE);
     ShowWindow(m_window, SW_SHOW);
+    // Again once shown: a window manager may keep a window it maps whole on
+    // the screen, but moves a shown one where it is asked.
+    Place();
     SetForegroundWindow(m_window);
     ShowFocus();
     if (Answerer()) PostMessageW(m_window, kAnswer, 0, 0);
