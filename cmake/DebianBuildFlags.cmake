@@ -7,7 +7,7 @@
 # flags only. QUIL_FORTIFIED says whether the build has them all.
 set(QUIL_FORTIFIED OFF)
 find_program(QUIL_DPKG_BUILDFLAGS dpkg-buildflags)
-if(QUIL_DPKG_BUILDFLAGS AND NOT EMSCRIPTEN)
+if(QUIL_DPKG_BUILDFLAGS AND NOT EMSCRIPTEN AND NOT WIN32)
   set(complete ON)
   set(reduced OFF)
   if(QUIL_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")

@@ -9,7 +9,7 @@
 
 #include "fuzz/seed_writer.h"
 #include "fuzz/zero_separated.h"
-#include "tools/quil-web-test/test_run_options.h"
+#include "tools/headless-run/test_run_options.h"
 
 namespace {
 

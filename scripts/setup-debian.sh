@@ -12,7 +12,9 @@
 # the browser build's toolchain alone: Debian's emscripten and Node.js,
 # pyftsubset (fonttools, with python3-fonttools) for the title face, terser
 # for the page's scripts, openssl for their digests in index.html and zip for
-# the site's archive.
+# the site's archive. --windows adds the Windows build's: MinGW-w64's compiler
+# (the POSIX threads flavour), Wine to run its programs and tests,
+# GoogleTest's sources to build the tests with, and zip for the archive.
 set -euo pipefail
 
 packages=(
@@ -48,11 +50,14 @@ for argument in "$@"; do
       packages+=(ffmpeg mpv bsdutils)
       # The browser build and its page test in headless Chromium.
       packages+=(emscripten nodejs chromium fonttools zip terser openssl)
+      # The Windows build and its tests under Wine.
+      packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
       tests=1
       ;;
     --web) packages+=(emscripten nodejs fonttools zip terser openssl) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip) ;;
     *)
-      echo "usage: $0 [--tests] [--web]" >&2
+      echo "usage: $0 [--tests] [--web] [--windows]" >&2
       exit 2
       ;;
   esac

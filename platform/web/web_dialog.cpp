@@ -2,9 +2,10 @@
 
 #include <utility>
 
+#include "platform/host/xpm_image.h"
+#include "platform/web/face_colour.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_host.h"
-#include "platform/web/xpm_image.h"
 
 namespace {
 

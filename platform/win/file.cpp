@@ -14,12 +14,27 @@
 
 namespace {
 
+// The C library's open flags that differ between systems: POSIX's file is
+// closed on exec and opened without blocking (see Open); the Windows C
+// run-time's file is binary (its default is text, which would change the
+// bytes read) and not inherited by child processes, and has no FIFOs to
+// block on.
+#ifdef _WIN32
+constexpr int kOpenFlags = O_BINARY | O_NOINHERIT;
+int LinkStatus(const char* path, struct stat* info) { return stat(path, info); }
+void StopNonBlocking(int) {}
+#else
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
+int LinkStatus(const char* path, struct stat* info) { return lstat(path, info); }
+void StopNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+#endif
+
 // Windows accepts both slashes as separators.
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool Exists(const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return LinkStatus(path.c_str(), &info) == 0;
 }
 
 // The entry of directory that names component: the same spelling if it
@@ -102,7 +117,7 @@ void CFile::SetFilePath(const char* path) { m_strFileName = path; }
 
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     CFile::Close();
-    int flags = O_CLOEXEC;
+    int flags = kOpenFlags;
     switch (openFlags & 3) {
         case modeWrite:
             flags |= O_WRONLY;
@@ -118,11 +133,10 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
         flags |= O_CREAT;
         if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
     }
-    // POSIX has no share modes: the share flags, like text and binary mode,
-    // change nothing here.
-    // Opened without blocking, so that a FIFO or a device in a file's place
-    // cannot hold the program up; only regular files are kept.
-    flags |= O_NONBLOCK;
+    // The C library has no share modes: the share flags, like text and
+    // binary mode, change nothing here. Opened without blocking where there
+    // are FIFOs, so that one or a device in a file's place cannot hold the
+    // program up; only regular files are kept.
     const std::string path = ResolveWindowsPath(fileName);
     int fd = -1;
     if (!path.empty()) {
@@ -139,7 +153,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
             fd = -1;
             errno = EACCES;
         } else {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            StopNonBlocking(fd);
         }
     } else if (path.empty()) {
         errno = ENOENT;

@@ -4,7 +4,10 @@
 // dialog's control, and reads what follows from outside the program: its exit
 // status, its windows (menus are override-redirect windows, dialogs and boxes
 // dialog windows) and their geometry, screenshots, and the help page handed
-// to xdg-open.
+// to xdg-open. Built with QUIL_SHELL_WINE_BUILD, it runs the Windows build's
+// quil.exe in that folder under Wine instead (in the Wine prefix that
+// tests/windows/run_wine_shell_cases.sh made for the whole run), and skips
+// the cases the table says Wine cannot run.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -29,6 +32,16 @@ static void PrintTo(const QJsonObject& c, std::ostream* out) {
 }
 
 namespace {
+
+#ifdef QUIL_SHELL_WINE_BUILD
+constexpr bool kUnderWine = true;
+constexpr char kProgramName[] = "quil.exe";
+QString ProgramFolder() { return QStringLiteral(QUIL_SHELL_WINE_BUILD); }
+#else
+constexpr bool kUnderWine = false;
+constexpr char kProgramName[] = "quil";
+QString ProgramFolder() { return BinaryDir(); }
+#endif
 
 QJsonObject Table() {
     QFile file(QUIL_SHELL_CASES);
@@ -76,10 +89,18 @@ using Mismatches = QStringList;
 
 class X11ShellTest : public X11Desktop, public ::testing::WithParamInterface<QJsonObject> {
 protected:
+    // Under Wine the prefix's server and desktop go with the case's display.
+    void TearDown() override {
+        X11Desktop::TearDown();
+        if (kUnderWine) QProcess::execute("wineserver", {"-k"});
+    }
+
     void SetUp() override {
         const QJsonObject& c = GetParam();
         if (c.value("only").toString() == "browser")
             GTEST_SKIP() << "browser only: " << c.value("why").toString().toStdString();
+        if (kUnderWine && c.contains("not_under_wine"))
+            GTEST_SKIP() << "not under Wine: " << c.value("not_under_wine").toString().toStdString();
         const QJsonArray screen = c.value("screen").toArray({1280, 720});
         StartDesktop("shell/" + c.value("name").toString(),
                      QSize(screen.at(0).toInt(), screen.at(1).toInt()));
@@ -117,15 +138,15 @@ protected:
             // beside it, nor in its working folder or the sealed XDG ones.
             workingDir = m_dir.filePath("without-pack");
             ASSERT_TRUE(QDir().mkpath(workingDir));
-            program = workingDir + "/quil";
-            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil", program));
+            program = workingDir + "/" + kProgramName;
+            ASSERT_TRUE(QFile::copy(ProgramFolder() + "/" + kProgramName, program));
         } else if (data == "no-help") {
             // A copy of the program with its pack but no help page anywhere.
             workingDir = m_dir.filePath("without-help");
             ASSERT_TRUE(QDir().mkpath(workingDir));
-            program = workingDir + "/quil";
-            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil", program));
-            ASSERT_TRUE(QFile::copy(BinaryDir() + "/quil.dat", workingDir + "/quil.dat"));
+            program = workingDir + "/" + kProgramName;
+            ASSERT_TRUE(QFile::copy(ProgramFolder() + "/" + kProgramName, program));
+            ASSERT_TRUE(QFile::copy(ProgramFolder() + "/quil.dat", workingDir + "/quil.dat"));
         } else if (data == "damaged-map") {
             // The map beside the working folder replaces the pack's, and is
             // far shorter than a map.
@@ -135,7 +156,14 @@ protected:
             ASSERT_TRUE(map.open(QIODevice::WriteOnly));
             map.write(QByteArray(100, '\x01'));
         }
-        StartQuil(extra, program, workingDir);
+        if (kUnderWine) {
+            // Wine runs the program, from the Windows build's folder unless
+            // the case gave it one.
+            StartQuil(extra, "wine", workingDir.isEmpty() ? ProgramFolder() : workingDir,
+                      {program.isEmpty() ? ProgramFolder() + "/" + kProgramName : program});
+        } else {
+            StartQuil(extra, program, workingDir);
+        }
         if (HasFatalFailure()) return;
 
         const QString start = c.value("start").toString();

@@ -92,11 +92,12 @@ protected:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
-    // Starts quil on Qt's xcb platform: the build's own (or program) in the
-    // build folder (or `workingDir`), with the variables of extra added; its
-    // output goes to quil.log, which joins the screenshots at the end.
+    // Starts quil on Qt's xcb platform: the build's own (or `program` with
+    // `arguments`) in the build folder (or `workingDir`), with the variables
+    // of extra added; its output goes to quil.log, which joins the
+    // screenshots at the end.
     void StartQuil(const QProcessEnvironment& extra = {}, const QString& program = {},
-                   const QString& workingDir = {}) {
+                   const QString& workingDir = {}, const QStringList& arguments = {}) {
         QProcessEnvironment environment = Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         ASSERT_TRUE(PrepareLeakCheck(environment, QDir(m_dir.path())));
@@ -110,7 +111,7 @@ protected:
         m_quil.setWorkingDirectory(workingDir.isEmpty() ? BinaryDir() : workingDir);
         m_quil.setProcessChannelMode(QProcess::MergedChannels);
         m_quil.setStandardOutputFile(m_dir.filePath("quil.log"));
-        m_quil.start(program.isEmpty() ? BinaryDir() + "/quil" : program, {});
+        m_quil.start(program.isEmpty() ? BinaryDir() + "/quil" : program, arguments);
         ASSERT_TRUE(m_quil.waitForStarted(kStartTimeoutMs)) << m_quil.errorString().toStdString();
     }
 

@@ -8,8 +8,8 @@
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_host.h"
 #include "platform/win/emulated_system.h"
+#include "tools/headless-run/test_run_options.h"
 #include "tools/quil-web-test/test_run.h"
-#include "tools/quil-web-test/test_run_options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/quil-web-test/test_run_options.h"
+#include "tools/headless-run/test_run_options.h"
 
 std::optional<RunOptions> ParseTestRunOptions(const std::vector<std::string>& words,
                                               std::string* error) {

@@ -1,7 +1,8 @@
 // The C library's rand and srand as the desktop's C library (GNU libc) has
-// them, in place of the browser's C library's own. The demo's discs draw
-// their colours and wobbles from rand, so the same seed gives the page the
-// same frames as the desktop build and the headless renderer.
+// them, for hosts whose C library has its own (the browser's, Windows'):
+// the demo's discs draw their colours and wobbles from rand, so the same
+// seed gives them the same frames as the desktop build and the headless
+// renderer. Such a host builds this file into its own library.
 //
 // The generator is an additive feedback generator over 31 words:
 // r[i] = r[i - 31] + r[i - 3] (mod 2^32), each result r[i] / 2. Seeding

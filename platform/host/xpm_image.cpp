@@ -1,4 +1,4 @@
-#include "platform/web/xpm_image.h"
+#include "platform/host/xpm_image.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,5 +1,6 @@
-// The words of the page's test mode: the query's seed, fps, key, option and
-// frames, as the headless renderer takes them on its command line.
+// The words of a test run: the page's test-mode query (its seed, fps, key,
+// option and frames) and the Windows frame run's command line, as the
+// headless renderer takes them on its own.
 #pragma once
 
 #include <optional>
