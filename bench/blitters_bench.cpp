@@ -15,7 +15,8 @@ constexpr int kHeight = 200;
 constexpr int kPositions = 256;
 
 struct Cells {
-    explicit Cells(int size) : w(size), pixels(std::size_t(size) * size * 128), mask(pixels.size()) {
+    explicit Cells(int size)
+        : w(size), pixels(std::size_t(size) * size * 128), mask(pixels.size()) {
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const bool opaque = (i * 7) % 5 < 3;
             pixels[i] = opaque ? std::uint8_t(i % 200 + 20) : 0;
@@ -44,8 +45,8 @@ void Position(int i, int size, bool clipped, int& x, int& y) {
 }
 
 // The same masked copy, one byte at a time, with the same clipping.
-void ByteMaskedBlit(FrameBuffer& f, int x, int y, const std::uint8_t* pixels, const std::uint8_t* mask, int w, int h,
-                    int cell) {
+void ByteMaskedBlit(FrameBuffer& f, int x, int y, const std::uint8_t* pixels,
+                    const std::uint8_t* mask, int w, int h, int cell) {
     const std::uint8_t* source = pixels + std::size_t(cell) * w * h;
     const std::uint8_t* maskBytes = mask + std::size_t(cell) * w * h;
     for (int j = 0; j < h; ++j) {
@@ -62,8 +63,9 @@ void ByteMaskedBlit(FrameBuffer& f, int x, int y, const std::uint8_t* pixels, co
 
 // The same masked copy with one colour replaced, one byte at a time, as a
 // text line needs it.
-void ByteRecolouredBlit(FrameBuffer& f, int x, int y, const std::uint8_t* pixels, const std::uint8_t* mask, int w,
-                        int h, int cell, std::uint8_t fromColour, std::uint8_t toColour) {
+void ByteRecolouredBlit(FrameBuffer& f, int x, int y, const std::uint8_t* pixels,
+                        const std::uint8_t* mask, int w, int h, int cell, std::uint8_t fromColour,
+                        std::uint8_t toColour) {
     const std::uint8_t* source = pixels + std::size_t(cell) * w * h;
     const std::uint8_t* maskBytes = mask + std::size_t(cell) * w * h;
     for (int j = 0; j < h; ++j) {
@@ -117,7 +119,8 @@ void BM_BlitCellMasked(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(target.memory.data());
     };
-    Compare(state, [&] { run(BlitCellMasked); }, [&] { run(ByteMaskedBlit); });
+    Compare(
+        state, [&] { run(BlitCellMasked); }, [&] { run(ByteMaskedBlit); });
 }
 BENCHMARK(BM_BlitCellMasked)->ArgNames({"size", "clipped"})->ArgsProduct({{8, 16}, {0, 1}});
 

@@ -15,8 +15,7 @@ public:
     int SetMode(HWND window, int width, int height, int bitsPerPixel, int scale) override;
     int SetPaletteEntries(const PALETTEENTRY* entries, int first, int count) override;
     int PresentAll(HDC dc) override;
-    int PresentRect(HDC dc, int x, int y, int width, int height, int sourceX,
-                    int sourceY) override;
+    int PresentRect(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY) override;
     int PresentRectScaled(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                           int sourceWidth, int sourceHeight) override;
     int Present(HDC dc) override;

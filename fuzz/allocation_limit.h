@@ -20,7 +20,8 @@ inline std::size_t limit = 0;
 inline void OnMalloc(const volatile void*, std::size_t size) {
     if (!watching || size <= limit) return;
     watching = false;
-    std::fprintf(stderr, "allocation of %zu bytes exceeds the bound of %zu bytes for this input\n", size, limit);
+    std::fprintf(stderr, "allocation of %zu bytes exceeds the bound of %zu bytes for this input\n",
+                 size, limit);
     __sanitizer_print_stack_trace();
     std::abort();
 }
@@ -31,7 +32,8 @@ inline void OnFree(const volatile void*) {}
 
 template <typename Body>
 void WithAllocationLimit(std::size_t limit, Body body) {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(detail::OnMalloc, detail::OnFree);
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(detail::OnMalloc, detail::OnFree);
     if (!installed) std::abort();
     detail::limit = limit;
     detail::watching = true;

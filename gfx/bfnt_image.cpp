@@ -44,7 +44,8 @@ ImageLoadResult BfntImage::Load(CFile& file, std::int64_t maxGlyphBytes) {
     const int count = CellCount();
     if (count < 1 || count > std::numeric_limits<std::int16_t>::max()) return kBadCodeRange;
     const std::int64_t size = std::int64_t(count) * Height() * Width();
-    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > maxGlyphBytes) return kImageTooLarge;
+    if (Width() > kMaxGlyphSide || Height() > kMaxGlyphSide || size > maxGlyphBytes)
+        return kImageTooLarge;
 
     const std::size_t extraSize = ReadLe16(header + kExtraSizeAt);
     if (extraSize != 0) {

@@ -71,7 +71,8 @@ void MaskWords(std::uint8_t* destination, const std::uint8_t* source, const std:
 // The masked combination over count bytes: 16 bytes a step, then the
 // remaining one to three words, then the last bytes; nothing beyond count is
 // touched.
-void MaskRow(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* mask, int count) {
+void MaskRow(std::uint8_t* destination, const std::uint8_t* source, const std::uint8_t* mask,
+             int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) MaskWords<16>(destination + i, source + i, mask + i);
     if (i + 8 <= count) {
@@ -88,8 +89,8 @@ void MaskRow(std::uint8_t* destination, const std::uint8_t* source, const std::u
 // `rows` rows of `width` bytes each; `width` is either an int or a
 // compile-time constant.
 template <class Width>
-void MaskRows(std::uint8_t* destination, int pitch, const std::uint8_t* source, const std::uint8_t* mask,
-              int sourceStride, int rows, Width width) {
+void MaskRows(std::uint8_t* destination, int pitch, const std::uint8_t* source,
+              const std::uint8_t* mask, int sourceStride, int rows, Width width) {
     for (int r = 0; r < rows; ++r) {
         MaskRow(destination, source, mask, width);
         source += sourceStride;
@@ -104,7 +105,8 @@ std::size_t CellOffset(int cell, int w, int h) {
 
 }  // namespace
 
-void BlitCell(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels, int w, int h, int cell) {
+void BlitCell(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels, int w, int h,
+              int cell) {
     ClippedCell clip;
     if (!ClipCell(frame, x, y, w, h, clip)) return;
     const std::uint8_t* source =
@@ -117,20 +119,23 @@ void BlitCell(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels, int 
     }
 }
 
-void BlitCellMasked(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels, const std::uint8_t* mask, int w,
-                    int h, int cell) {
+void BlitCellMasked(FrameBuffer& frame, int x, int y, const std::uint8_t* pixels,
+                    const std::uint8_t* mask, int w, int h, int cell) {
     ClippedCell clip;
     if (!ClipCell(frame, x, y, w, h, clip)) return;
-    const std::size_t start = CellOffset(cell, w, h) + std::size_t(clip.skipRows) * w + clip.skipColumns;
+    const std::size_t start =
+        CellOffset(cell, w, h) + std::size_t(clip.skipRows) * w + clip.skipColumns;
     const std::uint8_t* source = pixels + start;
     const std::uint8_t* maskRow = mask + start;
     std::uint8_t* destination = frame.pixels + std::size_t(clip.row) * frame.pitch + clip.column;
     // The two font widths get a row loop of their own whose steps the
     // compiler can lay out in advance.
     if (clip.width == 8)
-        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, std::integral_constant<int, 8>{});
+        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows,
+                 std::integral_constant<int, 8>{});
     else if (clip.width == 16)
-        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, std::integral_constant<int, 16>{});
+        MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows,
+                 std::integral_constant<int, 16>{});
     else
         MaskRows(destination, frame.pitch, source, maskRow, w, clip.rows, clip.width);
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/error_message.h"
-#include "data/global_order.h"
 #include "data/data_file.h"
+#include "data/global_order.h"
 #include "gfx/bfnt_image.h"
 #include "gfx/blitters.h"
 #include "gfx/bmp_image.h"
@@ -26,10 +26,12 @@ constexpr int kSpaceCell = 32;
 // Character codes are cell numbers; a code the font has no cell for is not drawn.
 bool IsCell(const MaskedImage& font, unsigned char code) { return code < font.cellCount; }
 
-void DrawCell(FrameBuffer& frame, const MaskedImage& font, int x, int y, unsigned char code, bool masked) {
+void DrawCell(FrameBuffer& frame, const MaskedImage& font, int x, int y, unsigned char code,
+              bool masked) {
     if (!IsCell(font, code)) return;
     if (masked)
-        BlitCellMasked(frame, x, y, font.pixels.get(), font.mask.get(), font.Width(), font.Height(), code);
+        BlitCellMasked(frame, x, y, font.pixels.get(), font.mask.get(), font.Width(), font.Height(),
+                       code);
     else
         BlitCell(frame, x, y, font.pixels.get(), font.Width(), font.Height(), code);
 }
@@ -83,12 +85,13 @@ void DrawText16(FrameBuffer& frame, int x, int y, const char* text, int align) {
     }
 }
 
-void DrawText8(FrameBuffer& frame, int x, int y, const char* text, int align, std::uint8_t fromColour,
-               std::uint8_t toColour) {
+void DrawText8(FrameBuffer& frame, int x, int y, const char* text, int align,
+               std::uint8_t fromColour, std::uint8_t toColour) {
     const int n = int(std::strlen(text));
     x = AlignedStart(x, n, 8, align);
     for (int i = 0; i < n; ++i) {
-        Font8.DrawCellRecoloured(frame, x, y, static_cast<unsigned char>(text[i]), fromColour, toColour);
+        Font8.DrawCellRecoloured(frame, x, y, static_cast<unsigned char>(text[i]), fromColour,
+                                 toColour);
         x += 8;
     }
 }

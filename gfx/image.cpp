@@ -27,8 +27,8 @@ void ReverseCellRows(const std::uint8_t* from, std::uint8_t* to, int width, int 
         const std::uint8_t* source = from + std::size_t(cell) * cellBytes;
         std::uint8_t* target = to + std::size_t(cell) * cellBytes;
         for (int row = 0; row < height; ++row)
-            std::memcpy(target + std::size_t(height - 1 - row) * rowBytes, source + std::size_t(row) * rowBytes,
-                        rowBytes);
+            std::memcpy(target + std::size_t(height - 1 - row) * rowBytes,
+                        source + std::size_t(row) * rowBytes, rowBytes);
     }
 }
 
@@ -43,7 +43,8 @@ void Image::Clear() {
 
 void Image::FlipCells(int flag, int width, int height, int count) {
     if (!pixels || SameTruth(flag, flipped)) return;
-    auto reversed = std::make_unique<std::uint8_t[]>(std::size_t(width) * std::size_t(height) * std::size_t(count));
+    auto reversed = std::make_unique<std::uint8_t[]>(std::size_t(width) * std::size_t(height) *
+                                                     std::size_t(count));
     ReverseCellRows(pixels.get(), reversed.get(), width, height, count);
     pixels = std::move(reversed);
     flipped = flag;
@@ -73,8 +74,8 @@ void MaskedImage::Clear() {
 void MaskedImage::SetFlipped(int flag) {
     if (!pixels || SameTruth(flag, flipped)) return;
     const int count = std::max<int>(cellCount, 0);
-    auto reversed =
-        std::make_unique<std::uint8_t[]>(std::size_t(count) * std::size_t(cellWidth) * std::size_t(cellHeight));
+    auto reversed = std::make_unique<std::uint8_t[]>(std::size_t(count) * std::size_t(cellWidth) *
+                                                     std::size_t(cellHeight));
     ReverseCellRows(pixels.get(), reversed.get(), cellWidth, cellHeight, count);
     if (mask) {
         // The old pixel buffer has the mask's size and becomes the new mask.
@@ -114,7 +115,8 @@ void MaskedImage::AddOutline(int thickness, std::uint8_t colour) {
         std::uint8_t* out = across.get() + std::size_t(i) * width;
         for (int j = 0; j < width; ++j) {
             std::uint8_t value = 0xFF;
-            for (int k = std::max(0, j - thickness); k <= std::min(width - 1, j + thickness); ++k) value &= row[k];
+            for (int k = std::max(0, j - thickness); k <= std::min(width - 1, j + thickness); ++k)
+                value &= row[k];
             out[j] = value;
         }
     }
@@ -150,8 +152,8 @@ void MaskedImage::AddOutline(int thickness, std::uint8_t colour) {
     mask = std::move(grown);
 }
 
-void MaskedImage::DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell, std::uint8_t fromColour,
-                                     std::uint8_t toColour) const {
+void MaskedImage::DrawCellRecoloured(FrameBuffer& frame, int x, int y, int cell,
+                                     std::uint8_t fromColour, std::uint8_t toColour) const {
     const int cellBytes = cellWidth * cellHeight;
     // A cell that is not in the image, or too large for the scratch copy,
     // draws nothing.

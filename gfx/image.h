@@ -11,12 +11,12 @@ struct FrameBuffer;
 // the others refuse what this reader cannot load safely.
 enum ImageLoadResult : int {
     kImageLoaded = 0,
-    kNotBfnt = 256,          // the file does not start with "BFNT"
-    kDepthNot7 = 257,        // the BFNT pixel depth field is not 7
-    kNotBm = 259,            // the file does not start with "BM"
+    kNotBfnt = 256,           // the file does not start with "BFNT"
+    kDepthNot7 = 257,         // the BFNT pixel depth field is not 7
+    kNotBm = 259,             // the file does not start with "BM"
     kNot8BitsPerPixel = 260,  // the BMP picture is not 8 bits per pixel
-    kNegativeHeight = 262,   // a BMP whose rows are stored top row first
-    kImageTooLarge = 264,    // a side or the pixel data beyond what the reader takes
+    kNegativeHeight = 262,    // a BMP whose rows are stored top row first
+    kImageTooLarge = 264,     // a side or the pixel data beyond what the reader takes
     // Memory cannot hold what the file describes: that file's load fails
     // like any damaged file.
     kNoMemoryForImage = 265,

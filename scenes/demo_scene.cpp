@@ -1,8 +1,8 @@
 #include "scenes/demo_scene.h"
 
 #include "core/error_message.h"
-#include "data/global_order.h"
 #include "data/data_file.h"
+#include "data/global_order.h"
 #include "display/screen_manager.h"
 #include "gfx/sine_table.h"
 #include "platform/win/message_box.h"
@@ -21,8 +21,8 @@ constexpr int kCruiseSpeed = 64;
 }  // namespace
 
 const std::int32_t kPhaseTicks[DemoScene::kLastPhase + 1] = {
-    0, 6000, 180, 360, 600, 512, 6000, 180, 6000, 180, 6000, 120, 6000, 6000, 6000, 6000, 6000,
-    6000, 6000, 6000};
+    0,    6000, 180,  360,  600,  512,  6000, 180,  6000, 180,
+    6000, 120,  6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000};
 
 DemoScene theDemoScene GLOBAL_ORDER(QUIL_GLOBAL_ORDER_DEMO_SCENE);
 
@@ -86,24 +86,24 @@ void DemoScene::Step(int) {
 int DemoScene::StepScroll() {
     int finished = 0;
     switch (m_phase) {
-    case 2:
-        if (m_scrollSpeed < kCruiseSpeed) ++m_scrollSpeed;
-        break;
-    case 12:
-        // Eases from 64 up to 127 along half a cosine.
-        ++m_easeTicks;
-        m_scrollSpeed = kCruiseSpeed + ((SineTable[64] - SineTable[64 + m_easeTicks]) >> 7);
-        finished = m_easeTicks > 128;
-        break;
-    case 18:
-    case 19:
-        if (m_countdown % 5 == 0) {
-            --m_scrollSpeed;
-            finished = m_scrollSpeed == 0;
-        }
-        break;
-    default:
-        break;
+        case 2:
+            if (m_scrollSpeed < kCruiseSpeed) ++m_scrollSpeed;
+            break;
+        case 12:
+            // Eases from 64 up to 127 along half a cosine.
+            ++m_easeTicks;
+            m_scrollSpeed = kCruiseSpeed + ((SineTable[64] - SineTable[64 + m_easeTicks]) >> 7);
+            finished = m_easeTicks > 128;
+            break;
+        case 18:
+        case 19:
+            if (m_countdown % 5 == 0) {
+                --m_scrollSpeed;
+                finished = m_scrollSpeed == 0;
+            }
+            break;
+        default:
+            break;
     }
     m_scrollPos += m_scrollSpeed;
     return finished;

@@ -78,8 +78,8 @@ int DiscTexture::LoadPalette() {
         m_paletteImage.palette = nullptr;
         return -1;
     }
-    CompactColours(m_paletteImage, m_paletteImage.Width() * m_paletteImage.Height() *
-                                       m_paletteImage.CellCount());
+    CompactColours(m_paletteImage,
+                   m_paletteImage.Width() * m_paletteImage.Height() * m_paletteImage.CellCount());
     m_paletteImage.palette = nullptr;
     theScreenManager.PlacePalette(m_palette, triples, 0, 256);
     return 0;
@@ -90,19 +90,19 @@ void DiscTexture::Release() { m_texture.reset(); }
 void DiscTexture::SetPhase(int phase) {
     m_phase = phase;
     switch (phase) {
-    case 5:
-        m_turnTicksA = m_turnTicksB = m_turnDelay = 0;
-        for (Disc& disc : m_discArray) disc.m_vy = kRowSpeed;
-        break;
-    case 6:
-        // The wobble freezes where it is.
-        for (Disc& disc : m_discArray) disc.m_wobbleRate = 0;
-        break;
-    case 18:
-        m_turnTicksA = m_turnTicksB = m_turnDelay = 0;
-        break;
-    default:
-        break;
+        case 5:
+            m_turnTicksA = m_turnTicksB = m_turnDelay = 0;
+            for (Disc& disc : m_discArray) disc.m_vy = kRowSpeed;
+            break;
+        case 6:
+            // The wobble freezes where it is.
+            for (Disc& disc : m_discArray) disc.m_wobbleRate = 0;
+            break;
+        case 18:
+            m_turnTicksA = m_turnTicksB = m_turnDelay = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,37 +110,37 @@ int DiscTexture::Step() {
     ++m_ticks;
     int result = 0;
     switch (m_phase) {
-    case 3:
-        if (m_discArray[0].m_vy < kRowSpeed) {
-            const int speed = m_discArray[0].m_vy + 1;
-            for (Disc& disc : m_discArray) disc.m_vy = speed;
-        }
-        break;
-    case 4:
-        // Each still disc starts wobbling with a chance of 1 in 16 a tick.
-        for (Disc& disc : m_discArray) {
-            if (disc.m_wobbleRate == 0 && std::rand() % 16 == 0) {
-                disc.m_wobbleRate = std::rand() % 4 + 1;
+        case 3:
+            if (m_discArray[0].m_vy < kRowSpeed) {
+                const int speed = m_discArray[0].m_vy + 1;
+                for (Disc& disc : m_discArray) disc.m_vy = speed;
             }
-        }
-        break;
-    case 5:
-    case 18:
-        result = Turn();
-        break;
-    case 19:
-        if (m_discArray[0].m_vy > 0) {
-            const int speed = m_discArray[0].m_vy - 1;
-            for (Disc& disc : m_discArray) disc.m_vy = speed;
-        }
-        // Four rows every other tick: the stripes are whole again after 128 ticks.
-        if (m_ticks % 2 == 0) {
-            const int r = (m_ticks / 2) % 64;
-            for (int quarter = 0; quarter < 4; ++quarter) PaintStripeRow(r + 64 * quarter);
-        }
-        break;
-    default:
-        break;
+            break;
+        case 4:
+            // Each still disc starts wobbling with a chance of 1 in 16 a tick.
+            for (Disc& disc : m_discArray) {
+                if (disc.m_wobbleRate == 0 && std::rand() % 16 == 0) {
+                    disc.m_wobbleRate = std::rand() % 4 + 1;
+                }
+            }
+            break;
+        case 5:
+        case 18:
+            result = Turn();
+            break;
+        case 19:
+            if (m_discArray[0].m_vy > 0) {
+                const int speed = m_discArray[0].m_vy - 1;
+                for (Disc& disc : m_discArray) disc.m_vy = speed;
+            }
+            // Four rows every other tick: the stripes are whole again after 128 ticks.
+            if (m_ticks % 2 == 0) {
+                const int r = (m_ticks / 2) % 64;
+                for (int quarter = 0; quarter < 4; ++quarter) PaintStripeRow(r + 64 * quarter);
+            }
+            break;
+        default:
+            break;
     }
     for (Disc& disc : m_discArray) {
         disc.Update();

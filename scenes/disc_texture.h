@@ -19,14 +19,14 @@ public:
     // One tick of colour and motion.
     void Update();
 
-    std::int32_t m_x = 0;          // column, 1/128 texel
-    std::int32_t m_y = 0;          // row, 1/128 texel
-    std::int32_t m_vx = 0;         // 1/128 texel a tick
-    std::int32_t m_vy = 0;         // 1/128 texel a tick
-    std::int32_t m_radius = 8;     // texels
-    std::int32_t m_wobble = 0;     // 256 steps a turn; low 8 bits used
-    std::int32_t m_wobbleRate = 0; // steps a tick
-    std::int32_t m_colourTick = 0; // 0..415, two ticks a colour
+    std::int32_t m_x = 0;           // column, 1/128 texel
+    std::int32_t m_y = 0;           // row, 1/128 texel
+    std::int32_t m_vx = 0;          // 1/128 texel a tick
+    std::int32_t m_vy = 0;          // 1/128 texel a tick
+    std::int32_t m_radius = 8;      // texels
+    std::int32_t m_wobble = 0;      // 256 steps a turn; low 8 bits used
+    std::int32_t m_wobbleRate = 0;  // steps a tick
+    std::int32_t m_colourTick = 0;  // 0..415, two ticks a colour
 };
 
 class DiscTexture {

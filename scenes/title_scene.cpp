@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/error_message.h"
-#include "data/global_order.h"
 #include "data/data_file.h"
+#include "data/global_order.h"
 #include "display/screen_manager.h"
 #include "gfx/blitters.h"
 #include "gfx/fonts.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct HostFontRequest {
-    std::string face;  // resolved by the desktop's font configuration
+    std::string face;    // resolved by the desktop's font configuration
     int pixelSize = 16;  // em height
     int weight = 0;      // 1 .. 1000 (400 normal); 0 the face's own
     bool italic = false;

@@ -68,7 +68,8 @@ struct HostImage {
 
     HostImage() = default;
     HostImage(int w, int h, std::uint32_t fill = HostRgb(0, 0, 0))
-        : width(std::max(w, 0)), height(std::max(h, 0)),
+        : width(std::max(w, 0)),
+          height(std::max(h, 0)),
           pixels(std::size_t(width) * std::size_t(height), fill) {}
 
     bool IsNull() const { return width == 0 || height == 0; }

@@ -36,13 +36,15 @@ bool QtChoosesXcb(int argc, char** argv) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform != nullptr && *platform != '\0') return std::string_view(platform) == "xcb";
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    return !Set("WAYLAND_DISPLAY") && (session == nullptr || std::string_view(session) != "wayland");
+    return !Set("WAYLAND_DISPLAY") &&
+           (session == nullptr || std::string_view(session) != "wayland");
 }
 
 // Whether the environment asks Qt for a scale or a resolution of its own.
 bool QtScalingAsked() {
-    for (const char* name : {"QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_USE_PHYSICAL_DPI",
-                             "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+    for (const char* name :
+         {"QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_USE_PHYSICAL_DPI",
+          "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
         if (Set(name)) return true;
     return false;
 }
@@ -98,9 +100,8 @@ std::optional<int> UnscaledX11AvailableHeight(int argc, char** argv) {
     const char workAreaName[] = "_NET_WORKAREA";
     const xcb_randr_query_version_cookie_t versionCookie =
         xcb_randr_query_version(x.connection, 1, 5);
-    const xcb_get_property_cookie_t resourcesCookie =
-        xcb_get_property(x.connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                         0, 1 << 20);
+    const xcb_get_property_cookie_t resourcesCookie = xcb_get_property(
+        x.connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
     const xcb_intern_atom_cookie_t settingsCookie =
         xcb_intern_atom(x.connection, 0, settingsName.size(), settingsName.data());
     const xcb_intern_atom_cookie_t workAreaCookie =
@@ -108,8 +109,8 @@ std::optional<int> UnscaledX11AvailableHeight(int argc, char** argv) {
 
     const ReplyPtr<xcb_randr_query_version_reply_t> version(
         xcb_randr_query_version_reply(x.connection, versionCookie, nullptr));
-    if (DesktopSetsResolution(x.connection, resourcesCookie, settingsCookie) ||
-        !version || version->major_version != 1 || version->minor_version < 5)
+    if (DesktopSetsResolution(x.connection, resourcesCookie, settingsCookie) || !version ||
+        version->major_version != 1 || version->minor_version < 5)
         return std::nullopt;
     const ReplyPtr<xcb_intern_atom_reply_t> workAreaAtom(
         xcb_intern_atom_reply(x.connection, workAreaCookie, nullptr));

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/host/host.h"
 #include "platform/win/afx_resources.h"
 #include "platform/win/clock.h"
-#include "platform/host/host.h"
 #include "platform/win/install_folders.h"
 #include "platform/win/message_box.h"
 #include "platform/win/resource_strings.h"
@@ -251,8 +251,7 @@ int AfxWinMain(CWinApp& app) {
     return exitCode;
 }
 
-std::optional<std::size_t> AfxHostOptionValues(const std::string& argument,
-                                               std::size_t following) {
+std::optional<std::size_t> AfxHostOptionValues(const std::string& argument, std::size_t following) {
     return TheHost().OptionValues(argument, following);
 }
 

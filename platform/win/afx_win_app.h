@@ -122,5 +122,4 @@ int AfxRunProgram(int argc, char** argv, CWinApp& app);
 // Whether argument is an option of the host's own (Qt's -platform, say),
 // which AfxRunProgram's host takes out of the command line: how many of the
 // following arguments it takes as values, or nothing.
-std::optional<std::size_t> AfxHostOptionValues(const std::string& argument,
-                                               std::size_t following);
+std::optional<std::size_t> AfxHostOptionValues(const std::string& argument, std::size_t following);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/host/host.h"
 #include "platform/win/clock.h"
 #include "platform/win/emulated_system.h"
-#include "platform/host/host.h"
 #include "platform/win/indexed_blit.h"
 
 namespace {

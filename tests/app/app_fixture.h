@@ -23,9 +23,9 @@
 #include "platform/win/afx_dialog.h"
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "scenes/title_scene.h"
 #include "tests/support/keyboard.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 class AppTest : public ::testing::Test {
 protected:

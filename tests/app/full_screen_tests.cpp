@@ -4,10 +4,10 @@
 #include <QDialog>
 
 #include "platform/win/emulated_system.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "platform/win/user.h"
 #include "scenes/demo_scene.h"
 #include "tests/app/app_fixture.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 

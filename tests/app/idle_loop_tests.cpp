@@ -51,7 +51,8 @@ TEST_F(IdleLoopTest, AllWaitingEventsAreHandledBeforeTheNextFrame) {
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::postEvent(&counter, new QEvent(kTestEvent));
             QMetaObject::invokeMethod(
-                &counter, [&counter] { QCoreApplication::postEvent(&counter, new QEvent(kTestEvent)); },
+                &counter,
+                [&counter] { QCoreApplication::postEvent(&counter, new QEvent(kTestEvent)); },
                 Qt::QueuedConnection);
         }
         if (reads == 10) AfxPostQuitMessage(0);

@@ -12,18 +12,18 @@
 
 #include "app/missing_pack_note.h"
 #include "app/resources/resource_ids.h"
-#include "core/error_message.h"
 #include "app/version_metric.h"
+#include "core/error_message.h"
 #include "core/scene.h"
+#include "platform/host/host.h"
 #include "platform/win/afx_resources.h"
 #include "platform/win/afx_win_app.h"
-#include "platform/host/host.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "platform/win/resource_strings.h"
 #include "platform/win/user.h"
 #include "scenes/demo_scene.h"
 #include "scenes/title_scene.h"
 #include "tests/app/app_fixture.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/resources/resource_ids.h"
 #include "app/version_metric.h"
 #include "platform/win/emulated_system.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "tests/app/app_fixture.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "core/random_seed.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "core/random_seed.h"
 #include "platform/win/clock.h"
 
 namespace {

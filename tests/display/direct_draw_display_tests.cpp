@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/win/clock.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "tests/support/display_fixtures.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 using namespace display_fixtures;
 

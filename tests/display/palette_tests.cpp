@@ -282,15 +282,32 @@ TEST(SetPalette, MakesTheSameEntriesAsComparingEveryEntry) {
         std::array<int, 3> (*colour)(int entry);
     };
     const Case cases[] = {
-        {"all black", [](int) { return std::array{0, 0, 0}; }},
-        {"all white", [](int) { return std::array{255, 255, 255}; }},
+        {"all black",
+         [](int) {
+             return std::array{0, 0, 0};
+         }},
+        {"all white",
+         [](int) {
+             return std::array{255, 255, 255};
+         }},
         {"four colours near the top",
-         [](int i) { return std::array{252 + i % 4, 255, 250 + i % 4}; }},
-        {"pairs of a gradient", [](int i) { return std::array{i / 2, i / 2, i / 2}; }},
-        {"runs of blue steps", [](int i) { return std::array{7, 9, (i % 16) * 2}; }},
+         [](int i) {
+             return std::array{252 + i % 4, 255, 250 + i % 4};
+         }},
+        {"pairs of a gradient",
+         [](int i) {
+             return std::array{i / 2, i / 2, i / 2};
+         }},
+        {"runs of blue steps",
+         [](int i) {
+             return std::array{7, 9, (i % 16) * 2};
+         }},
         {"the reserved colours again",
-         [](int i) { return std::array{i % 2 ? 192 : 255, i % 2 ? 192 : 251, i % 2 ? 192 : 240}; }},
-        {"scattered few", [](int i) {
+         [](int i) {
+             return std::array{i % 2 ? 192 : 255, i % 2 ? 192 : 251, i % 2 ? 192 : 240};
+         }},
+        {"scattered few",
+         [](int i) {
              const int k = (i * 37) % 11;
              return std::array{k * 23, 200 - k * 3, k % 3};
          }},

@@ -1,8 +1,8 @@
-#include "gfx/blitters.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "gfx/blitters.h"
 
 namespace {
 
@@ -16,12 +16,15 @@ std::vector<std::uint8_t> Background() {
 }
 
 // Memory row of source row j of a rectangle h rows high whose top screen row is y.
-int MemoryRow(int rowOrder, int y, int h, int j) { return rowOrder < 0 ? y + j : kHeight - y - h + j; }
+int MemoryRow(int rowOrder, int y, int h, int j) {
+    return rowOrder < 0 ? y + j : kHeight - y - h + j;
+}
 
 // The plain form of both blits: every source pixel of the cell whose place is
 // inside the frame, one at a time.
-void ReferenceBlit(std::vector<std::uint8_t>& memory, int rowOrder, int x, int y, const std::vector<std::uint8_t>& pixels,
-                   const std::vector<std::uint8_t>* mask, int w, int h, int cell) {
+void ReferenceBlit(std::vector<std::uint8_t>& memory, int rowOrder, int x, int y,
+                   const std::vector<std::uint8_t>& pixels, const std::vector<std::uint8_t>* mask,
+                   int w, int h, int cell) {
     const std::size_t base = std::size_t(std::uint16_t(cell)) * w * h;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
@@ -60,7 +63,8 @@ struct CellShape {
 // widths outside the contract (which still must stay inside the rectangle
 // and the source). Cell numbers are taken as 16 bits: 65537 is cell 1.
 const CellShape kShapes[] = {
-    {8, 8, 3, 2}, {16, 16, 2, 1}, {4, 1, 1, 0}, {44, 3, 1, 0}, {8, 30, 1, 0}, {6, 5, 2, 65537}, {1, 2, 1, 0},
+    {8, 8, 3, 2},  {16, 16, 2, 1},   {4, 1, 1, 0}, {44, 3, 1, 0},
+    {8, 30, 1, 0}, {6, 5, 2, 65537}, {1, 2, 1, 0},
 };
 
 TEST_P(BlitterTest, BlitsMatchThePlainCopyAtEveryPosition) {
@@ -77,17 +81,20 @@ TEST_P(BlitterTest, BlitsMatchThePlainCopyAtEveryPosition) {
                 std::vector<std::uint8_t> memory = Background(), expected = Background();
                 FrameBuffer frame = Frame(memory);
                 BlitCell(frame, x, y, pixels.data(), shape.w, shape.h, shape.cell);
-                ReferenceBlit(expected, RowOrder(), x, y, pixels, nullptr, shape.w, shape.h, shape.cell);
-                ASSERT_EQ(memory, expected) << "BlitCell " << shape.w << "x" << shape.h << " cell " << shape.cell
-                                            << " at " << x << "," << y;
+                ReferenceBlit(expected, RowOrder(), x, y, pixels, nullptr, shape.w, shape.h,
+                              shape.cell);
+                ASSERT_EQ(memory, expected) << "BlitCell " << shape.w << "x" << shape.h << " cell "
+                                            << shape.cell << " at " << x << "," << y;
 
                 memory = Background();
                 expected = Background();
                 frame = Frame(memory);
-                BlitCellMasked(frame, x, y, pixels.data(), mask.data(), shape.w, shape.h, shape.cell);
-                ReferenceBlit(expected, RowOrder(), x, y, pixels, &mask, shape.w, shape.h, shape.cell);
-                ASSERT_EQ(memory, expected) << "BlitCellMasked " << shape.w << "x" << shape.h << " cell "
-                                            << shape.cell << " at " << x << "," << y;
+                BlitCellMasked(frame, x, y, pixels.data(), mask.data(), shape.w, shape.h,
+                               shape.cell);
+                ReferenceBlit(expected, RowOrder(), x, y, pixels, &mask, shape.w, shape.h,
+                              shape.cell);
+                ASSERT_EQ(memory, expected) << "BlitCellMasked " << shape.w << "x" << shape.h
+                                            << " cell " << shape.cell << " at " << x << "," << y;
             }
     }
 }
@@ -116,23 +123,23 @@ TEST_P(BlitterTest, FillsMatchThePlainFillForEveryEdge) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(RowOrders, BlitterTest, ::testing::Values(-1, 1, 0),
-                         [](const auto& test) {
-                             return test.param < 0 ? std::string("TopDown")
-                                                   : "BottomUp" + std::to_string(test.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(RowOrders, BlitterTest, ::testing::Values(-1, 1, 0), [](const auto& test) {
+    return test.param < 0 ? std::string("TopDown") : "BottomUp" + std::to_string(test.param);
+});
 
 // On a bottom-up frame, a cell stored bottom row first shows upright: a cell
 // at (0, -5) keeps its last three picture rows, on memory rows 197..199.
 TEST(BlitterFrameTest, FlippedCellShowsUprightOnBottomUpFrame) {
     std::vector<std::uint8_t> cell(64), mask(64, 0x00);
     for (int row = 0; row < 8; ++row)
-        for (int i = 0; i < 8; ++i) cell[(7 - row) * 8 + i] = std::uint8_t(row + 1);  // stored flipped
+        for (int i = 0; i < 8; ++i)
+            cell[(7 - row) * 8 + i] = std::uint8_t(row + 1);  // stored flipped
     std::vector<std::uint8_t> memory(320 * 200, 0);
     FrameBuffer frame{200, 320, memory.data(), 1, 1, -1};
     BlitCellMasked(frame, 0, -5, cell.data(), mask.data(), 8, 8, 0);
     for (int screenRow = 0; screenRow < 4; ++screenRow)
-        EXPECT_EQ(*PixelAddress(frame, 3, screenRow), screenRow < 3 ? screenRow + 6 : 0) << "row " << screenRow;
+        EXPECT_EQ(*PixelAddress(frame, 3, screenRow), screenRow < 3 ? screenRow + 6 : 0)
+            << "row " << screenRow;
 }
 
 }  // namespace

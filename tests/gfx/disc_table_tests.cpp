@@ -1,10 +1,10 @@
-#include "gfx/disc_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "gfx/disc_table.h"
 
 namespace {
 

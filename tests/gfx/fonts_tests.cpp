@@ -1,5 +1,3 @@
-#include "gfx/fonts.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/fonts.h"
 #include "platform/win/message_box.h"
 #include "tests/support/image_files.h"
 
@@ -57,7 +56,8 @@ protected:
     FrameBuffer Frame() { return {kHeight, kPitch, memory.data(), -1, -1, -1}; }
 
     // What drawing cell c of a size x size font at (x, y) shows, pixel by pixel.
-    void Expect(int size, int x, int y, int c, bool masked, int fromColour = -1, int toColour = -1) {
+    void Expect(int size, int x, int y, int c, bool masked, int fromColour = -1,
+                int toColour = -1) {
         for (int j = 0; j < size; ++j)
             for (int i = 0; i < size; ++i) {
                 if (x + i < 0 || x + i >= kPitch || y + j < 0 || y + j >= kHeight) continue;
@@ -101,7 +101,8 @@ TEST_F(FontDrawingTest, DrawText16Alignments) {
     struct Case {
         int align, start;
     };
-    const Case cases[] = {{kAlignCentre, 144}, {kAlignRight, 128}, {kAlignLeft, 160}, {1, 160}, {7, 160}};
+    const Case cases[] = {
+        {kAlignCentre, 144}, {kAlignRight, 128}, {kAlignLeft, 160}, {1, 160}, {7, 160}};
     for (const Case& c : cases) {
         SetUp();
         FrameBuffer frame = Frame();
@@ -195,7 +196,8 @@ protected:
     }
 
     static void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     static void WriteFont8() {
         std::vector<std::uint8_t> picture(128 * 16, 7);
@@ -251,7 +253,8 @@ TEST_F(LoadFontsTest, MissingFont16ReportsItAfterFont8Loaded) {
 }
 
 TEST_F(LoadFontsTest, DamagedFont8ReportsItAndLoadsNothing) {
-    std::vector<std::uint8_t> bytes = image_files::MakeBmp(128, 16, std::vector<std::uint8_t>(128 * 16, 7));
+    std::vector<std::uint8_t> bytes =
+        image_files::MakeBmp(128, 16, std::vector<std::uint8_t>(128 * 16, 7));
     image_files::PutLe16(bytes, image_files::kBmpBitCount, 4);
     Write("DAT/FONT8.BMP", bytes);
     WriteFont16();

@@ -1,16 +1,15 @@
-#include "gfx/image.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/frame_buffer.h"
+#include "gfx/image.h"
 
 namespace {
 
 // A masked image of count cells of width x height with the given pixels and mask.
-void Fill(MaskedImage& image, int width, int height, int count, const std::vector<std::uint8_t>& pixels,
-          const std::vector<std::uint8_t>& mask) {
+void Fill(MaskedImage& image, int width, int height, int count,
+          const std::vector<std::uint8_t>& pixels, const std::vector<std::uint8_t>& mask) {
     image.Clear();
     image.cellWidth = width;
     image.cellHeight = height;
@@ -114,13 +113,16 @@ TEST(MaskedImageTest, AddOutlineGrowsASquare) {
         image.AddOutline(c.thickness, colour);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const bool inside = std::abs(x - c.x) <= c.thickness && std::abs(y - c.y) <= c.thickness;
+                const bool inside =
+                    std::abs(x - c.x) <= c.thickness && std::abs(y - c.y) <= c.thickness;
                 const bool centre = x == c.x && y == c.y;
                 const std::uint8_t expected = centre ? 0x5C : inside ? colour : 0;
                 EXPECT_EQ(image.pixels[y * width + x], expected)
-                    << "pixel " << x << "," << y << " for " << c.x << "," << c.y << " t=" << c.thickness;
+                    << "pixel " << x << "," << y << " for " << c.x << "," << c.y
+                    << " t=" << c.thickness;
                 EXPECT_EQ(image.mask[y * width + x], inside ? 0x00 : 0xFF)
-                    << "mask " << x << "," << y << " for " << c.x << "," << c.y << " t=" << c.thickness;
+                    << "mask " << x << "," << y << " for " << c.x << "," << c.y
+                    << " t=" << c.thickness;
             }
     }
 }
@@ -141,7 +143,8 @@ TEST(MaskedImageTest, AddOutlineKeepsOpaquePixels) {
 }
 
 TEST(HasStaticColoursTest, NullOrTheSevenFirstStaticColours) {
-    std::uint8_t palette[768] = {0, 0, 0, 128, 0, 0, 0, 128, 0, 128, 128, 0, 0, 0, 128, 128, 0, 128, 0, 128, 128};
+    std::uint8_t palette[768] = {0, 0, 0, 128, 0,   0, 0,   128, 0,   128, 128,
+                                 0, 0, 0, 128, 128, 0, 128, 0,   128, 128};
     EXPECT_TRUE(HasStaticColours(nullptr));
     EXPECT_TRUE(HasStaticColours(palette));
     for (int i = 0; i < 21; ++i) {
@@ -174,13 +177,13 @@ TEST(MaskedImageTest, DrawCellRecolouredOutsideTheImageDrawsNothing) {
     Fill(image, 4, 2, 2, std::vector<std::uint8_t>(16, 1), std::vector<std::uint8_t>(16, 0));
     std::vector<std::uint8_t> memory(8 * 4, 0xEE);
     FrameBuffer frame{4, 8, memory.data(), -1, -1, -1};
-    for (int cell : {2, -1, 65536})
-        image.DrawCellRecoloured(frame, 0, 0, cell, 7, 44);
+    for (int cell : {2, -1, 65536}) image.DrawCellRecoloured(frame, 0, 0, cell, 7, 44);
     EXPECT_EQ(memory, std::vector<std::uint8_t>(32, 0xEE));
 
     // A cell larger than the 1024-byte copy is not drawn either.
     MaskedImage large;
-    Fill(large, 64, 32, 1, std::vector<std::uint8_t>(64 * 32, 1), std::vector<std::uint8_t>(64 * 32, 0));
+    Fill(large, 64, 32, 1, std::vector<std::uint8_t>(64 * 32, 1),
+         std::vector<std::uint8_t>(64 * 32, 0));
     std::vector<std::uint8_t> wide(64 * 32, 0xEE);
     FrameBuffer wideFrame{32, 64, wide.data(), -1, -1, -1};
     large.DrawCellRecoloured(wideFrame, 0, 0, 0, 7, 44);

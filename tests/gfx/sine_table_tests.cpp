@@ -1,10 +1,10 @@
-#include "gfx/sine_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "gfx/sine_table.h"
 
 namespace {
 
@@ -16,10 +16,11 @@ TEST(SineTableTest, FollowsTheTruncatedScaledSine) {
 }
 
 TEST(SineTableTest, ReferencePoints) {
-    const std::pair<int, int> points[] = {{0, 0},       {1, 100},    {2, 200},    {32, 2896},
-                                          {64, 4095},   {128, 0},    {192, -4095}, {255, -100},
-                                          {320, 4095},  {383, 100}};
-    for (const auto& [index, value] : points) EXPECT_EQ(SineTable[index], value) << "entry " << index;
+    const std::pair<int, int> points[] = {{0, 0},      {1, 100},  {2, 200},     {32, 2896},
+                                          {64, 4095},  {128, 0},  {192, -4095}, {255, -100},
+                                          {320, 4095}, {383, 100}};
+    for (const auto& [index, value] : points)
+        EXPECT_EQ(SineTable[index], value) << "entry " << index;
 }
 
 TEST(SineTableTest, AntisymmetricAndRepeating) {

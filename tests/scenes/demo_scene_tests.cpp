@@ -1,5 +1,3 @@
-#include "scenes/demo_scene.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "display/screen_manager.h"
 #include "platform/win/message_box.h"
+#include "scenes/demo_scene.h"
 #include "tests/scenes/scene_files.h"
 #include "tests/support/message_boxes.h"
 
@@ -59,7 +58,7 @@ TEST_F(DemoSceneTest, RunsThePhaseProgrammeInFixedLengths) {
                 ASSERT_LE(profile[i], 255) << "step " << steps << " i=" << i;
             }
         }
-        const int speedAtEnd[20] = {0, 0, 64, 64, 64, 64, 64, 64, 64, 64,
+        const int speedAtEnd[20] = {0,  0,  64,  64,  64,  64,  64,  64,  64, 64,
                                     64, 64, 127, 127, 127, 127, 127, 127, 73, 0};
         EXPECT_EQ(m_scene->m_scrollSpeed, speedAtEnd[phase]) << "end of phase " << phase;
         if (phase < 19) {
@@ -119,8 +118,8 @@ TEST_F(DemoSceneTest, LoadFailuresShowTheFileAndFail) {
         {"no palette picture", {}, map, "DAT\\NELPAL.BMP\nload error."},
         {"4-bit palette picture", fourBit, map, "DAT\\NELPAL.BMP\nload error."},
         {"no map", scene_files::PalettePicture(), {}, "DAT\\NELSCRN.MAP\nload error."},
-        {"short map", scene_files::PalettePicture(), std::vector<std::uint8_t>(map.begin(), map.end() - 1),
-         "DAT\\NELSCRN.MAP\nload error."},
+        {"short map", scene_files::PalettePicture(),
+         std::vector<std::uint8_t>(map.begin(), map.end() - 1), "DAT\\NELSCRN.MAP\nload error."},
     };
     for (const Case& c : cases) {
         DataFolder folder;

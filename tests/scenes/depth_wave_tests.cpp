@@ -1,10 +1,9 @@
-#include "scenes/depth_wave.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "gfx/sine_table.h"
+#include "scenes/depth_wave.h"
 
 namespace {
 
@@ -21,7 +20,11 @@ Profile ComputeProfile(const DepthWave& wave) {
 }  // namespace
 
 TEST(BumpTables, FollowTheirHumps) {
-    struct Case { const std::array<std::int16_t, 256>* table; int k; int value; };
+    struct Case {
+        const std::array<std::int16_t, 256>* table;
+        int k;
+        int value;
+    };
     const Case cases[] = {
         {&BumpTable4, 0, 1408},    {&BumpTable4, 32, -1404}, {&BumpTable4, 33, -1402},
         {&BumpTable4, 63, 1180},   {&BumpTable4, 64, 1408},  {&BumpTable4, 255, 1180},
@@ -37,7 +40,9 @@ TEST(DepthWave, ResetGivesOneNegatedSinePeriod) {
     DepthWave wave;
     wave.Reset();
     const Profile profile = ComputeProfile(wave);
-    struct Case { int i, value; };
+    struct Case {
+        int i, value;
+    };
     const Case cases[] = {{0, 128}, {64, 0}, {128, 128}, {192, 255}, {1, 124}};
     for (const Case& c : cases) EXPECT_EQ(profile.values[c.i], c.value) << "i=" << c.i;
     for (int i = 0; i < 256; ++i)
@@ -64,8 +69,11 @@ TEST(DepthWave, PhaseFiveBreathesTheWholeProfile) {
     DepthWave wave;
     wave.Reset();
     wave.SetPhase(5);
-    struct Case { int ticks, value; };
-    const Case cases[] = {{0, 128}, {1, 128}, {128, 1}, {256, 128}, {384, 255}, {390, 255}, {511, 132}};
+    struct Case {
+        int ticks, value;
+    };
+    const Case cases[] = {{0, 128},   {1, 128},   {128, 1},  {256, 128},
+                          {384, 255}, {390, 255}, {511, 132}};
     int ticks = 0;
     for (const Case& c : cases) {
         for (; ticks < c.ticks; ++ticks) ASSERT_EQ(wave.Step(), 0);
@@ -79,7 +87,8 @@ TEST(DepthWave, PhaseEightRampsOnOddTicksOnly) {
     DepthWave wave;
     wave.Reset();
     wave.SetPhase(6);
-    while (wave.Step() == 0) {}
+    while (wave.Step() == 0) {
+    }
     ASSERT_EQ(wave.m_amp1, 128);
     wave.SetPhase(8);
     const int offset1 = wave.m_offset1;
@@ -141,14 +150,23 @@ TEST(DepthWave, OffsetsWrapWithinTheTable) {
 }
 
 TEST(DepthWave, PhaseTablesAreLoadedWithTheirAmplitudeSilenced) {
-    struct Case { int phase; int wave; int i; int value; };
-    const Case cases[] = {
-        {6, 1, 17, SineTable[4 * 17]},     {6, 1, 300, SineTable[4 * (300 % 64)]},
-        {8, 2, 300, BumpTable4[300 % 256]}, {10, 1, 511, BumpTable3[255]},
-        {13, 2, 0, 0},                      {13, 2, 32, -4096},
-        {13, 2, 40, -128 * 24},             {14, 1, 200, SineTable[2 * 72]},
-        {15, 2, 70, BumpTable3[6]},         {16, 1, 100, SineTable[44]},
-        {17, 2, 256, BumpTable4[0]}};
+    struct Case {
+        int phase;
+        int wave;
+        int i;
+        int value;
+    };
+    const Case cases[] = {{6, 1, 17, SineTable[4 * 17]},
+                          {6, 1, 300, SineTable[4 * (300 % 64)]},
+                          {8, 2, 300, BumpTable4[300 % 256]},
+                          {10, 1, 511, BumpTable3[255]},
+                          {13, 2, 0, 0},
+                          {13, 2, 32, -4096},
+                          {13, 2, 40, -128 * 24},
+                          {14, 1, 200, SineTable[2 * 72]},
+                          {15, 2, 70, BumpTable3[6]},
+                          {16, 1, 100, SineTable[44]},
+                          {17, 2, 256, BumpTable4[0]}};
     for (const Case& c : cases) {
         DepthWave wave;
         wave.Reset();

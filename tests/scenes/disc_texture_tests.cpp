@@ -1,11 +1,10 @@
-#include "scenes/disc_texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
 #include "display/screen_manager.h"
+#include "scenes/disc_texture.h"
 #include "tests/scenes/scene_files.h"
 
 namespace {
@@ -52,7 +51,10 @@ TEST_F(DiscTextureTest, InitBuildsThePaletteFromThePicture) {
 }
 
 TEST_F(DiscTextureTest, StampsWrapAroundTheTextureEdges) {
-    struct Case { int row, column; std::set<int> rows, centreColumns; };
+    struct Case {
+        int row, column;
+        std::set<int> rows, centreColumns;
+    };
     auto span = [](int first, int last) {
         std::set<int> values;
         for (int v = first; v <= last; ++v) values.insert(v & 255);

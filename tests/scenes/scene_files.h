@@ -3,14 +3,14 @@
 // is the current directory while the object lives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace scene_files {
 
@@ -83,7 +83,8 @@ class DataFolder {
 public:
     DataFolder() {
         m_previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "quil-scene-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quil-scene-XXXXXX").string();
         m_root = mkdtemp(pattern.data());
         // Data files are also looked for one directory up, which stays empty.
         m_dat = m_root / "run" / "DAT";

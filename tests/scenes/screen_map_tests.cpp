@@ -1,10 +1,10 @@
-#include "scenes/screen_map.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include "scenes/screen_map.h"
 
 namespace {
 
@@ -83,11 +83,13 @@ TEST(DecodeScreenMap, LowerHalfMirrorsTheUpperWithReflectedColumnCodes) {
 
 TEST(BuildDepthTable, EntriesAreWrappedDivisions) {
     const std::vector<std::uint8_t> table = DepthTable();
-    struct Case { int w, d, entry; };
-    const Case cases[] = {
-        {128, 0, 0},   {128, 20, 0},  {128, 21, 243}, {128, 40, 128}, {128, 255, 20},
-        {0, 0, 0},     {0, 10, 0},    {0, 11, 232},   {0, 255, 10},   {255, 0, 0},
-        {255, 30, 255}, {255, 255, 30}, {1, 1, (2580) % 256}};
+    struct Case {
+        int w, d, entry;
+    };
+    const Case cases[] = {{128, 0, 0},         {128, 20, 0}, {128, 21, 243}, {128, 40, 128},
+                          {128, 255, 20},      {0, 0, 0},    {0, 10, 0},     {0, 11, 232},
+                          {0, 255, 10},        {255, 0, 0},  {255, 30, 255}, {255, 255, 30},
+                          {1, 1, (2580) % 256}};
     for (const Case& c : cases)
         EXPECT_EQ(table[c.w * 256 + c.d], c.entry) << "w=" << c.w << " d=" << c.d;
 }
@@ -97,7 +99,10 @@ TEST(RenderScreenMap, FlatProfileShowsTheTexelOfTheDepthRow) {
     const std::vector<std::uint8_t> texture = Stripes();
     std::vector<std::int32_t> profile(256, 128);
     const std::uint8_t map[4] = {100, 40, 100, 40};
-    struct Case { int rowOffset; int row; };
+    struct Case {
+        int rowOffset;
+        int row;
+    };
     // A row offset of 1 moves every pixel one texture row down; rows wrap.
     const Case cases[] = {{0, 128}, {1, 129}, {127, 255}, {128, 0}, {-128, 0}, {256 + 1, 129}};
     for (const Case& c : cases) {

@@ -36,9 +36,7 @@ std::vector<std::uint8_t> StartupPicture() {
 // the background, the title word and the cursor alone.
 class TitleSceneTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        m_folder.Write("STARTUP.BMP", StartupPicture());
-    }
+    void SetUp() override { m_folder.Write("STARTUP.BMP", StartupPicture()); }
     void SetRowOrder(int rowOrder) { m_frame.Reshape(kWidth, kHeight, rowOrder); }
 
     // Init and Resize, as the sequencer starts a showing.

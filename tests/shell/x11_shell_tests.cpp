@@ -51,15 +51,17 @@ QJsonObject Table() {
 
 std::vector<QJsonObject> Cases() {
     std::vector<QJsonObject> cases;
-    for (const QJsonValue& value : Table().value("cases").toArray()) cases.push_back(value.toObject());
+    for (const QJsonValue& value : Table().value("cases").toArray())
+        cases.push_back(value.toObject());
     return cases;
 }
 
 // A key of the table as xdotool names it: "Alt+F" is alt+f.
 QString XdotoolKey(const QString& key) {
     static const QMap<QString, QString> names = {
-        {"Esc", "Escape"},       {"Enter", "Return"},    {"Tab", "Tab"},
-        {"Space", "space"},      {"Alt", "alt"},         {"CapsLock", "Caps_Lock"},
+        {"Esc", "Escape"},       {"Enter", "Return"},
+        {"Tab", "Tab"},          {"Space", "space"},
+        {"Alt", "alt"},          {"CapsLock", "Caps_Lock"},
         {"NumLock", "Num_Lock"}, {"KeypadEnter", "KP_Enter"},
     };
     QStringList parts;
@@ -100,7 +102,8 @@ protected:
         if (c.value("only").toString() == "browser")
             GTEST_SKIP() << "browser only: " << c.value("why").toString().toStdString();
         if (kUnderWine && c.contains("not_under_wine"))
-            GTEST_SKIP() << "not under Wine: " << c.value("not_under_wine").toString().toStdString();
+            GTEST_SKIP() << "not under Wine: "
+                         << c.value("not_under_wine").toString().toStdString();
         const QJsonArray screen = c.value("screen").toArray({1280, 720});
         StartDesktop("shell/" + c.value("name").toString(),
                      QSize(screen.at(0).toInt(), screen.at(1).toInt()));
@@ -125,7 +128,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(bin));
         QFile opener(bin + "/xdg-open");
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write(("#!/bin/sh\necho \"$@\" >> '" + m_dir.filePath("opened") + "'\n").toLocal8Bit());
+        opener.write(
+            ("#!/bin/sh\necho \"$@\" >> '" + m_dir.filePath("opened") + "'\n").toLocal8Bit());
         opener.close();
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         extra.insert("PATH", bin + ":" + QProcessEnvironment::systemEnvironment().value("PATH"));
@@ -310,15 +314,17 @@ protected:
     std::optional<QRect> ControlRect(const QString& control) {
         const auto open = OpenDialog();
         if (!open) return std::nullopt;
-        const QJsonObject dialog = Table().value("dialogs").toObject().value(open->first).toObject();
+        const QJsonObject dialog =
+            Table().value("dialogs").toObject().value(open->first).toObject();
         const QJsonArray size = dialog.value("size").toArray();
         const QJsonArray at = dialog.value("controls").toObject().value(control).toArray();
         if (at.size() != 4) return std::nullopt;
         const QRect client = Geometry(open->second);
         const double x = client.width() / size.at(0).toDouble();
         const double y = client.height() / size.at(1).toDouble();
-        return QRect(client.x() + qRound(at.at(0).toInt() * x), client.y() + qRound(at.at(1).toInt() * y),
-                     qRound(at.at(2).toInt() * x), qRound(at.at(3).toInt() * y));
+        return QRect(client.x() + qRound(at.at(0).toInt() * x),
+                     client.y() + qRound(at.at(1).toInt() * y), qRound(at.at(2).toInt() * x),
+                     qRound(at.at(3).toInt() * y));
     }
 
     // The picture's middle part, where neither the title's text lines at the
@@ -327,7 +333,8 @@ protected:
         if (FullScreenState(m_window)) {
             const PageScale page =
                 ScalePage(m_screen.width(), m_screen.height(), 320, 200, ScaleFilter::Sharp);
-            return QRect(page.x, page.y + page.height * 35 / 100, page.width, page.height * 40 / 100);
+            return QRect(page.x, page.y + page.height * 35 / 100, page.width,
+                         page.height * 40 / 100);
         }
         const QRect window = Geometry(m_window);
         return QRect(window.x(), window.y() + window.height() * 35 / 100, window.width(),
@@ -348,7 +355,8 @@ protected:
         int end = -1, gap = 0;
         for (int x = line.left(); x <= line.right(); ++x) {
             bool dark = false;
-            for (int y = line.top(); y <= line.bottom() && !dark; ++y) dark = IsDark(shot.pixel(x, y));
+            for (int y = line.top(); y <= line.bottom() && !dark; ++y)
+                dark = IsDark(shot.pixel(x, y));
             if (dark && (end < 0 || gap < 12)) end = x;
             if (!dark && end >= 0 && ++gap >= 12) break;
             if (dark) gap = 0;
@@ -365,9 +373,10 @@ protected:
         for (int y = line.top(); y <= line.bottom(); ++y)
             for (int column = line.left(); column <= line.right(); ++column)
                 ++colours[shot.pixel(column, y) & RGB_MASK];
-        const QRgb grey = std::max_element(colours.keyValueBegin(), colours.keyValueEnd(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; })
-                              ->first;
+        const QRgb grey =
+            std::max_element(colours.keyValueBegin(), colours.keyValueEnd(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
         QList<int> rows;
         for (int y = line.top(); y <= line.bottom(); ++y) {
             int background = 0;
@@ -387,7 +396,8 @@ protected:
     Mismatches Check(const QJsonObject& expect) {
         Mismatches wrong;
         const auto want = [&](const char* what, const QString& expected, const QString& seen) {
-            if (expected != seen) wrong << QString("%1: expected %2, is %3").arg(what, expected, seen);
+            if (expected != seen)
+                wrong << QString("%1: expected %2, is %3").arg(what, expected, seen);
         };
         if (expect.contains("ended")) {
             if (QuilRunning() && !m_quil.waitForFinished(kExitTimeoutMs)) {
@@ -434,7 +444,8 @@ protected:
         }
         const auto dialog = OpenDialog();
         if (expect.contains("dialog"))
-            want("dialog", expect.value("dialog").toString("none"), dialog ? dialog->first : "none");
+            want("dialog", expect.value("dialog").toString("none"),
+                 dialog ? dialog->first : "none");
         if ((expect.contains("centred") || expect.contains("behind")) && !dialog)
             wrong << "no dialog to place";
         if (expect.contains("centred") && dialog) {
@@ -457,7 +468,9 @@ protected:
                     gradient += IsTitleGradient(shot.pixel(x, y) & RGB_MASK);
                 }
             if (shown == 0 || gradient < shown / 2)
-                wrong << QString("%1 of %2 pixels beside the box show the title").arg(gradient).arg(shown);
+                wrong << QString("%1 of %2 pixels beside the box show the title")
+                             .arg(gradient)
+                             .arg(shown);
         }
         if (expect.contains("given_way")) {
             const bool iconic =
@@ -467,16 +480,25 @@ protected:
         }
         if (expect.contains("dialog_size")) {
             const QString scale = QString::number(expect.value("dialog_size").toInt());
-            const QJsonArray size = Table().value("dialogs").toObject().value(dialog ? dialog->first : "")
-                                        .toObject().value("pixels").toObject().value(scale).toArray();
+            const QJsonArray size = Table()
+                                        .value("dialogs")
+                                        .toObject()
+                                        .value(dialog ? dialog->first : "")
+                                        .toObject()
+                                        .value("pixels")
+                                        .toObject()
+                                        .value(scale)
+                                        .toArray();
             const QRect client = dialog ? Geometry(dialog->second) : QRect();
             if (size.size() != 2)
                 wrong << "no size of the dialog at pixel size " + scale;
             else if (std::abs(client.width() - size.at(0).toInt()) > 1 ||
                      std::abs(client.height() - size.at(1).toInt()) > 1)
                 wrong << QString("dialog size: expected %1 x %2, is %3 x %4")
-                             .arg(size.at(0).toInt()).arg(size.at(1).toInt())
-                             .arg(client.width()).arg(client.height());
+                             .arg(size.at(0).toInt())
+                             .arg(size.at(1).toInt())
+                             .arg(client.width())
+                             .arg(client.height());
         }
         if (expect.contains("full_screen")) {
             const bool full = CoversTheScreen(m_window);
@@ -538,8 +560,9 @@ protected:
                              .arg(changed)
                              .arg(leftmost - line.left());
             if (status == "lit" && (changed < 10 || leftmost <= end + 2))
-                wrong << QString("%1 status line pixels differ from the mark, from column %2; the "
-                                 "message ends at %3")
+                wrong << QString(
+                             "%1 status line pixels differ from the mark, from column %2; the "
+                             "message ends at %3")
                              .arg(changed)
                              .arg(leftmost - line.left())
                              .arg(end - line.left());
@@ -575,14 +598,18 @@ protected:
     // Presses a key once a window of quil has the focus.
     bool Press(const QString& key) {
         const bool focused = WhileQuilRuns(
-            [&] { return QuilWindows().contains(Tool("xdotool", {"getwindowfocus"}).value_or("")); },
+            [&] {
+                return QuilWindows().contains(Tool("xdotool", {"getwindowfocus"}).value_or(""));
+            },
             kChangeTimeoutMs);
         return focused && Tool("xdotool", {"key", XdotoolKey(key)}).has_value();
     }
 
     bool Pointer(const QPoint& at, bool click) {
         QStringList arguments = {"mousemove", QString::number(at.x()), QString::number(at.y())};
-        if (click) arguments << "click" << "1";
+        if (click)
+            arguments << "click"
+                      << "1";
         return Tool("xdotool", arguments).has_value();
     }
 
@@ -590,7 +617,8 @@ protected:
         if (step.contains("key")) {
             ASSERT_TRUE(Press(step.value("key").toString())) << "quil has no focus";
         } else if (step.contains("click") || step.contains("move")) {
-            const QJsonObject target = step.value(step.contains("click") ? "click" : "move").toObject();
+            const QJsonObject target =
+                step.value(step.contains("click") ? "click" : "move").toObject();
             std::optional<QPoint> at;
             if (target.contains("menu")) at = TitleCentre(target.value("menu").toString());
             if (target.contains("item")) at = ItemCentre(target.value("item").toInt());
@@ -628,10 +656,10 @@ protected:
         } else if (step.contains("expect")) {
             const QJsonObject expect = step.value("expect").toObject();
             Mismatches wrong;
-            const bool met =
-                QTest::qWaitFor([&] { return (wrong = Check(expect)).isEmpty(); }, kExpectTimeoutMs);
+            const bool met = QTest::qWaitFor([&] { return (wrong = Check(expect)).isEmpty(); },
+                                             kExpectTimeoutMs);
             EXPECT_TRUE(met) << wrong.join("; ").toStdString() << "\nquil.log:\n"
-                                         << QuilLog().toStdString();
+                             << QuilLog().toStdString();
             return;
         }
         Pause();

@@ -96,7 +96,8 @@ inline QRect RightEdge(const QRect& picture) {
 inline bool ShowsTunnelIn(const QImage& shot, const QRect& picture) {
     const ColourCount stripes = Count(shot, picture, IsStripeBlue);
     const QRect rightEdge = RightEdge(picture);
-    return stripes.colours.size() >= 8 && stripes.pixels >= picture.width() * picture.height() / 10 &&
+    return stripes.colours.size() >= 8 &&
+           stripes.pixels >= picture.width() * picture.height() / 10 &&
            Count(shot, picture, IsDiscColour).colours.size() >= 8 &&
            MixedRows(shot, rightEdge) >= rightEdge.height() / 2;
 }

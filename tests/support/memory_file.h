@@ -1,8 +1,8 @@
 // A CFile over bytes in memory, so readers can be fed fixtures built in tests.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/file.h"

@@ -40,4 +40,3 @@ private:
     FrameBuffer m_saved;
     std::vector<std::uint8_t> m_pixels;
 };
-

@@ -46,8 +46,8 @@ protected:
         m_screen = screen;
         m_artefacts = BinaryDir() + "/test-artefacts/" + artefacts;
         ASSERT_TRUE(QDir().mkpath(m_artefacts));
-        m_display = StartXvfb(
-            m_xvfb, QString("%1x%2x24").arg(screen.width()).arg(screen.height()), kStartTimeoutMs);
+        m_display = StartXvfb(m_xvfb, QString("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                              kStartTimeoutMs);
         ASSERT_FALSE(m_display.isEmpty())
             << "Xvfb did not start: " << m_xvfb.readAllStandardError().toStdString();
         StartOpenbox();
@@ -235,8 +235,8 @@ protected:
     // Whether the window manager shows the window full screen.
     bool FullScreenState(const QString& window) {
         return !window.isEmpty() && Tool("xprop", {"-id", window, "_NET_WM_STATE"})
-            .value_or(QString())
-            .contains("_NET_WM_STATE_FULLSCREEN");
+                                        .value_or(QString())
+                                        .contains("_NET_WM_STATE_FULLSCREEN");
     }
 
     // The whole screen, kept as name.png among the artefacts. It is taken in

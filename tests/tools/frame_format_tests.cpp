@@ -1,12 +1,11 @@
 // Each format's row is what the command line chooses it by: its suffix, or
 // its --format name with --out -, and what it allows.
-#include "tools/quil-render/frame_format.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tools/quil-render/frame_format.h"
 #include "tools/quil-render/render_options.h"
 
 namespace {

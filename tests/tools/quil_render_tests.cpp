@@ -681,7 +681,8 @@ TEST_F(QuilRenderTest, ColourManagedPlayersShowTheDiscsTrueAtEverySize) {
             if (inside) middles[colour].push_back(QPoint(x, y));
         }
     const std::size_t large_disc = 400;  // middle pixels
-    std::erase_if(middles, [large_disc](const auto& middle) { return middle.second.size() < large_disc; });
+    std::erase_if(middles,
+                  [large_disc](const auto& middle) { return middle.second.size() < large_disc; });
     ASSERT_GE(middles.size(), 2) << "too few large discs to compare";
 
     struct Case {

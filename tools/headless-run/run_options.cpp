@@ -67,7 +67,9 @@ std::optional<KeyPress> ParseKeyPress(const std::string& text) {
     return KeyPress{*ms, *key};
 }
 
-std::optional<int> ParseOptionBox(const std::string& text) { return FindByName(kOptionNames, text); }
+std::optional<int> ParseOptionBox(const std::string& text) {
+    return FindByName(kOptionNames, text);
+}
 
 void SortKeyPresses(std::vector<KeyPress>& keys) {
     std::stable_sort(keys.begin(), keys.end(),

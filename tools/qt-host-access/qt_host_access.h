@@ -8,12 +8,12 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-#include "platform/win/afx_control_bar.h"
-#include "platform/win/native_window.h"
 #include "platform/qt/qt_host_dialog.h"
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/win/afx_control_bar.h"
+#include "platform/win/native_window.h"
 
 // The main window widget of window.
 inline QtHostWindow& QtWindowOf(HWND window) { return static_cast<QtHostWindow&>(window->Host()); }

@@ -15,11 +15,11 @@ struct StaticColour {
 };
 
 constexpr StaticColour kStaticColours[] = {
-    {0, {0, 0, 0}},         {1, {128, 0, 0}},       {2, {0, 128, 0}},     {3, {128, 128, 0}},
-    {4, {0, 0, 128}},       {5, {128, 0, 128}},     {6, {0, 128, 128}},   {7, {192, 192, 192}},
-    {8, {192, 220, 192}},   {9, {166, 202, 240}},   {246, {255, 251, 240}}, {247, {160, 160, 164}},
-    {248, {128, 128, 128}}, {249, {255, 0, 0}},     {250, {0, 255, 0}},   {251, {255, 255, 0}},
-    {252, {0, 0, 255}},     {253, {255, 0, 255}},   {254, {0, 255, 255}}, {255, {255, 255, 255}},
+    {0, {0, 0, 0}},         {1, {128, 0, 0}},     {2, {0, 128, 0}},       {3, {128, 128, 0}},
+    {4, {0, 0, 128}},       {5, {128, 0, 128}},   {6, {0, 128, 128}},     {7, {192, 192, 192}},
+    {8, {192, 220, 192}},   {9, {166, 202, 240}}, {246, {255, 251, 240}}, {247, {160, 160, 164}},
+    {248, {128, 128, 128}}, {249, {255, 0, 0}},   {250, {0, 255, 0}},     {251, {255, 255, 0}},
+    {252, {0, 0, 255}},     {253, {255, 0, 255}}, {254, {0, 255, 255}},   {255, {255, 255, 255}},
 };
 
 std::uint8_t Channel(double value) {
@@ -39,12 +39,24 @@ Rgb HueColour(double hue) {
     const double falling = 1.0 - rising;
     double r = 0, g = 0, b = 0;
     switch (int(h) % 6) {
-        case 0: r = 1, g = rising; break;
-        case 1: r = falling, g = 1; break;
-        case 2: g = 1, b = rising; break;
-        case 3: g = falling, b = 1; break;
-        case 4: r = rising, b = 1; break;
-        default: r = 1, b = falling; break;
+        case 0:
+            r = 1, g = rising;
+            break;
+        case 1:
+            r = falling, g = 1;
+            break;
+        case 2:
+            g = 1, b = rising;
+            break;
+        case 3:
+            g = falling, b = 1;
+            break;
+        case 4:
+            r = rising, b = 1;
+            break;
+        default:
+            r = 1, b = falling;
+            break;
     }
     return {Channel(r * 255), Channel(g * 255), Channel(b * 255)};
 }
@@ -104,8 +116,7 @@ Palette MainPalette() {
         const double light = (1.0 - std::cos(angle)) / 2.0;
         const double turn = std::sin(angle);
         palette[kStripeFirst + i] = {Channel(10 + 38 * light + 10 * turn),
-                                     Channel(12 + 48 * light - 7 * turn),
-                                     Channel(38 + 92 * light)};
+                                     Channel(12 + 48 * light - 7 * turn), Channel(38 + 92 * light)};
     }
     // The discs go once round the colour wheel; starting half a step past red
     // keeps the pure primaries, which the reserved colours already hold, out.

@@ -8,7 +8,8 @@
 #include "tools/quil-assets/palette_pictures.h"
 #include "tools/quil-assets/tunnel_map.h"
 
-std::optional<ConsoleFonts> LoadConsoleFonts(const std::string& consoleFontDir, std::string& error) {
+std::optional<ConsoleFonts> LoadConsoleFonts(const std::string& consoleFontDir,
+                                             std::string& error) {
     const std::string font8Path = consoleFontDir + "/Lat15-VGA8.psf.gz";
     const std::string font16Path = consoleFontDir + "/Lat15-VGA16.psf.gz";
     const auto font8 = PsfFont::LoadGzip(font8Path);

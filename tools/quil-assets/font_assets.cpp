@@ -42,8 +42,9 @@ std::vector<std::uint8_t> BuildFont8Picture(const PsfFont& font8x8) {
         const int glyph = GlyphOf(font8x8, code);
         if (glyph < 0) continue;
         const auto shape = [&](int x, int y) { return font8x8.PixelSet(glyph, x, y); };
-        DrawGlyph(pixels, kFont8PictureWidth, code % kColumns * kCell, code / kColumns * kCell,
-                  kCell, kCell, shape, [](int) { return kFont8GlyphColour; }, kFont8ShadowColour);
+        DrawGlyph(
+            pixels, kFont8PictureWidth, code % kColumns * kCell, code / kColumns * kCell, kCell,
+            kCell, shape, [](int) { return kFont8GlyphColour; }, kFont8ShadowColour);
     }
     return pixels;
 }
@@ -71,8 +72,8 @@ std::vector<std::uint8_t> BuildFont16Glyphs(const PsfFont& font8x16) {
         const auto shape = [&](int x, int y) { return font8x16.PixelSet(glyph, x / 2, y); };
         const auto shade = [](int y) { return std::uint8_t(kFont16ShadeFirst + y); };
         // Each glyph is one cell of a picture 16 pixels wide.
-        DrawGlyph(glyphs, kFont16Size, 0, code * kFont16Size, kFont16Size, kFont16Size, shape, shade,
-                  std::uint8_t(kTitleOutlineColour));
+        DrawGlyph(glyphs, kFont16Size, 0, code * kFont16Size, kFont16Size, kFont16Size, shape,
+                  shade, std::uint8_t(kTitleOutlineColour));
     }
     return glyphs;
 }

@@ -4,7 +4,6 @@
 //                                  frames of the tunnel from the files in DIR
 //                                  (freshly built ones when DIR is missing)
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <string>
 
@@ -33,7 +32,8 @@ int main(int argc, char** argv) {
     if (!fonts) return Fail(error);
     if (first == "--preview") {
         if (argc != 3) return Usage();
-        if (!WritePreview(*fonts, argv[2])) return Fail(std::string(argv[2]) + ": cannot be written");
+        if (!WritePreview(*fonts, argv[2]))
+            return Fail(std::string(argv[2]) + ": cannot be written");
         return 0;
     }
     if (first == "--tunnel") {

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -60,7 +59,8 @@ public:
             const int top = code / 16 * 8;
             for (int j = 0; j < 8; ++j) {
                 for (int i = 0; i < 8; ++i) {
-                    const std::uint8_t value = m_font8[std::size_t(top + j) * kFont8PictureWidth + left + i];
+                    const std::uint8_t value =
+                        m_font8[std::size_t(top + j) * kFont8PictureWidth + left + i];
                     if (value == kFont8GlyphColour) Pixel(x + i, y + j, colour);
                     if (value == kFont8ShadowColour) Pixel(x + i, y + j, qRgb(0, 0, 0));
                 }
@@ -69,7 +69,8 @@ public:
         }
     }
     QImage Scaled() const {
-        return m_image.scaled(m_image.size() * kScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return m_image.scaled(m_image.size() * kScale, Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation);
     }
 
 private:
@@ -101,7 +102,8 @@ public:
     Screen(const std::vector<std::uint8_t>& font8, const std::vector<std::uint8_t>& font16)
         : m_pixels(kWidth * kScreenHeight), m_font8(font8), m_font16(font16) {
         for (int row = 0; row < kScreenHeight; ++row) {
-            std::fill_n(m_pixels.begin() + row * kWidth, kWidth, std::uint8_t(GradientColourOfRow(row)));
+            std::fill_n(m_pixels.begin() + row * kWidth, kWidth,
+                        std::uint8_t(GradientColourOfRow(row)));
         }
     }
 
@@ -114,8 +116,10 @@ public:
             for (int j = 0; j < 8; ++j) {
                 for (int i = 0; i < 8; ++i) {
                     const std::uint8_t value =
-                        m_font8[std::size_t(code / 16 * 8 + j) * kFont8PictureWidth + code % 16 * 8 + i];
-                    if (value != kFontKeyColour) Put(x + i, y + j, value == kFont8GlyphColour ? colour : value);
+                        m_font8[std::size_t(code / 16 * 8 + j) * kFont8PictureWidth +
+                                code % 16 * 8 + i];
+                    if (value != kFontKeyColour)
+                        Put(x + i, y + j, value == kFont8GlyphColour ? colour : value);
                 }
             }
             x += 8;
@@ -127,7 +131,8 @@ public:
             const int code = static_cast<unsigned char>(character);
             for (int j = 0; j < kFont16Size; ++j) {
                 for (int i = 0; i < kFont16Size; ++i) {
-                    const std::uint8_t value = m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i];
+                    const std::uint8_t value =
+                        m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i];
                     if (value != kFontKeyColour) Put(x + i, y + j, value);
                 }
             }
@@ -147,8 +152,10 @@ public:
             const int code = static_cast<unsigned char>(text[x / (kFont16Size * kTimes)]);
             const int i = x % (kFont16Size * kTimes) / kTimes;
             const int j = row / kTimes;
-            return m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] != kFontKeyColour &&
-                   m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] != kTitleOutlineColour;
+            return m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] !=
+                       kFontKeyColour &&
+                   m_font16[(std::size_t(code) * kFont16Size + j) * kFont16Size + i] !=
+                       kTitleOutlineColour;
         };
         for (int row = -kRing; row < kFont16Size * kTimes + kRing; ++row) {
             for (int x = -kRing; x < width + kRing; ++x) {
@@ -165,7 +172,8 @@ public:
     }
     void Show(Canvas& canvas, int x, int y, const Palette& palette) const {
         for (int j = 0; j < kScreenHeight; ++j) {
-            for (int i = 0; i < kWidth; ++i) canvas.Pixel(x + i, y + j, ToQRgb(palette[m_pixels[j * kWidth + i]]));
+            for (int i = 0; i < kWidth; ++i)
+                canvas.Pixel(x + i, y + j, ToQRgb(palette[m_pixels[j * kWidth + i]]));
         }
     }
 
@@ -192,7 +200,8 @@ int DrawPalette(Canvas& canvas, int x, int y, const std::string& title, const Pa
     for (int i = 0; i < 256; ++i) {
         canvas.Fill(x + i * kSwatchWidth, y, kSwatchWidth, kSwatchHeight, ToQRgb(palette[i]));
     }
-    for (int i = 0; i <= 256; i += 16) canvas.Fill(x + i * kSwatchWidth, y + kSwatchHeight, 1, 3, kLabel);
+    for (int i = 0; i <= 256; i += 16)
+        canvas.Fill(x + i * kSwatchWidth, y + kSwatchHeight, 1, 3, kLabel);
     y += kSwatchHeight + 5;
     for (const Range& range : ranges) {
         const int left = x + range.first * kSwatchWidth;
@@ -200,9 +209,9 @@ int DrawPalette(Canvas& canvas, int x, int y, const std::string& title, const Pa
         canvas.Fill(left, y, width, 1, kLabel);
         canvas.Fill(left, y, 1, 4, kLabel);
         canvas.Fill(left + width - 1, y, 1, 4, kLabel);
-        const std::string numbers = range.first == range.last
-                                        ? std::to_string(range.first)
-                                        : std::to_string(range.first) + "-" + std::to_string(range.last);
+        const std::string numbers = range.first == range.last ? std::to_string(range.first)
+                                                              : std::to_string(range.first) + "-" +
+                                                                    std::to_string(range.last);
         canvas.Text(left + width + 4, y - 3, numbers + " " + range.name);
         y += kLine;
     }
@@ -261,18 +270,20 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
         std::uint8_t colour;
     } endingLines[] = {{100, 61700, 250}, {110, 61701, 250}, {120, 61709, 250}, {140, 61702, 253},
                        {150, 61703, 253}, {160, 61704, 253}, {170, 61705, 255}};
-    for (const auto& line : endingLines) ending.Text8(0, line.row, LoadResourceString(line.id), line.colour, false);
+    for (const auto& line : endingLines)
+        ending.Text8(0, line.row, LoadResourceString(line.id), line.colour, false);
     ending.Show(canvas, 2 * kMargin + Screen::kWidth, y, title);
     y += kScreenHeight + kMargin;
 
-    y = DrawPalette(canvas, kMargin, y, "STARTUP.BMP after loading", title,
-                    {{0, 9, "reserved"},
-                     {kGradientFirst, kGradientLast, "gradient (41 top of screen)"},
-                     {kTitleGlyphColour, kTitleGlyphColour, "title"},
-                     {kTitleOutlineColour, kTitleOutlineColour, "title outline"},
-                     {kSmallTextColour, kSmallTextColour, "small text"},
-                     {kFont16ShadeFirst, kFont16ShadeFirst + kFont16ShadeCount - 1, "FONT16 shades"},
-                     {246, 255, "reserved"}});
+    y = DrawPalette(
+        canvas, kMargin, y, "STARTUP.BMP after loading", title,
+        {{0, 9, "reserved"},
+         {kGradientFirst, kGradientLast, "gradient (41 top of screen)"},
+         {kTitleGlyphColour, kTitleGlyphColour, "title"},
+         {kTitleOutlineColour, kTitleOutlineColour, "title outline"},
+         {kSmallTextColour, kSmallTextColour, "small text"},
+         {kFont16ShadeFirst, kFont16ShadeFirst + kFont16ShadeCount - 1, "FONT16 shades"},
+         {246, 255, "reserved"}});
     y = DrawPalette(canvas, kMargin, y, "NELPAL.BMP after loading and compaction", main,
                     {{0, 9, "reserved"},
                      {kStripeFirst, kStripeFirst + kStripeCount - 1, "stripes"},
@@ -299,5 +310,7 @@ bool WritePreview(const ConsoleFonts& fonts, const std::string& path) {
     }
     y += 2 * kMapHalfHeight + kMargin;
 
-    return canvas.Scaled().copy(0, 0, width * kScale, y * kScale).save(QString::fromStdString(path), "PNG");
+    return canvas.Scaled()
+        .copy(0, 0, width * kScale, y * kScale)
+        .save(QString::fromStdString(path), "PNG");
 }

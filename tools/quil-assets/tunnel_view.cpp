@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -54,7 +53,8 @@ std::vector<std::uint8_t> StripeTexture() {
     return texture;
 }
 
-QImage RenderFrame(const std::vector<std::uint8_t>& map, const std::vector<std::uint8_t>& depthTable,
+QImage RenderFrame(const std::vector<std::uint8_t>& map,
+                   const std::vector<std::uint8_t>& depthTable,
                    const std::array<std::int32_t, 256>& profile,
                    const std::vector<std::uint8_t>& texture, const PALETTEENTRY* palette) {
     std::vector<std::uint8_t> frame(kWidth * kHeight);

@@ -37,7 +37,7 @@ void PutMatch(std::vector<std::uint8_t>& out, const Match& match) {
             std::uint8_t((match.length - kByteCopyMinLength) << 6 | (match.distance - 1) << 1));
     else
         AppendLe16(out, std::uint16_t((match.length - kWordCopyMinLength) << 9 |
-                                   (match.distance - 1) << 1 | 1));
+                                      (match.distance - 1) << 1 | 1));
 }
 
 }  // namespace

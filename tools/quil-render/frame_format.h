@@ -21,11 +21,11 @@ using FrameWriterFactory = std::unique_ptr<FrameWriter> (*)(const RenderOptions&
 
 struct FormatDescription {
     FrameFormat format;
-    const char* name;       // in messages: "PNG", ".mkv"
-    const char* suffix;     // what --out ends in to choose the format
-    const char* outName;    // in the help: "FILE.mkv", "NAME%05d.png"
-    const char* note;       // in the help after the name, or null: "lossless FFV1"
-    int crf;                // the constant rate factor the help states, or 0
+    const char* name;        // in messages: "PNG", ".mkv"
+    const char* suffix;      // what --out ends in to choose the format
+    const char* outName;     // in the help: "FILE.mkv", "NAME%05d.png"
+    const char* note;        // in the help after the name, or null: "lossless FFV1"
+    int crf;                 // the constant rate factor the help states, or 0
     const char* streamName;  // the --format value with --out -, or null: not streamable
     bool filePerFrame;       // one file a frame, numbered by the name's %d
     bool scalable;           // false: the index plane as it is, always 320 x 200

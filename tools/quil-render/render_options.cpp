@@ -135,46 +135,46 @@ struct OptionSet {
     QCommandLineOption frames{"frames", "Stop after N frames.", "N"};
     QCommandLineOption scale{
         "scale",
-        QString::fromStdString(
-            "Enlarge every pixel K times (default 1; " + std::to_string(kSubsampledVideoScale) +
-            " for " +
-            ListOf(
-                [](const FormatDescription& f) {
-                    return f.halvesColour ? std::optional<std::string>(f.suffix) : std::nullopt;
-                },
-                " and ") +
-            ", whose halved colour resolution would smear single pixels)."),
+        QString::fromStdString("Enlarge every pixel K times (default 1; " +
+                               std::to_string(kSubsampledVideoScale) + " for " +
+                               ListOf(
+                                   [](const FormatDescription& f) {
+                                       return f.halvesColour ? std::optional<std::string>(f.suffix)
+                                                             : std::nullopt;
+                                   },
+                                   " and ") +
+                               ", whose halved colour resolution would smear single pixels)."),
         "K"};
     QCommandLineOption aspect{"aspect",
                               "square: keep pixels square and state the 4:3 shape (default); "
                               "4:3: enlarge each pixel 5 across and 6 down.",
                               "square|4:3"};
-    QCommandLineOption format{
-        "format",
-        QString::fromStdString("With --out -: write " + StreamNames(" or ", ", ", " (default)") + "."),
-        QString::fromStdString(StreamNames("|", "|"))};
+    QCommandLineOption format{"format",
+                              QString::fromStdString("With --out -: write " +
+                                                     StreamNames(" or ", ", ", " (default)") + "."),
+                              QString::fromStdString(StreamNames("|", "|"))};
     QCommandLineOption out{
         "out",
-        QString::fromStdString(
-            "Write " +
-            ListOf(
-                [](const FormatDescription& f) {
-                    std::string item = f.outName;
-                    if (f.note != nullptr) {
-                        item += std::string(" (") + f.note;
-                        if (f.crf != 0) item += ", CRF " + std::to_string(f.crf);
-                        item += ")";
-                    }
-                    return std::optional<std::string>(item);
-                },
-                " or ") +
-            "; - writes the " +
-            ListOf(
-                [](const FormatDescription& f) {
-                    return f.streamName ? std::optional<std::string>(f.name) : std::nullopt;
-                },
-                " or ") +
-            " stream to standard output."),
+        QString::fromStdString("Write " +
+                               ListOf(
+                                   [](const FormatDescription& f) {
+                                       std::string item = f.outName;
+                                       if (f.note != nullptr) {
+                                           item += std::string(" (") + f.note;
+                                           if (f.crf != 0) item += ", CRF " + std::to_string(f.crf);
+                                           item += ")";
+                                       }
+                                       return std::optional<std::string>(item);
+                                   },
+                                   " or ") +
+                               "; - writes the " +
+                               ListOf(
+                                   [](const FormatDescription& f) {
+                                       return f.streamName ? std::optional<std::string>(f.name)
+                                                           : std::nullopt;
+                                   },
+                                   " or ") +
+                               " stream to standard output."),
         "FILE"};
 
     void AddTo(QCommandLineParser& parser) const {
@@ -317,8 +317,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         if (parser.isSet(set.format)) return fail("--format goes with --out - only");
         const auto format = FormatOfName(options.out);
         if (!format)
-            return fail("--out must end in " + Suffixes() + ", or be - for standard output: " +
-                        options.out);
+            return fail("--out must end in " + Suffixes() +
+                        ", or be - for standard output: " + options.out);
         options.format = *format;
     }
     const FormatDescription& format = DescriptionOf(options.format);
@@ -334,10 +334,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail(std::string(format.name) + " frames cannot be scaled");
     const long long largest = LargestScale(format, options.aspect);
     if (options.scale > largest)
-        return fail("--scale takes a factor from 1 to " + std::to_string(largest) + " for " +
-                    format.name +
-                    (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") + ": " +
-                    scale);
+        return fail(
+            "--scale takes a factor from 1 to " + std::to_string(largest) + " for " + format.name +
+            (options.aspect == RenderAspect::FourThree ? " with --aspect 4:3" : "") + ": " + scale);
     if (format.halvesColour && !parser.isSet(set.scale) && options.aspect == RenderAspect::Square)
         options.scale = kSubsampledVideoScale;
     SortKeyPresses(options.keys);

@@ -55,16 +55,15 @@ struct VideoKind {
 // Golomb-Rice coding is the fastest of FFV1's coders.
 const VideoKind kMatroska{"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}, nullptr};
 
-const VideoKind kMp4{
-    "mp4",
-    "libx264",
-    AV_PIX_FMT_YUV420P,
-    {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
-    // The index before the frames, so that playing starts before the whole
-    // file has arrived.
-    {{"movflags", "+faststart"}},
-    // MP4 writes its index where it began, once the frames are known.
-    "MP4 needs a file it can go back into, not a pipe"};
+const VideoKind kMp4{"mp4",
+                     "libx264",
+                     AV_PIX_FMT_YUV420P,
+                     {{"preset", "fast"}, {"profile", "high"}, {"crf", std::to_string(kH264Crf)}},
+                     // The index before the frames, so that playing starts before the whole
+                     // file has arrived.
+                     {{"movflags", "+faststart"}},
+                     // MP4 writes its index where it began, once the frames are known.
+                     "MP4 needs a file it can go back into, not a pipe"};
 
 // libvpx's real-time speed 6 codes these flat, low-resolution pictures about
 // three times faster than its good-quality speed 4, within a fraction of a

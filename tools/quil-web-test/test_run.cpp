@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "platform/win/afx_virtual_keys.h"
 #include "platform/host/host_window.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_dialog.h"
+#include "platform/win/afx_virtual_keys.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/qt/nearest_scaler.h"
 #include "platform/host/present_scale.h"
 #include "platform/qt/direct_rendering.h"
 #include "platform/qt/gl_page_view.h"
+#include "platform/qt/nearest_scaler.h"
 #include "tests/support/xvfb.h"
 
 namespace {

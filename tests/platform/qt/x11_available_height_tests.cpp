@@ -1,8 +1,6 @@
 // The screen's available height asked of the X server before Qt starts: the
 // height Qt's xcb platform reports, and no answer wherever Qt might scale
 // or run elsewhere.
-#include "platform/qt/x11_available_height.h"
-
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/x11_available_height.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -88,7 +87,8 @@ protected:
     }
     // Waits until the server has done what was sent.
     void Sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     // The environment of a program started on the test's X server by name.
@@ -137,7 +137,9 @@ TEST_F(X11AvailableHeight, WithoutQtChoosingXcbIsLeftToQt) {
     const std::vector<Case> cases = {
         {"another platform asked for", {{"QT_QPA_PLATFORM", "wayland"}}, {}},
         {"xcb with options", {{"QT_QPA_PLATFORM", "xcb:option"}}, {}},
-        {"a Wayland session", {{"QT_QPA_PLATFORM", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}}, {}},
+        {"a Wayland session",
+         {{"QT_QPA_PLATFORM", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         {}},
         {"a Wayland session type",
          {{"QT_QPA_PLATFORM", std::nullopt}, {"XDG_SESSION_TYPE", "wayland"}},
          {}},
@@ -155,12 +157,11 @@ TEST_F(X11AvailableHeight, WithoutQtChoosingXcbIsLeftToQt) {
         const Environment environment(values);
         EXPECT_EQ(Height(c.arguments), std::nullopt) << c.name;
     }
-    const Environment environment(
-        [&] {
-            auto values = OnXcb();
-            values["QT_QPA_PLATFORM"] = std::nullopt;
-            return values;
-        }());
+    const Environment environment([&] {
+        auto values = OnXcb();
+        values["QT_QPA_PLATFORM"] = std::nullopt;
+        return values;
+    }());
     EXPECT_EQ(Height(), 768) << "no platform asked for outside Wayland: Qt picks xcb";
 }
 

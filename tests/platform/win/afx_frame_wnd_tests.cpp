@@ -15,8 +15,8 @@
 #include "platform/win/afx_frame_wnd.h"
 #include "platform/win/afx_virtual_keys.h"
 #include "platform/win/afx_win_app.h"
-#include "tools/qt-host-access/qt_host_access.h"
 #include "platform/win/user.h"
+#include "tools/qt-host-access/qt_host_access.h"
 
 namespace {
 

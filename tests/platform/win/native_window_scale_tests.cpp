@@ -43,7 +43,8 @@ TEST(NativeWindowPixelSize, TwoRunsInAChild) {
 }
 
 TEST(PixelSizeTwo, EveryClientPixelIsATwoByTwoBlock) {
-    if (qEnvironmentVariableIsEmpty(kInChild)) GTEST_SKIP() << "run by NativeWindowPixelSize.TwoRunsInAChild";
+    if (qEnvironmentVariableIsEmpty(kInChild))
+        GTEST_SKIP() << "run by NativeWindowPixelSize.TwoRunsInAChild";
     PaintedWindow window;
     QtWindowOf(&window).resize(100, 80);
     QtWindowOf(&window).show();
@@ -65,7 +66,8 @@ TEST(PixelSizeTwo, EveryClientPixelIsATwoByTwoBlock) {
     };
     for (int y = 0; y < 2 * height; ++y)
         for (int x = 0; x < 2 * width; ++x)
-            ASSERT_EQ(shot.pixel(x, y) | 0xFF000000u, white(x / 2, y / 2) ? 0xFFFFFFFFu : 0xFF000000u)
+            ASSERT_EQ(shot.pixel(x, y) | 0xFF000000u,
+                      white(x / 2, y / 2) ? 0xFFFFFFFFu : 0xFF000000u)
                 << "device pixel " << x << "," << y;
 }
 
