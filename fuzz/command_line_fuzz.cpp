@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/start_options.h"
 #include "fuzz/seed_writer.h"
 #include "fuzz/zero_separated.h"
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> arguments = fuzz::SplitAtZeros(data, size);
     if (size == 0) arguments.clear();
     std::ostringstream out, err;
-    const std::optional<int> status = AnswerCommandLine(arguments, out, err);
+    StartOptions start;
+    const std::optional<int> status = AnswerCommandLine(arguments, out, err, start);
     const std::string said = out.str() + err.str();
     if (!status) {
         if (!said.empty()) std::abort();
