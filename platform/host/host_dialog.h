@@ -13,6 +13,9 @@
 #include "platform/host/host_window.h"
 #include "platform/host/resource_records.h"
 
+// The id the framework gives a dialog's OK button.
+constexpr int kHostIdOk = 1;
+
 // One control, in pixels of the dialog's client area.
 struct HostDialogControl {
     int id = -1;

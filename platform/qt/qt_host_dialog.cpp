@@ -13,15 +13,13 @@
 #include <map>
 #include <utility>
 
+#include "platform/host/unattended_dialog.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_box_placement.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
 
 namespace {
-
-// The id the framework gives the OK button.
-constexpr int kIdOk = 1;
 
 DialogAnswerer& Answerer() {
     static DialogAnswerer answerer;
@@ -37,7 +35,7 @@ public:
     // The close box, and an answerer's accept, go through the dialog's
     // owner, which ends the dialog itself; Qt's own dialog keys never get
     // here (eventFilter).
-    void accept() override { m_events.OnHostClick(kIdOk); }
+    void accept() override { m_events.OnHostClick(kHostIdOk); }
     void reject() override { m_events.OnHostClose(); }
 
     // The control the owner gave the focus, shown once the dialog is.
@@ -170,19 +168,6 @@ private:
 
     DialogWindow m_window;
     std::map<int, QWidget*> m_controls;
-};
-
-// A dialog with nobody to answer it (no application runs): it ends at once
-// with the button Enter would press.
-class UnattendedDialog : public HostDialog {
-public:
-    int RunModal() override { return m_default; }
-    void End(int) override {}
-    void SetCheck(int, bool) override {}
-    void SetFocus(int, int defaultButton) override { m_default = defaultButton; }
-
-private:
-    int m_default = kIdOk;
 };
 
 }  // namespace

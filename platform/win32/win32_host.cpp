@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/host/unattended_dialog.h"
 #include "platform/host/window_scale.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_font.h"
@@ -99,23 +100,6 @@ double Win32Host::RefreshRate(const HostWindow* window) const {
     // 0 and 1 stand for the hardware's default rate.
     return mode.dmDisplayFrequency > 1 ? double(mode.dmDisplayFrequency) : 0;
 }
-
-namespace {
-
-// A dialog with nobody to answer it (no application runs): it ends at once
-// with the button Enter would press.
-class UnattendedDialog : public HostDialog {
-public:
-    int RunModal() override { return m_default; }
-    void End(int) override {}
-    void SetCheck(int, bool) override {}
-    void SetFocus(int, int defaultButton) override { m_default = defaultButton; }
-
-private:
-    int m_default = IDOK;
-};
-
-}  // namespace
 
 std::unique_ptr<HostDialog> Win32Host::CreateDialog(const HostDialogLayout& layout,
                                                     HostWindow* owner, HostDialogEvents& events) {
