@@ -8,38 +8,12 @@
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_dialog.h"
 #include "platform/win/afx_virtual_keys.h"
+#include "tools/headless-run/key_stroke.h"
 
 namespace {
 
 // Longest the run keeps the browser waiting, in ms.
 constexpr double kLongestRunMs = 50;
-
-struct KeyStroke {
-    unsigned virtualKey;
-    unsigned modifiers;  // `kHost*` bits
-};
-
-KeyStroke StrokeOf(RenderKey key) {
-    switch (key) {
-        case RenderKey::Space:
-            return {VK_SPACE, 0};
-        case RenderKey::F2:
-            return {VK_F2, 0};
-        case RenderKey::F4:
-            return {VK_F4, 0};
-        case RenderKey::F9:
-            return {VK_F9, 0};
-        case RenderKey::F11:
-            return {VK_F11, 0};
-        case RenderKey::Esc:
-            return {VK_ESCAPE, 0};
-        case RenderKey::P:
-            return {'P', 0};
-        case RenderKey::AltF4:
-            return {VK_F4, kHostAlt};
-    }
-    return {0, 0};
-}
 
 }  // namespace
 
