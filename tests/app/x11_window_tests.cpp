@@ -377,17 +377,7 @@ TEST_F(X11WindowTest, FullScreenGivesWayToAnotherProgramAndComesBackPlaying) {
     ASSERT_TRUE(Key(window, "space"));
     ASSERT_TRUE(ScreenshotShows("before-other", ShowsTunnel));
 
-    m_other.setProcessEnvironment(Environment());
-    m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
-    QString other;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
-                        .value_or(QString());
-            return !other.isEmpty() && !other.contains('\n');
-        },
-        kStartTimeoutMs));
-    ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", other}));
+    ASSERT_TRUE(ActivateAnotherProgram());
     // The full-screen window is minimised: the desktop, the other window and
     // the pointer over them are the desktop's again.
     EXPECT_TRUE(WhileQuilRuns(

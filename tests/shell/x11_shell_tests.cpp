@@ -630,18 +630,7 @@ protected:
             ASSERT_TRUE(at) << "nothing to point at";
             ASSERT_TRUE(Pointer(*at, step.contains("click")));
         } else if (step.contains("away")) {
-            // Another program's window, activated.
-            m_other.setProcessEnvironment(Environment());
-            m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
-            QString other;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
-                                .value_or(QString());
-                    return !other.isEmpty() && !other.contains('\n');
-                },
-                kStartTimeoutMs));
-            ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", other}));
+            ASSERT_TRUE(ActivateAnotherProgram());
         } else if (step.contains("back")) {
             // The desktop activates the window again; no key is pressed.
             ASSERT_TRUE(Tool("xdotool", {"windowactivate", "--sync", m_window}));

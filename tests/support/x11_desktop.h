@@ -92,6 +92,22 @@ protected:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
+    // Starts another program's window (xmessage) and activates it; false when
+    // it did not come up or could not be activated.
+    bool ActivateAnotherProgram() {
+        m_other.setProcessEnvironment(Environment());
+        m_other.start("xmessage", {"-geometry", "+40+40", "another program"});
+        QString other;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                other = Tool("xdotool", {"search", "--onlyvisible", "--class", "^Xmessage$"})
+                            .value_or(QString());
+                return !other.isEmpty() && !other.contains('\n');
+            },
+            kStartTimeoutMs);
+        return shown && Tool("xdotool", {"windowactivate", "--sync", other});
+    }
+
     // Starts quil on Qt's xcb platform: the build's own (or `program` with
     // `arguments`) in the build folder (or `workingDir`), with the variables
     // of extra added; its output goes to quil.log, which joins the
