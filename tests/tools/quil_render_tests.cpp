@@ -775,6 +775,30 @@ TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
     }
 }
 
+TEST_F(QuilRenderTest, WebmKeyFrameIntervalsCodedAtOnceComeOutInOrder) {
+    // 260 frames are two whole intervals of 125 between key frames and a
+    // part of one, each coded on an encoder of its own: the frames on both
+    // sides of each seam are the run's own.
+    const QStringList run = {"--frames", "260", "--key", "0:space"};
+    const QByteArray raw = RenderRaw(run);
+    const auto frames = FramesOf(raw);
+    ASSERT_EQ(frames.size(), 260u);
+    ASSERT_EQ(Render(run + QStringList{"--out", Out("long.webm")}).status, 0);
+    const QByteArray video = DecodeToRgb(Out("long.webm"));
+    const qsizetype frameBytes = 4 * 3 * kPixels;
+    ASSERT_EQ(video.size(), 260 * frameBytes);
+    for (const int n : {0, 124, 125, 126, 249, 250, 259}) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const QByteArray expected = EnlargedRgb(frames[std::size_t(n)], 2);
+        const auto* decoded =
+            reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
+        double total = 0;
+        for (qsizetype i = 0; i < frameBytes; ++i)
+            total += std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
+        EXPECT_LT(total / double(frameBytes), 3.5);
+    }
+}
+
 // The boxes at the top level of an MP4 file, in order.
 QStringList TopLevelBoxes(const QByteArray& file) {
     QStringList boxes;

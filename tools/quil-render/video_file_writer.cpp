@@ -1,59 +1,30 @@
 #include "tools/quil-render/video_file_writer.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "tools/quil-render/enlarged_rows.h"
+#include "tools/quil-render/chunked_encoding.h"
 #include "tools/quil-render/output_file.h"
+#include "tools/quil-render/video_encoder.h"
 #include "tools/quil-render/video_quality.h"
 
 namespace {
 
-// Frames taller than standard definition are converted with BT.709's
-// coefficients, smaller ones with BT.601's, as players assume for untagged
-// video of those sizes. The colours are sRGB's at every size and tagged so:
-// BT.709's primaries and transfer (sRGB's own primaries, and the transfer a
-// player shows unchanged on a screen of its kind), so that a player that
-// manages colour shows the palette as it is.
-constexpr int kLargestStandardHeight = 576;
-
-// Video sites ask for a key frame at least every two seconds.
-constexpr int kKeyFrameSeconds = 2;
-
-// More encoder threads than this gain little on frames of this size.
-constexpr unsigned kMaxThreads = 8;
-
-// The container, the encoder and how the encoder is asked to work.
-struct VideoKind {
-    const char* container;
-    const char* encoder;
-    AVPixelFormat pixels;
-    std::vector<std::pair<const char*, std::string>> settings;
-    // The container's own settings.
-    std::vector<std::pair<const char*, const char*>> containerSettings;
-    // Why the container cannot be written into a pipe, or null when it can.
-    const char* needsSeekableOutput;
-};
-
 // The picture's own RGB, in the byte order of a 32-bit Qt colour.
 // Golomb-Rice coding is the fastest of FFV1's coders.
-const VideoKind kMatroska{"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {}, nullptr};
+const VideoKind kMatroska{"matroska", "ffv1", AV_PIX_FMT_0RGB32, {{"coder", "rice"}}, {},
+                          nullptr,    false};
 
 const VideoKind kMp4{"mp4",
                      "libx264",
@@ -63,12 +34,14 @@ const VideoKind kMp4{"mp4",
                      // file has arrived.
                      {{"movflags", "+faststart"}},
                      // MP4 writes its index where it began, once the frames are known.
-                     "MP4 needs a file it can go back into, not a pipe"};
+                     "MP4 needs a file it can go back into, not a pipe",
+                     false};
 
 // libvpx's real-time speed 6 codes these flat, low-resolution pictures about
 // three times faster than its good-quality speed 4, within a fraction of a
 // decibel of its quality; rows of blocks and two columns of tiles (as wide as
-// a 640-pixel frame allows) keep the threads busy.
+// a 640-pixel frame allows) keep two threads busy, and the key-frame
+// intervals coded at once the rest.
 const VideoKind kWebm{"webm",
                       "libvpx-vp9",
                       AV_PIX_FMT_YUV420P,
@@ -78,7 +51,8 @@ const VideoKind kWebm{"webm",
                        {"row-mt", "1"},
                        {"tile-columns", "1"}},
                       {},
-                      nullptr};
+                      nullptr,
+                      true};
 
 // FFmpeg's writes in pieces of this size, as its own file output makes them.
 constexpr int kIoBufferBytes = 32768;
@@ -222,19 +196,11 @@ void FreeFormat(AVFormatContext** context) {
 
 class VideoFileWriter : public FrameWriter {
 public:
-    explicit VideoFileWriter(const RenderOptions& options)
-        : m_scaleX(options.ScaleX()),
-          m_scaleY(options.ScaleY()),
-          m_width(kFrameWidth * m_scaleX),
-          m_height(kFrameHeight * m_scaleY) {}
-
+    VideoFileWriter() = default;
     ~VideoFileWriter() override {
-        sws_freeContext(m_converter);
+        m_chunks.reset();
+        m_encoder.reset();
         if (m_format) FreeFormat(&m_format);
-        avcodec_free_context(&m_encoder);
-        av_frame_free(&m_rgb);
-        av_frame_free(&m_yuv);
-        av_packet_free(&m_packet);
     }
 
     VideoFileWriter(const VideoFileWriter&) = delete;
@@ -242,23 +208,20 @@ public:
 
     // Sets up the encoder, then creates the file and writes its header.
     bool Open(const RenderOptions& options, const VideoKind& kind, std::string* error) {
-        const AVCodec* codec = avcodec_find_encoder_by_name(kind.encoder);
-        if (codec == nullptr) {
+        if (avcodec_find_encoder_by_name(kind.encoder) == nullptr) {
             *error = std::string("cannot encode ") + options.out + ": FFmpeg has no " +
                      kind.encoder + " encoder";
             return false;
         }
         avformat_alloc_output_context2(&m_format, nullptr, kind.container, nullptr);
-        m_encoder = avcodec_alloc_context3(codec);
-        m_packet = av_packet_alloc();
-        if (m_format == nullptr || m_encoder == nullptr || m_packet == nullptr ||
-            !AllocateFrames(kind.pixels) || !OpenEncoder(options, kind, codec)) {
+        if (m_format == nullptr || !OpenEncoding(options, kind)) {
             *error = std::string("cannot encode ") + options.out + " with " + kind.encoder;
             return false;
         }
         if (options.format == FrameFormat::Webm)
             m_muxerOutput.displaySize =
-                WebmDisplaySizeFix(m_width, m_height, options.SampleAspect());
+                WebmDisplaySizeFix(kFrameWidth * options.ScaleX(), kFrameHeight * options.ScaleY(),
+                                   options.SampleAspect());
         bool opened = m_output.Open(options.out);
         if (opened && !m_output.Seekable() && kind.needsSeekableOutput != nullptr) {
             m_output.SetReason(kind.needsSeekableOutput);
@@ -279,24 +242,21 @@ public:
     }
 
     bool Write(const CapturedFrame& frame) override {
-        if (av_frame_make_writable(m_rgb) < 0) return false;
-        const std::array<QRgb, 256> colours = RgbColours(frame);
-        EnlargeFrame(frame, colours.data(), m_scaleX, m_scaleY, m_rgb->data[0], m_rgb->linesize[0]);
-        AVFrame* picture = m_rgb;
-        if (m_converter != nullptr) {
-            if (av_frame_make_writable(m_yuv) < 0) return false;
-            sws_scale(m_converter, m_rgb->data, m_rgb->linesize, 0, m_height, m_yuv->data,
-                      m_yuv->linesize);
-            picture = m_yuv;
-        }
-        picture->pts = m_frames++;
-        return Check(avcodec_send_frame(m_encoder, picture)) && WritePackets();
+        if (m_chunks) return Check(m_chunks->Add(frame)) && WritePackets(m_chunks->TakeCoded());
+        std::vector<Packet> packets;
+        return Check(m_encoder->Encode(frame, m_frames++)) &&
+               Check(m_encoder->TakePackets(packets)) && WritePackets(std::move(packets));
     }
 
     bool Finish() override {
-        if (!Check(avcodec_send_frame(m_encoder, nullptr)) || !WritePackets() ||
-            !Check(av_write_trailer(m_format)))
+        std::vector<Packet> packets;
+        if (m_chunks) {
+            if (!Check(m_chunks->Finish())) return false;
+            packets = m_chunks->TakeCoded();
+        } else if (!Check(m_encoder->Flush()) || !Check(m_encoder->TakePackets(packets))) {
             return false;
+        }
+        if (!WritePackets(std::move(packets)) || !Check(av_write_trailer(m_format))) return false;
         avio_flush(m_format->pb);
         return Check(m_format->pb->error) && m_output.Commit();
     }
@@ -337,102 +297,47 @@ private:
         return true;
     }
 
-    bool AllocateFrames(AVPixelFormat pixels) {
-        m_rgb = av_frame_alloc();
-        if (m_rgb == nullptr) return false;
-        m_rgb->format = AV_PIX_FMT_0RGB32;
-        m_rgb->width = m_width;
-        m_rgb->height = m_height;
-        if (av_frame_get_buffer(m_rgb, 0) < 0) return false;
-        if (pixels == AV_PIX_FMT_0RGB32) return true;
-        m_yuv = av_frame_alloc();
-        if (m_yuv == nullptr) return false;
-        m_yuv->format = pixels;
-        m_yuv->width = m_width;
-        m_yuv->height = m_height;
-        return av_frame_get_buffer(m_yuv, 0) >= 0;
-    }
-
-    bool OpenEncoder(const RenderOptions& options, const VideoKind& kind, const AVCodec* codec) {
-        const auto [aspectX, aspectY] = options.SampleAspect();
-        m_encoder->width = m_width;
-        m_encoder->height = m_height;
-        m_encoder->pix_fmt = kind.pixels;
-        m_encoder->time_base = {int(options.fps.denominator), int(options.fps.numerator)};
-        m_encoder->framerate = {int(options.fps.numerator), int(options.fps.denominator)};
-        m_encoder->sample_aspect_ratio = {aspectX, aspectY};
-        // The encoders' own threads; FFV1 runs one slice on each.
-        m_encoder->thread_count = int(std::min(std::thread::hardware_concurrency(), kMaxThreads));
-        if (kind.pixels == AV_PIX_FMT_0RGB32) {
-            // FFV1 version 3 codes slices of the picture on threads of their own.
-            m_encoder->level = 3;
-            m_encoder->slices = 16;
-            m_encoder->thread_type = FF_THREAD_SLICE;
-        } else {
-            if (!SetUpConversion()) return false;
-            m_encoder->gop_size = std::max(
-                1, int(std::lround(double(kKeyFrameSeconds) * double(options.fps.numerator) /
-                                   double(options.fps.denominator))));
-        }
-        if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
-            m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        for (const auto& [name, value] : kind.settings)
-            if (av_opt_set(m_encoder->priv_data, name, value.c_str(), 0) < 0) return false;
-        if (avcodec_open2(m_encoder, codec, nullptr) < 0) return false;
+    // The encoder, or the chunks' encoders, and the stream they fill: a
+    // chunked kind's first encoder only describes the stream.
+    bool OpenEncoding(const RenderOptions& options, const VideoKind& kind) {
+        const bool globalHeader = (m_format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+        const int threads = int(std::min(std::thread::hardware_concurrency(), kMaxEncoderThreads));
+        int result = 0;
+        m_encoder = VideoEncoder::Open(options, kind, globalHeader, threads, &result);
+        if (!m_encoder) return false;
+        const AVCodecContext* encoder = m_encoder->Context();
+        m_timeBase = encoder->time_base;
         m_stream = avformat_new_stream(m_format, nullptr);
-        if (m_stream == nullptr ||
-            avcodec_parameters_from_context(m_stream->codecpar, m_encoder) < 0)
+        if (m_stream == nullptr || avcodec_parameters_from_context(m_stream->codecpar, encoder) < 0)
             return false;
-        m_stream->time_base = m_encoder->time_base;
-        m_stream->avg_frame_rate = m_encoder->framerate;
-        m_stream->sample_aspect_ratio = m_encoder->sample_aspect_ratio;
+        m_stream->time_base = encoder->time_base;
+        m_stream->avg_frame_rate = encoder->framerate;
+        m_stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+        if (kind.bChunked) {
+            m_encoder.reset();
+            m_chunks = std::make_unique<ChunkedEncoding>(options, kind, globalHeader);
+        }
         return true;
     }
 
-    // Full-range RGB to studio-range YCbCr with the coefficients the
-    // encoder's colour tags name; colour is averaged over 2 x 2 pixels.
-    bool SetUpConversion() {
-        const bool highDefinition = m_height > kLargestStandardHeight;
-        m_encoder->color_primaries = AVCOL_PRI_BT709;
-        m_encoder->color_trc = AVCOL_TRC_BT709;
-        m_encoder->colorspace = highDefinition ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
-        m_encoder->color_range = AVCOL_RANGE_MPEG;
-        m_converter = sws_getContext(m_width, m_height, AV_PIX_FMT_0RGB32, m_width, m_height,
-                                     m_encoder->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                                     nullptr, nullptr);
-        if (m_converter == nullptr) return false;
-        const int* coefficients =
-            sws_getCoefficients(highDefinition ? SWS_CS_ITU709 : SWS_CS_ITU601);
-        return sws_setColorspaceDetails(m_converter, coefficients, 1, coefficients, 0, 0, 1 << 16,
-                                        1 << 16) >= 0;
-    }
-
-    // Hands every packet the encoder has ready to the file.
-    bool WritePackets() {
-        for (;;) {
-            const int result = avcodec_receive_packet(m_encoder, m_packet);
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
-            if (!Check(result)) return false;
-            av_packet_rescale_ts(m_packet, m_encoder->time_base, m_stream->time_base);
-            m_packet->stream_index = m_stream->index;
-            if (!Check(av_interleaved_write_frame(m_format, m_packet))) return false;
+    // Hands the packets, in order, to the file.
+    bool WritePackets(std::vector<Packet> packets) {
+        for (Packet& packet : packets) {
+            av_packet_rescale_ts(packet.get(), m_timeBase, m_stream->time_base);
+            packet->stream_index = m_stream->index;
+            if (!Check(av_interleaved_write_frame(m_format, packet.get()))) return false;
         }
+        return true;
     }
 
     OutputFile m_output;
     MuxerOutput m_muxerOutput{&m_output, {}};
-    int m_scaleX;
-    int m_scaleY;
-    int m_width;
-    int m_height;
     std::int64_t m_frames = 0;
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_encoder = nullptr;
     AVStream* m_stream = nullptr;
-    SwsContext* m_converter = nullptr;
-    AVFrame* m_rgb = nullptr;
-    AVFrame* m_yuv = nullptr;
-    AVPacket* m_packet = nullptr;
+    AVRational m_timeBase{};
+    std::unique_ptr<VideoEncoder> m_encoder;
+    std::unique_ptr<ChunkedEncoding> m_chunks;
 };
 
 // The writer of the options' file in the kind's container and encoding.
@@ -441,7 +346,7 @@ std::unique_ptr<FrameWriter> OpenVideoFileWriter(const RenderOptions& options,
     // The encoders' reports of their settings and statistics are no news to
     // the user; errors still show.
     av_log_set_level(AV_LOG_ERROR);
-    auto writer = std::make_unique<VideoFileWriter>(options);
+    auto writer = std::make_unique<VideoFileWriter>();
     if (!writer->Open(options, kind, error)) return nullptr;
     return writer;
 }
