@@ -3,9 +3,22 @@
 // desktop is neither a stamp on a large screen nor larger than a small one.
 #pragma once
 
-// The main window's height in desktop pixels: frame, menu, toolbar, the
-// 200 rows of the picture and the status line.
-constexpr int kMainWindowHeight = 300;
+// The rows of a main window in desktop pixels, each as its host draws it.
+struct MainWindowRows {
+    int frame;  // caption and borders
+    int menuBar;
+    int toolBar;
+    int statusLine;
+};
+
+// The picture's rows, between the toolbar and the status line.
+constexpr int kPictureRows = 200;
+
+// The height of a main window of these rows: what the main frame's fit of
+// the picture makes of it.
+constexpr int MainWindowHeight(const MainWindowRows& rows) {
+    return rows.frame + rows.menuBar + rows.toolBar + kPictureRows + rows.statusLine;
+}
 
 // The largest whole number N for which a window of `windowHeight` desktop
 // pixels, shown N times as large, fits in two thirds of the screen's

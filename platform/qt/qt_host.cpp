@@ -22,6 +22,7 @@
 #include "platform/qt/qt_host_window.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_options.h"
+#include "platform/qt/qt_window_rows.h"
 #include "platform/qt/start_threads.h"
 #include "platform/qt/window_system_loss.h"
 #include "platform/qt/x11_available_height.h"
@@ -65,7 +66,7 @@ void ChooseWindowScale(int argc, char** argv) {
     std::optional<int> height = UnscaledX11AvailableHeight(argc, argv);
     if (!height) height = MeasuredAvailableHeight(argc, argv);
     if (!height) return;
-    const int scale = WindowScale(*height, kMainWindowHeight);
+    const int scale = WindowScale(*height, MainWindowHeight(kQtWindowRows));
     if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 

@@ -80,7 +80,7 @@ HostWindowEvents* WebHost::ActiveWindow() const {
 }
 
 void WebHost::FitDesktop() {
-    m_scale = WindowScale(page::ViewportSize().height, kMainWindowHeight);
+    m_scale = WindowScale(page::ViewportSize().height, MainWindowHeight(WebWindow::kRows));
     page::SetDesktopScale(m_scale);
 }
 

@@ -11,9 +11,9 @@
 namespace {
 
 // The page's menu bar is this tall; the window's geometry includes it.
-constexpr int kMenuBarHeight = 22;
-constexpr int kToolBarHeight = 28;
-constexpr int kStatusBarHeight = 22;
+constexpr int kMenuBarHeight = WebWindow::kRows.menuBar;
+constexpr int kToolBarHeight = WebWindow::kRows.toolBar;
+constexpr int kStatusBarHeight = WebWindow::kRows.statusLine;
 
 // A bar of the page laid inside the client area: the part every bar shares.
 template <typename Interface>

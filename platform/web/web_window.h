@@ -11,9 +11,14 @@
 
 #include "platform/host/host_window.h"
 #include "platform/host/present_scale.h"
+#include "platform/host/window_scale.h"
 
 class WebWindow : public HostWindow {
 public:
+    // The window's rows: its one-pixel border above and below, and the bars
+    // at the heights the page draws them.
+    static constexpr MainWindowRows kRows{2, 22, 28, 22};
+
     explicit WebWindow(HostWindowEvents& events);
     ~WebWindow() override;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host/xpm_image.h"
+#include "platform/win32/menu_bar.h"
 #include "platform/win32/page_painter.h"
 #include "platform/win32/system_font.h"
 #include "platform/win32/win32_host.h"
@@ -21,6 +22,24 @@ constexpr int kSeparatorWidth = 8;
 // Between a status pane's frame and its text.
 constexpr int kPanePadding = 1;
 constexpr int kFrameWidth = 1;
+constexpr int kToolImageRows = 15;
+
+int ToolBarHeight(int imageRows) { return imageRows + 2 * (kButtonPadding + kBarPadding); }
+
+// The height of the status line for text of `textHeight` rows.
+int StatusBarHeight(int textHeight) { return textHeight + 2 * (kFrameWidth + kStatusPaneMargin); }
+
+// The system font's height in the device context of `window` (the screen's
+// when null).
+int SystemTextHeight(HWND window) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, SystemFont(1));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics.tmHeight;
+}
 
 std::uint32_t FaceColour() {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -118,9 +137,7 @@ class ToolBar : public Bar<HostToolBar> {
 public:
     using Bar::Bar;
 
-    int PreferredHeight() const override {
-        return m_buttonSize.cy + 2 * (kButtonPadding + kBarPadding);
-    }
+    int PreferredHeight() const override { return ToolBarHeight(m_buttonSize.cy); }
     bool SetButtonImages(const char* const* xpm, int buttonWidth, int buttonHeight) override {
         m_bitmap = ReadXpm(xpm, FaceColour());
         if (!m_bitmap || buttonWidth <= 0 || buttonHeight <= 0) return false;
@@ -234,9 +251,7 @@ class StatusBar : public Bar<HostStatusBar> {
 public:
     using Bar::Bar;
 
-    int PreferredHeight() const override {
-        return TextHeight() + 2 * (kFrameWidth + kStatusPaneMargin);
-    }
+    int PreferredHeight() const override { return StatusBarHeight(SystemTextHeight(m_bar)); }
     int PaneWidth(const std::string& text) const override {
         const std::wstring wide = WideFromLatin1(text);
         const HDC dc = GetDC(m_bar);
@@ -284,16 +299,6 @@ private:
         HostRect area;
         std::string text;
     };
-    int TextHeight() const {
-        const HDC dc = GetDC(m_bar);
-        const HGDIOBJ previous = SelectObject(dc, SystemFont(1));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(m_bar, dc);
-        return metrics.tmHeight;
-    }
-
     std::vector<Pane> m_panes;
 };
 
@@ -305,4 +310,9 @@ std::unique_ptr<HostToolBar> MakeToolBar(Win32Window& window) {
 
 std::unique_ptr<HostStatusBar> MakeStatusBar(Win32Window& window) {
     return std::make_unique<StatusBar>(window);
+}
+
+MainWindowRows SystemWindowRows() {
+    return {GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME), MenuBar::kRows,
+            ToolBarHeight(kToolImageRows), StatusBarHeight(SystemTextHeight(nullptr))};
 }

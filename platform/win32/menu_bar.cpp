@@ -11,7 +11,6 @@ namespace {
 
 constexpr wchar_t kPopupClass[] = L"QuilMenuPopup";
 // Desktop pixels: the bar's height, a title's and an item's margins.
-constexpr int kBarHeight = 19;
 constexpr int kTitlePadding = 6;
 constexpr int kTitleInset = 3;
 constexpr int kItemPadding = 3;
@@ -56,7 +55,7 @@ void MenuBar::AddSeparator(int popup) {
     m_popups[std::size_t(popup)].items.push_back({0, L"", L"", true});
 }
 
-int MenuBar::Height() const { return m_shown ? kBarHeight * m_window.Scale() : 0; }
+int MenuBar::Height() const { return m_shown ? kRows * m_window.Scale() : 0; }
 
 void MenuBar::SetShown(bool shown) {
     m_shown = shown;
@@ -81,7 +80,7 @@ RECT MenuBar::TitleRect(HDC dc, int n) const {
         DrawTextW(dc, m_popups[std::size_t(i)].title.c_str(), -1, &text,
                   DT_CALCRECT | DT_SINGLELINE);
         const int width = text.right - text.left + 2 * kTitlePadding * scale;
-        rect = {x, 0, x + width, kBarHeight * scale};
+        rect = {x, 0, x + width, kRows * scale};
         x += width;
     }
     return rect;

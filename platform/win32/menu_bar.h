@@ -14,6 +14,9 @@ class Win32Window;
 
 class MenuBar {
 public:
+    // The bar's height in desktop pixels.
+    static constexpr int kRows = 19;
+
     explicit MenuBar(Win32Window& window);
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;

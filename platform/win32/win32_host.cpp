@@ -9,6 +9,7 @@
 
 #include "platform/host/unattended_dialog.h"
 #include "platform/host/window_scale.h"
+#include "platform/win32/bars.h"
 #include "platform/win32/win32_dialog.h"
 #include "platform/win32/win32_font.h"
 #include "platform/win32/win32_keys.h"
@@ -33,7 +34,7 @@ int Win32Host::RunProgram(int argc, char** argv, const std::function<int()>& pro
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     const RECT area = PrimaryWorkArea();
-    m_scale = WindowScale(area.bottom - area.top, kMainWindowHeight);
+    m_scale = WindowScale(area.bottom - area.top, MainWindowHeight(SystemWindowRows()));
     m_timer = std::make_unique<MomentTimer>();
     m_running = true;
     const int status = program();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host/present_scale.h"
+#include "platform/qt/qt_window_rows.h"
 #include "tests/support/demo_colours.h"
 #include "tests/support/x11_desktop.h"
 #include "tools/quil-icons/icon_sizes.h"
@@ -328,6 +329,10 @@ TEST_F(X11WindowTest, AWindowWithoutSizingBorderKeepsItsFittedSizeAndStillGoesFu
     ASSERT_FALSE(window.isEmpty());
     const std::optional<QRect> fitted = BackToTheWindow(window);
     ASSERT_TRUE(fitted) << "P and F4 did not bring the window back";
+
+    // The fitted window is as high as the desktop's pixel size counts it,
+    // but for the frame, which is the window manager's.
+    EXPECT_EQ(fitted->height(), MainWindowHeight(kQtWindowRows) - kQtWindowRows.frame);
 
     // The window manager is told that the size is fixed, and so offers
     // neither a resize nor a maximize.
