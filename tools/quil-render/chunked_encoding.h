@@ -58,8 +58,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<Chunk>> m_chunks;  // handed on, not taken, in order
-    std::size_t m_started = 0;                    // of m_chunks, those a lane has taken
-    std::size_t m_uncoded = 0;                    // of m_chunks, those not coded yet
+    std::size_t m_started = 0;                    // of `m_chunks`, those a lane has taken
+    std::size_t m_uncoded = 0;                    // of `m_chunks`, those not coded yet
     int m_result = 0;
     bool m_bStopping = false;
     std::vector<std::thread> m_threads;
