@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,12 +54,19 @@ private:
 class CodingWriter : public CodedFrameWriter {
 public:
     explicit CodingWriter(int failAt) : m_recorder(failAt) {}
-    QByteArray Code(const CapturedFrame& frame) const override {
+    struct Number : CodedFrame {
+        explicit Number(int number) : n(number) {}
+        int n;
+    };
+    // The number the pipeline gives must be the frame's own.
+    std::unique_ptr<CodedFrame> Code(const CapturedFrame& frame, int number) const override {
         const int n = NumberOf(frame);
         if (n % 2 == 0) std::this_thread::sleep_for(1ms);
-        return QByteArray::number(n);
+        return std::make_unique<Number>(n == number ? n : -2);
     }
-    bool Put(const QByteArray& coded) override { return m_recorder.Record(coded.toInt()); }
+    bool Put(std::unique_ptr<CodedFrame> coded) override {
+        return m_recorder.Record(static_cast<Number&>(*coded).n);
+    }
     bool Finish() override { return true; }
     std::string Written() const override { return {}; }
     std::string Error() const override { return {}; }

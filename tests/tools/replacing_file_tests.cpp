@@ -77,6 +77,22 @@ TEST_F(ReplacingFileTest, TheFileIsSyncedBeforeItsNameAndTheFolderAfter) {
     EXPECT_EQ(Entries(), QStringList{"out.dat"});
 }
 
+// Settled on one thread and named on another, as PNG frames are: the file
+// is synced once, before its name, and the folder is left to the caller.
+TEST_F(ReplacingFileTest, ASettledFileIsSyncedOnceAndRenameLeavesTheFolderToTheCaller) {
+    ReplacingFile file(RecordingSync);
+    ASSERT_TRUE(file.Create(m_folder, "out.dat"));
+    ASSERT_TRUE(file.Write(reinterpret_cast<const std::uint8_t*>("whole"), 5));
+    ASSERT_TRUE(file.Settle());
+    ASSERT_TRUE(file.Close());
+    ASSERT_TRUE(file.Rename());
+    ASSERT_EQ(theSyncs.size(), 1u);
+    EXPECT_FALSE(theSyncs[0].folder);
+    EXPECT_FALSE(theSyncs[0].named);
+    EXPECT_TRUE(file.IsCommitted());
+    EXPECT_EQ(Entries(), QStringList{"out.dat"});
+}
+
 // A file that did not reach the disk never takes the name; the old file
 // stays, and nothing else is left.
 TEST_F(ReplacingFileTest, AFailedSyncFailsTheFileWithItsReasonAndLeavesTheOldOne) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "tools/quil-render/coded_frame_writer.h"
-
 namespace {
 
 // Coding threads beyond this gain little: the renderer's one thread makes
@@ -73,10 +71,10 @@ void FramePipeline::CodeFrames() {
         m_changed.wait(lock, [&] { return m_failed >= 0 || m_bDraining || waiting(); });
         if (m_failed >= 0 || !waiting()) return;
         Job& job = *m_jobs[std::size_t(m_nextToCode - m_firstJob)];
-        ++m_nextToCode;
+        const int number = m_nextToCode++;
         // The job stays queued until it is written, which waits for its coding.
         lock.unlock();
-        QByteArray coded = m_coded->Code(job.frame);
+        std::unique_ptr<CodedFrame> coded = m_coded->Code(job.frame, number);
         lock.lock();
         job.coded = std::move(coded);
         job.bCoded = true;
@@ -95,7 +93,7 @@ void FramePipeline::WriteFrames() {
         Job& job = *m_jobs.front();
         lock.unlock();
         const bool written =
-            m_coded != nullptr ? m_coded->Put(job.coded) : m_writer.Write(job.frame);
+            m_coded != nullptr ? m_coded->Put(std::move(job.coded)) : m_writer.Write(job.frame);
         lock.lock();
         if (!written) {
             m_failed = m_firstJob;
@@ -111,7 +109,7 @@ void FramePipeline::WriteFrames() {
 bool FramePipeline::WriteNow(const CapturedFrame& frame) {
     if (m_failed >= 0) return false;
     const bool written =
-        m_coded != nullptr ? m_coded->Put(m_coded->Code(frame)) : m_writer.Write(frame);
+        m_coded != nullptr ? m_coded->Put(m_coded->Code(frame, m_firstJob)) : m_writer.Write(frame);
     std::lock_guard lock(m_mutex);
     if (!written) {
         m_failed = m_firstJob;

@@ -14,9 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/quil-render/frame_writers.h"
-
-class CodedFrameWriter;
+#include "tools/quil-render/coded_frame_writer.h"
 
 class FramePipeline {
 public:
@@ -41,7 +39,7 @@ public:
 private:
     struct Job {
         CapturedFrame frame;
-        QByteArray coded;
+        std::unique_ptr<CodedFrame> coded;
         bool bCoded = false;
     };
 

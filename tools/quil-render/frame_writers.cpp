@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +40,49 @@ public:
           m_scaleY(options.ScaleY()),
           m_sampleAspect(options.SampleAspect()) {}
 
-    QByteArray Code(const CapturedFrame& frame) const override {
+    // The frame's file written and on the disk, still without its name.
+    std::unique_ptr<CodedFrame> Code(const CapturedFrame& frame, int number) const override {
+        auto coded = std::make_unique<PngFile>();
+        const QByteArray bytes = Picture(frame);
+        if (!coded->file.OpenOneOfMany(m_names.NameOf(number))) return coded;
+        if (bytes.isEmpty()) {
+            coded->file.SetReason("the picture could not be coded");
+            return coded;
+        }
+        coded->bSettled =
+            coded->file.Write(bytes.constData(), std::size_t(bytes.size())) && coded->file.Settle();
+        return coded;
+    }
+
+    bool Put(std::unique_ptr<CodedFrame> coded) override {
+        auto& png = static_cast<PngFile&>(*coded);
+        if (!png.bSettled || !png.file.CommitName()) return Fail(png.file);
+        m_folders.insert(OutputFile::FolderOf(png.file.Name()));
+        ++m_count;
+        return true;
+    }
+
+    // The frames' names reach the disk together.
+    bool Finish() override {
+        for (const std::string& folder : m_folders)
+            if (!OutputFile::SyncFolder(folder, &m_error)) return false;
+        return true;
+    }
+
+    std::string Written() const override {
+        return m_count == 0 ? "no PNG files"
+                            : m_names.NameOf(0) + " to " + m_names.NameOf(m_count - 1);
+    }
+
+    std::string Error() const override { return m_error; }
+
+private:
+    struct PngFile : CodedFrame {
+        OutputFile file;
+        bool bSettled = false;  // written whole and on the disk
+    };
+
+    QByteArray Picture(const CapturedFrame& frame) const {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -49,29 +94,6 @@ public:
         return bytes;
     }
 
-    bool Put(const QByteArray& coded) override {
-        OutputFile file;
-        if (!file.Open(m_names.NameOf(m_count))) return Fail(file);
-        if (coded.isEmpty()) {
-            file.SetReason("the picture could not be coded");
-            return Fail(file);
-        }
-        if (!file.Write(coded.constData(), std::size_t(coded.size())) || !file.Commit())
-            return Fail(file);
-        ++m_count;
-        return true;
-    }
-
-    bool Finish() override { return true; }
-
-    std::string Written() const override {
-        return m_count == 0 ? "no PNG files"
-                            : m_names.NameOf(0) + " to " + m_names.NameOf(m_count - 1);
-    }
-
-    std::string Error() const override { return m_error; }
-
-private:
     bool Fail(const OutputFile& file) {
         m_error = file.Error();
         return false;
@@ -82,6 +104,7 @@ private:
     int m_scaleY;
     std::pair<int, int> m_sampleAspect;  // an output pixel's width to height
     int m_count = 0;                     // the frames written whole
+    std::set<std::string> m_folders;     // where they are
     std::string m_error;
 };
 

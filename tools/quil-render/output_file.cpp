@@ -36,7 +36,11 @@ int OpenFifo(const std::string& path) {
 
 OutputFile::~OutputFile() { Abandon(); }
 
-bool OutputFile::Open(const std::string& path) {
+bool OutputFile::Open(const std::string& path) { return OpenFile(path, true); }
+
+bool OutputFile::OpenOneOfMany(const std::string& path) { return OpenFile(path, false); }
+
+bool OutputFile::OpenFile(const std::string& path, bool bWatched) {
     m_name = path;
     struct stat status;
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
@@ -53,8 +57,7 @@ bool OutputFile::Open(const std::string& path) {
         return true;
     }
     const std::filesystem::path name(path);
-    const std::string folder = name.has_parent_path() ? name.parent_path().string() : ".";
-    m_folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) return Fail();
     // A name the folder cannot hold fails now, not once every frame is made.
     const std::string own = name.filename().string();
@@ -67,7 +70,8 @@ bool OutputFile::Open(const std::string& path) {
     m_bReplacing = true;
     m_bSeekable = true;
     const std::string& hidden = m_file.TemporaryName();
-    SetPartialFile(m_folder, hidden.empty() ? nullptr : hidden.c_str());
+    m_bWatched = bWatched;
+    if (m_bWatched) SetPartialFile(m_folder, hidden.empty() ? nullptr : hidden.c_str());
     return true;
 }
 
@@ -103,10 +107,29 @@ std::int64_t OutputFile::Size() const {
     return ::fstat(Descriptor(), &status) == 0 ? std::int64_t(status.st_size) : -1;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Commit() { return Named(true); }
+
+bool OutputFile::CommitName() { return Named(false); }
+
+bool OutputFile::Settle() { return !m_bReplacing || m_file.Settle() || Fail(); }
+
+std::string OutputFile::FolderOf(const std::string& path) {
+    const std::filesystem::path name(path);
+    return name.has_parent_path() ? name.parent_path().string() : ".";
+}
+
+bool OutputFile::SyncFolder(const std::string& folder, std::string* error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0 && ::close(fd) == 0) return true;
+    *error = folder + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+}
+
+bool OutputFile::Named(bool bSyncFolder) {
     if (m_bReplacing) {
-        if (!m_file.Close() || !m_file.Commit()) return Fail();
-        SetPartialFile(-1, nullptr);
+        if (!m_file.Close() || !(bSyncFolder ? m_file.Commit() : m_file.Rename())) return Fail();
+        if (m_bWatched) SetPartialFile(-1, nullptr);
         ::close(std::exchange(m_folder, -1));
         m_bReplacing = false;
         return true;
@@ -120,7 +143,7 @@ bool OutputFile::Commit() {
 
 void OutputFile::Abandon() {
     if (m_bReplacing) {
-        SetPartialFile(-1, nullptr);
+        if (m_bWatched) SetPartialFile(-1, nullptr);
         m_file.Discard();
         m_bReplacing = false;
     }

@@ -23,6 +23,10 @@ public:
 
     // false when the file cannot be written, with `Error()` saying why.
     bool Open(const std::string& path);
+    // As `Open`, for one of several files written at once: a second signal
+    // does not remove it. Until it takes its name it has none where the file
+    // system allows; elsewhere the next run removes its hidden name.
+    bool OpenOneOfMany(const std::string& path);
     bool OpenStandardOutput();
 
     bool Write(const void* bytes, std::size_t count);
@@ -39,6 +43,16 @@ public:
     // Puts the file on the disk, closes it and gives it its name; false when
     // the last bytes did not reach the disk or the name cannot be taken.
     bool Commit();
+    // Commit's first step, on any thread: puts the bytes on the disk.
+    bool Settle();
+    // Commit without putting the folder's new name on the disk, which
+    // `SyncFolder` does once for many files.
+    bool CommitName();
+    // The folder a file at path is in.
+    static std::string FolderOf(const std::string& path);
+    // Puts the names in the folder on the disk; false with the reason
+    // ("FOLDER: reason") when that failed.
+    static bool SyncFolder(const std::string& folder, std::string* error);
     // After a failure: removes the temporary file; a direct output stays.
     void Abandon();
 
@@ -52,6 +66,8 @@ public:
     const std::string& Name() const { return m_name; }
 
 private:
+    bool OpenFile(const std::string& path, bool bWatched);
+    bool Named(bool bSyncFolder);
     bool Fail();
     int Descriptor() const { return m_bReplacing ? m_file.Descriptor() : m_direct; }
 
@@ -60,7 +76,8 @@ private:
     int m_folder = -1;
     ReplacingFile m_file;
     bool m_bReplacing = false;
-    int m_direct = -1;  // a FIFO, a device or standard output
+    bool m_bWatched = false;  // the file a second signal removes
+    int m_direct = -1;        // a FIFO, a device or standard output
     bool m_bOwnsDirect = false;
     bool m_bSeekable = false;
 };

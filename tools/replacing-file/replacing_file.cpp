@@ -62,6 +62,7 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
       m_fd(std::exchange(other.m_fd, -1)),
       m_name(std::move(other.m_name)),
       m_temporary(std::exchange(other.m_temporary, {})),
+      m_bSettled(other.m_bSettled),
       m_bCommitted(other.m_bCommitted) {}
 
 ReplacingFile::~ReplacingFile() { Discard(); }
@@ -102,7 +103,7 @@ bool ReplacingFile::Write(const std::uint8_t* bytes, std::size_t count) {
     return WriteAll(m_fd, bytes, count);
 }
 
-bool ReplacingFile::Close() {
+bool ReplacingFile::Settle() {
     struct stat old;
     if (::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode)) {
@@ -112,6 +113,12 @@ bool ReplacingFile::Close() {
         if (::fchmod(m_fd, old.st_mode & 07777) != 0) return false;
     }
     if (m_sync(m_fd) != 0) return false;
+    m_bSettled = true;
+    return true;
+}
+
+bool ReplacingFile::Close() {
+    if (!m_bSettled && !Settle()) return false;
     if (m_temporary.empty()) {
         // The unnamed file takes a hidden name until Commit.
         std::string name;
@@ -128,11 +135,13 @@ bool ReplacingFile::Close() {
     return ::close(std::exchange(m_fd, -1)) == 0;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::Commit() { return Rename() && m_sync(m_folder) == 0; }
+
+bool ReplacingFile::Rename() {
     if (::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0) return false;
     m_temporary.clear();
     m_bCommitted = true;
-    return m_sync(m_folder) == 0;
+    return true;
 }
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {

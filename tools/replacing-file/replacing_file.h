@@ -35,13 +35,21 @@ public:
     // Appends bytes; false on a write error (a full disk, a size limit).
     bool Write(const std::uint8_t* bytes, std::size_t count);
     // Gives the file the mode of the file it replaces (and its owner where
-    // the user may), puts its bytes on the disk and closes it; false when
-    // they did not reach it, with `errno` saying why.
+    // the user may) and puts its bytes on the disk, leaving it open (and
+    // unnamed where it was); false when they did not reach it, with `errno`
+    // saying why.
+    bool Settle();
+    // Settles the file unless that was done, and closes it; false when it
+    // failed.
     bool Close();
     // Gives the closed file its name, replacing what is there (a symbolic
     // link there is replaced itself, never followed), and puts the folder's
     // change on the disk; false when either fails.
     bool Commit();
+    // Gives the closed file its name as `Commit` does, but leaves putting
+    // the folder's change on the disk to the caller: one sync of the folder
+    // for many files.
+    bool Rename();
     bool IsCommitted() const { return m_bCommitted; }
 
     // The open temporary file, for writers that also seek; -1 once closed.
@@ -57,6 +65,7 @@ private:
     int m_fd = -1;
     std::string m_name;       // the name it takes
     std::string m_temporary;  // empty while unnamed and once committed
+    bool m_bSettled = false;
     bool m_bCommitted = false;
 };
 
