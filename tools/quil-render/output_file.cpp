@@ -13,6 +13,9 @@
 
 namespace {
 
+// How many written bytes wait before they are started for the disk.
+constexpr std::size_t kWriteBackBytes = 8 << 20;
+
 // Opening a FIFO for writing waits for its reader: without blocking, so that
 // the first SIGINT or SIGTERM ends the wait (a blocking open is restarted
 // after the handler). -1 with errno EINTR when a signal came first.
@@ -89,7 +92,18 @@ bool OutputFile::OpenStandardOutput() {
 }
 
 bool OutputFile::Write(const void* bytes, std::size_t count) {
-    return WriteAll(Descriptor(), static_cast<const std::uint8_t*>(bytes), count) || Fail();
+    if (!WriteAll(Descriptor(), static_cast<const std::uint8_t*>(bytes), count)) return Fail();
+    if (m_bReplacing) {
+        // The bytes start for the disk as they come (a hint: the file's
+        // pages not on their way yet), so that the sync at the end waits
+        // only for the last of them.
+        m_unstarted += count;
+        if (m_unstarted >= kWriteBackBytes) {
+            ::sync_file_range(m_file.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            m_unstarted = 0;
+        }
+    }
+    return true;
 }
 
 std::int64_t OutputFile::Seek(std::int64_t offset, int whence) {

@@ -76,8 +76,9 @@ private:
     int m_folder = -1;
     ReplacingFile m_file;
     bool m_bReplacing = false;
-    bool m_bWatched = false;  // the file a second signal removes
-    int m_direct = -1;        // a FIFO, a device or standard output
+    bool m_bWatched = false;      // the file a second signal removes
+    std::size_t m_unstarted = 0;  // bytes written since the last were started for the disk
+    int m_direct = -1;            // a FIFO, a device or standard output
     bool m_bOwnsDirect = false;
     bool m_bSeekable = false;
 };
