@@ -136,10 +136,11 @@ TEST(HostileDataTest, AStoredSizeOfGigabytesIsALoadErrorWithoutReadingIt) {
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.startsWith("DAT\\STARTUP.BMP\nload error.\n")) << run.err.toStdString();
         // The renderer's peak resident memory (the largest of the test's
-        // children so far).
+        // children so far): what the program itself takes under the
+        // sanitizers (about 100 MB), far below the 2 GB claimed.
         rusage usage = {};
         ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-        EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "KiB";
+        EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "KiB";
     }
 }
 
