@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/win32/win32_text.h"
 
@@ -25,6 +26,57 @@ LOGFONTW LogFontOf(const HostFontRequest& request, int pixelSize) {
     return font;
 }
 
+// The em square of the selected TrueType face in font units; 0 for a face
+// without outlines.
+long EmSquareOf(HDC dc) {
+    const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (size == 0) return 0;
+    std::vector<std::uint8_t> buffer(size);
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (GetOutlineTextMetricsW(dc, size, metrics) == 0) return 0;
+    return long(metrics->otmEMSquare);
+}
+
+// A point of GDI's outline at one pixel a font unit, rounded to the unit.
+OutlinePoint UnitPoint(const POINTFX& point, bool onCurve) {
+    auto units = [](const FIXED& value) {
+        const long fixed = long(value.value) * 65536 + long(value.fract);
+        return (fixed + 0x8000) >> 16;
+    };
+    return {units(point.x), units(point.y), onCurve};
+}
+
+// The contours of GDI's native outline: each starts on the curve; a line
+// record holds on-curve points, a quadratic spline record off-curve points
+// and the on-curve point that ends it.
+GlyphContours ContoursOf(const std::vector<std::uint8_t>& outline) {
+    GlyphContours contours;
+    std::size_t at = 0;
+    while (at + sizeof(TTPOLYGONHEADER) <= outline.size()) {
+        TTPOLYGONHEADER header;
+        std::memcpy(&header, outline.data() + at, sizeof header);
+        const std::size_t end = std::min(outline.size(), at + std::size_t(header.cb));
+        auto& contour = contours.emplace_back();
+        contour.push_back(UnitPoint(header.pfxStart, true));
+        std::size_t curveAt = at + sizeof header;
+        while (curveAt + 2 * sizeof(WORD) <= end) {
+            WORD type = 0;
+            WORD count = 0;
+            std::memcpy(&type, outline.data() + curveAt, sizeof type);
+            std::memcpy(&count, outline.data() + curveAt + sizeof type, sizeof count);
+            curveAt += 2 * sizeof(WORD);
+            for (WORD i = 0; i < count && curveAt + sizeof(POINTFX) <= end; ++i) {
+                POINTFX point;
+                std::memcpy(&point, outline.data() + curveAt, sizeof point);
+                curveAt += sizeof point;
+                contour.push_back(UnitPoint(point, type == TT_PRIM_LINE || i + 1 == count));
+            }
+        }
+        at = std::max(end, at + sizeof header);
+    }
+    return contours;
+}
+
 }  // namespace
 
 Win32Font::Win32Font(const HostFontRequest& request)
@@ -43,14 +95,52 @@ Win32Font::Win32Font(const HostFontRequest& request)
         m_font = stretched;
         GetTextMetricsW(m_dc, &m_metrics);
     }
+    if (m_pixelSize <= kLargestHintedPixels) return;
+    const long emSquare = EmSquareOf(m_dc);
+    if (emSquare <= 0) return;
+    font.lfHeight = -emSquare;
+    font.lfWidth = 0;
+    m_unitFont = CreateFontIndirectW(&font);
+    m_scale.unitsPerEm = emSquare;
+    m_scale.emHeight64 = long(m_pixelSize) * 64;
+    m_scale.emWidth64 = m_scale.emHeight64 *
+                        (request.stretch > 0 ? request.stretch : kNaturalStretch) / kNaturalStretch;
 }
 
 Win32Font::~Win32Font() {
     DeleteDC(m_dc);
     DeleteObject(m_font);
+    if (m_unitFont != nullptr) DeleteObject(m_unitFont);
+}
+
+const Win32Font::Glyph& Win32Font::GlyphOf(char c) const {
+    const auto known = m_glyphs.find(c);
+    if (known != m_glyphs.end()) return known->second;
+    Glyph& glyph = m_glyphs[c];
+    const HGDIOBJ previous = SelectObject(m_dc, m_unitFont);
+    const UINT code = static_cast<unsigned char>(c);
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS metrics{};
+    const UINT format = GGO_NATIVE | GGO_UNHINTED;
+    const DWORD size = GetGlyphOutlineW(m_dc, code, format, &metrics, 0, nullptr, &identity);
+    if (size != GDI_ERROR) {
+        std::vector<std::uint8_t> outline(size);
+        if (size == 0 || GetGlyphOutlineW(m_dc, code, format, &metrics, size, outline.data(),
+                                          &identity) != GDI_ERROR) {
+            glyph.contours = ContoursOf(outline);
+            glyph.advance = metrics.gmCellIncX;
+        }
+    }
+    SelectObject(m_dc, previous);
+    return glyph;
 }
 
 int Win32Font::TextWidth(const std::string& text) const {
+    if (m_unitFont != nullptr) {
+        long width64 = 0;
+        for (char c : text) width64 += ScaledAdvance64(GlyphOf(c).advance, m_scale);
+        return int((width64 + 32) >> 6);
+    }
     const std::wstring wide = WideFromLatin1(text);
     SIZE size{};
     GetTextExtentPoint32W(m_dc, wide.c_str(), int(wide.size()), &size);
@@ -58,6 +148,7 @@ int Win32Font::TextWidth(const std::string& text) const {
 }
 
 double Win32Font::CharWidth(char c) const {
+    if (m_unitFont != nullptr) return ScaledAdvance64(GlyphOf(c).advance, m_scale) / 64.0;
     const UINT code = static_cast<unsigned char>(c);
     ABCFLOAT widths{};
     if (!GetCharABCWidthsFloatW(m_dc, code, code, &widths)) return TextWidth(std::string(1, c));
@@ -66,6 +157,19 @@ double Win32Font::CharWidth(char c) const {
 
 std::vector<std::uint8_t> Win32Font::Rasterize(const std::string& text, int x, int y, int width,
                                                int height) const {
+    if (m_unitFont == nullptr) return RasterizeHinted(text, x, y, width, height);
+    std::vector<PlacedGlyph> placed;
+    long pen64 = long(x) * 64;
+    for (char c : text) {
+        const Glyph& glyph = GlyphOf(c);
+        placed.push_back({&glyph.contours, pen64, long(y) * 64});
+        pen64 += ScaledAdvance64(glyph.advance, m_scale);
+    }
+    return FillGlyphs(placed, m_scale, width, height);
+}
+
+std::vector<std::uint8_t> Win32Font::RasterizeHinted(const std::string& text, int x, int y,
+                                                     int width, int height) const {
     std::vector<std::uint8_t> mask(std::size_t(std::max(width, 0)) *
                                    std::size_t(std::max(height, 0)));
     if (mask.empty()) return mask;

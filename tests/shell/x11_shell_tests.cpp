@@ -87,6 +87,61 @@ bool IsSaturated(QRgb c) {
 }
 
 // Where the state read from the screen differs from the expectations.
+// Where the full-screen picture in shot differs from the look of filter (a
+// QUIL_SCALE value): the picture lies where the shared scaler puts it, black
+// around it. Nearest makes every page pixel a block of whole screen pixels,
+// at least the scale's whole part across and down, so that no run of one
+// colour along a row or a column is shorter; integer makes every page row
+// the same number of screen rows, so that colours change down a column only
+// where a page row starts (its columns are smoothed to the 4:3 width).
+QStringList LookMismatches(const QImage& shot, const QString& filter) {
+    QStringList wrong;
+    const PageScale page = ScalePage(shot.width(), shot.height(), 320, 200,
+                                     ScaleFilterNamed(filter.toLatin1().constData()));
+    const QRect picture(page.x, page.y, page.width, page.height);
+    // The tick count may darken the bottom left corner.
+    for (const QPoint corner : {picture.topLeft(), picture.topRight(), picture.bottomRight()})
+        if (IsBlack(shot.pixel(corner)))
+            wrong << QString("black at the picture's corner %1,%2").arg(corner.x()).arg(corner.y());
+    const QRect outside = picture.adjusted(-1, -1, 1, 1);
+    for (const QPoint corner :
+         {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+        if (shot.rect().contains(corner) && !IsBlack(shot.pixel(corner)))
+            wrong
+                << QString("no black outside the picture at %1,%2").arg(corner.x()).arg(corner.y());
+    const int across = page.width / 320;
+    const int down = page.height / 200;
+    // Runs of one colour from start along step, n pixels long.
+    const auto runs = [&](QPoint start, QPoint step, int n, int shortest, int rowHeight) {
+        int runStart = 0;
+        for (int i = 1; i <= n && wrong.size() < 4; ++i) {
+            if (i < n && shot.pixel(start + i * step) == shot.pixel(start + (i - 1) * step))
+                continue;
+            const QPoint at = start + runStart * step;
+            if (i - runStart < shortest)
+                wrong << QString("a run of %1 pixels at %2,%3")
+                             .arg(i - runStart)
+                             .arg(at.x())
+                             .arg(at.y());
+            if (rowHeight > 0 && i < n && i % rowHeight != 0)
+                wrong
+                    << QString("a page row ends at %1,%2").arg(at.x()).arg((start + i * step).y());
+            runStart = i;
+        }
+    };
+    for (int k = 1; k < 8; ++k) {
+        const int x = picture.left() + picture.width() * k / 8;
+        const int y = picture.top() + picture.height() * k / 8;
+        if (filter == "nearest") {
+            runs({x, picture.top()}, {0, 1}, picture.height(), down, 0);
+            runs({picture.left(), y}, {1, 0}, picture.width(), across, 0);
+        } else if (filter == "integer") {
+            runs({x, picture.top()}, {0, 1}, picture.height(), 1, down);
+        }
+    }
+    return wrong;
+}
+
 using Mismatches = QStringList;
 
 class X11ShellTest : public X11Desktop, public ::testing::WithParamInterface<QJsonObject> {
@@ -134,6 +189,7 @@ protected:
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         extra.insert("PATH", bin + ":" + QProcessEnvironment::systemEnvironment().value("PATH"));
         if (c.contains("system")) extra.insert("QUIL_SYSTEM", c.value("system").toString());
+        if (c.contains("scale")) extra.insert("QUIL_SCALE", c.value("scale").toString());
 
         QString program, workingDir;
         const QString data = c.value("data").toString();
@@ -328,11 +384,13 @@ protected:
     }
 
     // The picture's middle part, where neither the title's text lines at the
-    // top and bottom nor the bars reach: in the window or full screen.
+    // top and bottom nor the bars reach: in the window or full screen (at the
+    // case's filter).
     QRect PictureProbe() {
         if (FullScreenState(m_window)) {
-            const PageScale page =
-                ScalePage(m_screen.width(), m_screen.height(), 320, 200, ScaleFilter::Sharp);
+            const QByteArray filter = GetParam().value("scale").toString().toLatin1();
+            const PageScale page = ScalePage(m_screen.width(), m_screen.height(), 320, 200,
+                                             ScaleFilterNamed(filter.constData()));
             return QRect(page.x, page.y + page.height * 35 / 100, page.width,
                          page.height * 40 / 100);
         }
@@ -505,6 +563,7 @@ protected:
             want("full screen", expect.value("full_screen").toBool() ? "yes" : "no",
                  full ? "yes" : (IsWindowed(m_window, Geometry(m_window)) ? "no" : "neither"));
         }
+        if (expect.contains("look")) wrong << LookMismatches(shot, expect.value("look").toString());
         if (expect.contains("scene")) {
             const QRect probe = PictureProbe();
             want("scene", expect.value("scene").toString(),

@@ -1,7 +1,6 @@
 #include "tools/quil-saver/saver_run.h"
 
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,13 +8,12 @@
 #include "app/demo_app.h"
 #include "app/main_frame.h"
 #include "app/start_options.h"
-#include "display/screen_manager.h"
 #include "platform/host/host.h"
 #include "platform/qt/embedded_host_window.h"
 #include "platform/qt/foreign_window.h"
-#include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "tools/quil-saver/termination_signals.h"
+#include "tools/saver-loop/saver_loop.h"
 
 namespace {
 
@@ -77,29 +75,8 @@ int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSigna
         if (options.fps != 0)
             MainFrame()->m_dwFrameGap = DWORD((1000 + options.fps - 1) / options.fps);
 
-        std::optional<DWORD> fullScreenSince;  // ms
-        bool startPressed = false;
-        const auto frameStep = [&](CMainFrame& frame) {
-            if (!startPressed && theScreenManager.IsFullScreen()) {
-                const DWORD now = timeGetTime();
-                if (!fullScreenSince) fullScreenSince = now;
-                if (options.noTitle || now - *fullScreenSince >= kSaverTitleMs) {
-                    startPressed = true;
-                    frame.OnStart();
-                    // A scene that failed to start has closed the window.
-                    if (MainFrame() == nullptr) return;
-                }
-            }
-            frame.DoFrame();
-        };
-        bool closing = false;
-        while (theApp.RunPass(frameStep)) {
-            if (closing || (!ending && failure.Empty()) || MainFrame() == nullptr) continue;
-            // Closing leaves full screen and posts the quit message.
-            closing = true;
-            MainFrame()->SendMessage(WM_CLOSE);
-        }
-        status = theApp.ExitInstance();
+        status = RunSaverLoop(options.noTitle ? 0 : kSaverTitleMs,
+                              [&] { return ending || !failure.Empty(); });
     }
     // Windows that were destroyed delete themselves once the loop is left.
     TheHost().DeleteScheduledObjects();

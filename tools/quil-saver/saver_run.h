@@ -15,9 +15,6 @@
 class ForeignWindow;
 class TerminationSignals;
 
-// How long the title stands before Start, in ms of the program's clock.
-constexpr unsigned kSaverTitleMs = 3000;
-
 // Runs the program in place until a signal comes, place goes away (status 0
 // for both) or the program fails (status 1, with one line on err).
 int RunSaver(ForeignWindow& place, const SaverOptions& options, TerminationSignals& termination,

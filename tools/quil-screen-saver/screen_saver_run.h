@@ -12,7 +12,4 @@
 
 #include "tools/quil-screen-saver/screen_saver_settings.h"
 
-// How long the title stands before Start, in ms of the program's clock.
-constexpr unsigned kScreenSaverTitleMs = 3000;
-
 int RunScreenSaver(const ScreenSaverSettings& settings, std::uintptr_t preview);
