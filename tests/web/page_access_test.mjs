@@ -151,6 +151,9 @@ async function share(browser, base) {
     await sleep(300);
     const given = await page.evaluate(async (withShare) => withShare ? window.shared : navigator.clipboard.readText(), withShare);
     check(given === `${base}/`, `the share button ${withShare ? 'shares' : 'copies'} the address: ${given}`);
+    // Chromium fails to close a context whose service worker is still
+    // taking its first page over ("Session with given id not found").
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, {timeout: 20000});
     await page.close();
   }
   await context.close();

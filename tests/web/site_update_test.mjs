@@ -2,8 +2,11 @@
 // Last-Modified and Cache-Control: max-age: within three reloads every file
 // the page uses is the new build's, and no page runs files of two builds,
 // with the service worker and without one; a page whose program had not
-// started loads again by itself. Two builds under two paths of
-// one server both play offline afterwards.
+// started loads again by itself; a build caught half way through its
+// upload leaves the old worker in place. With the worker, from such a host
+// and from one that sends no validators or caching headers, each file
+// moves once on a first visit, and on an update only the changed ones. Two
+// builds under two paths of one server both play offline afterwards.
 //
 //   node site_update_test.mjs SITE_DIR
 import {createHash} from 'node:crypto';
@@ -55,8 +58,12 @@ function buildOf(name, bytes) {
 // sends it; under /plain/ without the service worker, and index.html to be
 // asked for again at each visit (Cache-Control: no-cache) while the other
 // files stay: a visit there takes a new index.html and old scripts from the
-// browser's cache.
-const served = {app: builds[0], early: builds[0], plain: builds[0], one: builds[0], two: builds[1]};
+// browser's cache; under /bare/ as the simplest hosts send it, without
+// Last-Modified or Cache-Control, so that the browser's cache has no fresh
+// copy to give. moved[folder] counts the bytes sent of each file.
+const served = {app: builds[0], bare: builds[0], early: builds[0], half: builds[0], plain: builds[0], one: builds[0],
+                two: builds[1]};
+const moved = Object.fromEntries(Object.keys(served).map((folder) => [folder, new Map()]));
 const server = createServer((request, response) => {
   const match = /^\/([a-z]+)\/(.*)$/.exec(new URL(request.url, 'http://localhost').pathname);
   const build = match && served[match[1]];
@@ -66,14 +73,19 @@ const server = createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
+  const bare = match[1] === 'bare';
   const since = Date.parse(request.headers['if-modified-since'] || '');
-  if (since >= Math.floor(build.modified / 1000) * 1000) {
+  if (!bare && since >= Math.floor(build.modified / 1000) * 1000) {
     response.writeHead(304).end();
     return;
   }
-  response.writeHead(200, {'Content-Type': kTypes[extname(name)] || 'application/octet-stream',
-                           'Content-Length': body.length, 'Last-Modified': build.modified.toUTCString(),
-                           'Cache-Control': match[1] === 'plain' && name === 'index.html' ? 'no-cache' : 'max-age=600'});
+  moved[match[1]].set(name, (moved[match[1]].get(name) || 0) + body.length);
+  const type = kTypes[extname(name)] || 'application/octet-stream';
+  const revalidated = match[1] === 'plain' && name === 'index.html';
+  response.writeHead(200, bare ? {'Content-Type': type, 'Content-Length': body.length}
+                               : {'Content-Type': type, 'Content-Length': body.length,
+                                  'Last-Modified': build.modified.toUTCString(),
+                                  'Cache-Control': revalidated ? 'no-cache' : 'max-age=600'});
   response.end(body);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -120,6 +132,25 @@ function watch(page, folder) {
   };
 }
 
+// How many times each file of build went from the server under folder
+// since the last call, against the times wanted: once each on a first
+// visit; on an update once each file the new build changed and no other.
+// The worker's script is not counted on an update: the browser asks for it
+// at each visit, to learn of a new build.
+function checkMoved(folder, build, what, wanted) {
+  const times = [];
+  let bytes = 0;
+  for (const [name, body] of build.files) {
+    const sent = moved[folder].get(name) || 0;
+    bytes += sent;
+    if (what === 'update' && name === 'quil_service_worker.js') continue;
+    if (sent !== wanted(name) * body.length) times.push(`${name} ${(sent / body.length).toFixed(1)} times`);
+  }
+  moved[folder].clear();
+  check(!times.length, `${folder}: the ${what} moves ${bytes} bytes, ` +
+                       (times.length ? 'and ' + times.join(', ') : 'each file as often as wanted'));
+}
+
 // The page at folder on the first build, then on the second: reloads (or
 // without the worker visits again) until it runs the second build's files,
 // at most three times.
@@ -133,6 +164,7 @@ async function update(browser, folder, withWorker) {
   const firstFiles = await files();
   check(firstStarted && firstReady && firstFiles.every(([, of]) => of === 'first' || of === 'both'),
         `${folder}: the first build plays${withWorker ? ', its worker keeps its files' : ''}`);
+  if (withWorker) checkMoved(folder, builds[0], 'first visit', () => 1);
   served[folder] = builds[1];
   const seen = [];
   let reloads = 0;
@@ -162,6 +194,8 @@ async function update(browser, folder, withWorker) {
     if (running && of.size === 1 && of.has('second')) break;
   }
   check(seen.at(-1).startsWith('ran second'), `${folder}: the second build runs after ${reloads} reloads: ${seen.join(', ')}`);
+  const changed = (name) => Number(digests[0].get(name) !== digests[1].get(name));
+  if (withWorker) checkMoved(folder, builds[1], 'update', changed);
   await context.close();
 }
 
@@ -191,6 +225,40 @@ async function earlyUpdate(browser) {
   await context.close();
 }
 
+// The second build caught half way through its upload (its quil_share.js
+// still the first's): the new worker's install fails, and the first
+// build's worker and files stay, offline too.
+async function halfUploaded(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const files = watch(page, 'half');
+  await page.goto(`${base}/half/`);
+  check((await started(page)) && (await workerReady(page)), 'half: the first build plays, its worker keeps its files');
+  await files();
+  served.half = {...builds[1], files: new Map([...builds[1].files, ['quil_share.js', first.get('quil_share.js')]])};
+  // The new worker asks the server for the file past the HTTP cache.
+  const asked = new Promise((resolve) => server.on('request', (request) => {
+    if (request.url === '/half/quil_share.js') resolve();
+  }));
+  await page.reload();
+  const running = await started(page);
+  await Promise.race([asked, sleep(10000)]);
+  const kept = await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (registration.installing || registration.waiting) return false;
+    return (await caches.keys()).filter((name) => name.endsWith(' ' + registration.scope));
+  }, {timeout: 5000}).then((handle) => handle.jsonValue(), () => []);
+  const of = new Set((await files()).map(([, build]) => build).filter((build) => build !== 'both'));
+  await page.setOfflineMode(true);
+  await page.reload();
+  const offline = await started(page);
+  const firstKept = kept.length === 1 && kept[0].startsWith(`quil-${firstName} `);
+  check(running && of.size === 1 && of.has('first') && firstKept && offline,
+        `half: the new worker is not installed, the first build plays on, offline too ` +
+        `(${[...of].join('+')}, kept ${kept.join(', ')})`);
+  await context.close();
+}
+
 // /one/ and /two/ visited, then both played offline.
 async function twoPaths(browser) {
   const context = await browser.createBrowserContext();
@@ -215,7 +283,9 @@ async function twoPaths(browser) {
 const {browser, close} = await launchBrowser();
 try {
   await update(browser, 'app', true);
+  await update(browser, 'bare', true);
   await earlyUpdate(browser);
+  await halfUploaded(browser);
   await update(browser, 'plain', false);
   await twoPaths(browser);
 } finally {

@@ -155,6 +155,10 @@ const QuilLoader = (() => {
     return {stream, bytes};
   }
 
+  // The files that came and were checked, each [name, bytes, Content-Type],
+  // for the service worker to keep.
+  const fetched = [];
+
   // The file's bytes, checked to be this build's; null as for request, or
   // for a file longer than limit, of which no more is read.
   async function load(name, missingIsNull = false, limit = Infinity) {
@@ -170,6 +174,7 @@ const QuilLoader = (() => {
     }
     const bytes = counter.bytes();
     await checkFile(name, bytes);
+    fetched.push([name, bytes, response.headers.get('Content-Type')]);
     return bytes;
   }
 
@@ -190,7 +195,9 @@ const QuilLoader = (() => {
         throw new Error(`${name} is not a program this browser can run (${error.message}).`);
       throw new Error(`${name} could not be loaded: the connection broke (${error.message}).`);
     }
-    await checkFile(name, counter.bytes());
+    const bytes = counter.bytes();
+    await checkFile(name, bytes);
+    fetched.push([name, bytes, response.headers.get('Content-Type')]);
     return module;
   }
 
@@ -254,6 +261,8 @@ const QuilLoader = (() => {
       else showError(error.message);
       return;
     }
+    // Handed over: the page keeps no second copy of the files.
+    QuilUpdate.register(kBuild, fetched.splice(0));
     const [program, wasm, pack, [face, fontFace]] = files;
     document.fonts.add(fontFace);
     window.Module = {

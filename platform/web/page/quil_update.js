@@ -3,9 +3,11 @@
 // worker takes it over: before the program has started, the page loads
 // again, all of it from the new build; once it runs, the page says that a
 // new version is ready and leaves the program as it is. The loader starts
-// it once it has found the page to be of one build.
+// it once it has found the page to be of one build, and registers the
+// worker once the page's files have come.
 const QuilUpdate = (() => {
   let reloading = false;
+  const available = () => 'serviceWorker' in navigator && location.protocol !== 'file:';
 
   function showReady() {
     if (document.getElementById('quil-update')) return;
@@ -23,7 +25,7 @@ const QuilUpdate = (() => {
   }
 
   function start() {
-    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    if (!available()) return;
     const workers = navigator.serviceWorker;
     // The first worker taking over the page it was installed from changes
     // nothing: the page came from the network, and the worker checked its
@@ -40,8 +42,30 @@ const QuilUpdate = (() => {
         location.reload();
       }
     });
-    workers.register('quil_service_worker.js').catch(() => {});
   }
 
-  return {start};
+  // The files the page fetched from the server, each [name, bytes,
+  // Content-Type] and checked to be of build, go into the cache the build's
+  // worker keeps its files in (named as the worker names it, for the build
+  // and the worker's scope), before the worker is registered: its install
+  // takes them from there rather than from the server again. A page that a
+  // worker served has nothing new to keep.
+  async function register(build, fetched) {
+    if (!available()) return;
+    const workers = navigator.serviceWorker;
+    const name = `quil-${build} ${new URL('./', location.href).href}`;
+    if (!workers.controller) {
+      try {
+        const cache = await caches.open(name);
+        await Promise.all(fetched.map(([file, bytes, type]) =>
+            cache.put(file, new Response(bytes, {headers: type ? {'Content-Type': type} : {}}))));
+      } catch {
+        // The worker fetches what is not there.
+      }
+    }
+    // Without a worker, nothing keeps the cache.
+    workers.register('quil_service_worker.js').catch(() => caches.delete(name).catch(() => {}));
+  }
+
+  return {start, register};
 })();
