@@ -131,10 +131,11 @@ async function compareRun(browser, base, args, query) {
 // Colours in the shown picture (full screen or window), sampled: how many
 // there are, and the samples.
 async function pictureColours(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
     const screen = document.getElementById('quil-screen');
-    const canvas = document.getElementById(screen.hidden ? 'quil-picture' : 'quil-screen-picture');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const client = document.getElementById('quil-picture');
+    const {data} = screen.hidden ? client.getContext('2d').getImageData(0, 0, client.width, client.height)
+                                 : await QuilScreen.picture();
     const samples = [];
     for (let i = 0; i < data.length; i += 4 * 7) samples.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return {count: new Set(samples).size, fullScreen: !screen.hidden, samples};
@@ -153,23 +154,23 @@ const kTunnelChange = 0.5;
 // picture's pixels that are not black, in the layer's device pixels (the
 // canvas holds the picture, placed and sized by its style).
 async function pictureBounds(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('quil-screen-picture');
+  return page.evaluate(async () => {
     const ratio = window.devicePixelRatio || 1;
-    const place = canvas.getBoundingClientRect();
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let left = canvas.width, top = canvas.height, right = 0, bottom = 0;
-    for (let y = 0; y < canvas.height; ++y)
-      for (let x = 0; x < canvas.width; ++x) {
-        const i = (y * canvas.width + x) * 4;
+    const place = document.getElementById('quil-screen-picture').getBoundingClientRect();
+    const picture = await QuilScreen.picture();
+    const data = picture.data;
+    let left = picture.width, top = picture.height, right = 0, bottom = 0;
+    for (let y = 0; y < picture.height; ++y)
+      for (let x = 0; x < picture.width; ++x) {
+        const i = (y * picture.width + x) * 4;
         if (!(data[i] | data[i + 1] | data[i + 2])) continue;
         left = Math.min(left, x);
         top = Math.min(top, y);
         right = Math.max(right, x + 1);
         bottom = Math.max(bottom, y + 1);
       }
-    const across = (x) => Math.round((place.left + x * place.width / canvas.width) * ratio);
-    const down = (y) => Math.round((place.top + y * place.height / canvas.height) * ratio);
+    const across = (x) => Math.round((place.left + x * place.width / picture.width) * ratio);
+    const down = (y) => Math.round((place.top + y * place.height / picture.height) * ratio);
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio),
             left: across(left), top: down(top), right: across(right), bottom: down(bottom)};
   });
