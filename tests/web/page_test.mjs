@@ -447,9 +447,14 @@ try {
 
   // The sharp look on a large screen: every picture pixel a block of one
   // colour, smoothed at its edges only; nearest scaling leaves the edges hard.
-  for (const [query, smooth] of [['', true], ['?scale=nearest', false]]) {
+  // Where the browser cannot hand a canvas to a worker the page draws it
+  // itself, with the same look.
+  for (const [query, smooth, workerCanvas] of [['', true, true], ['?scale=nearest', false, true],
+                                               ['', true, false], ['?scale=nearest', false, false]]) {
     const large = await browser.newPage();
     await large.setViewport({width: 1920, height: 1080});
+    if (!workerCanvas)
+      await large.evaluateOnNewDocument(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen);
     await large.goto(`${base}/${query}`);
     await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
     await sleep(1000);
@@ -460,8 +465,8 @@ try {
     const look = await pictureLook(large);
     check(look.blocks > 5000 && look.sharp === look.blocks && look.edges > 20 &&
           look.smoothed === (smooth ? look.edges : 0),
-          `${query || 'the default look'} at 1920 x 1080: every picture pixel a sharp block, its edges ` +
-          `${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
+          `${query || 'the default look'} at 1920 x 1080${workerCanvas ? '' : ', drawn without a worker'}: ` +
+          `every picture pixel a sharp block, its edges ${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
     await large.close();
   }
 
