@@ -15,7 +15,7 @@
 const QuilScreen = (() => {
   // Draws the pages into canvas; makeCanvas(width, height) gives a canvas to
   // draw in. It uses nothing from around it: its source is also the worker's.
-  function Painter(canvas, makeCanvas) {
+  function makePainter(canvas, makeCanvas) {
     const target = canvas.getContext('2d');
     let source = null;  // the page's size, opaque, for the whole-number enlargement
     let image = null;  // source's ImageData, kept while the page's size stays
@@ -56,11 +56,11 @@ const QuilScreen = (() => {
   // The worker: its first message gives it the canvas, each next one a page
   // to draw, whose pixels go back for the next page, or asks for the shown
   // pixels.
-  function paintOnWorker(Painter) {
+  function paintOnWorker(makePainter) {
     let painter = null;
     onmessage = ({data}) => {
       if (data.canvas) {
-        painter = Painter(data.canvas, (width, height) => new OffscreenCanvas(width, height));
+        painter = makePainter(data.canvas, (width, height) => new OffscreenCanvas(width, height));
       } else if (data.picture) {
         postMessage({picture: painter.picture()});
       } else {
@@ -70,7 +70,7 @@ const QuilScreen = (() => {
     };
   }
 
-  const kPagesInFlight = 2;
+  const kPagesInFlight = 2;  // pages handed over at most while the painter draws
   let painter = null;  // {draw(page), picture()}: the worker's, or here
   let spare = [];  // page-sized pixel buffers back from the painter
   let inFlight = 0;  // pages handed over and not given back
@@ -94,7 +94,7 @@ const QuilScreen = (() => {
 
   function startPainter(canvas) {
     if (!canvas.transferControlToOffscreen || typeof Worker === 'undefined') {
-      const here = Painter(canvas, (width, height) => Object.assign(document.createElement('canvas'), {width, height}));
+      const here = makePainter(canvas, (width, height) => Object.assign(document.createElement('canvas'), {width, height}));
       return {
         draw: (page) => {
           ++inFlight;
@@ -104,7 +104,7 @@ const QuilScreen = (() => {
         picture: async () => here.picture(),
       };
     }
-    const script = new Blob([`'use strict';(${paintOnWorker})(${Painter});`], {type: 'text/javascript'});
+    const script = new Blob([`'use strict';(${paintOnWorker})(${makePainter});`], {type: 'text/javascript'});
     const worker = new Worker(URL.createObjectURL(script));
     const offscreen = canvas.transferControlToOffscreen();
     worker.postMessage({canvas: offscreen}, [offscreen]);
