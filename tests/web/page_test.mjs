@@ -131,10 +131,11 @@ async function compareRun(browser, base, args, query) {
 // Colours in the shown picture (full screen or window), sampled: how many
 // there are, and the samples.
 async function pictureColours(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
     const screen = document.getElementById('quil-screen');
-    const canvas = document.getElementById(screen.hidden ? 'quil-picture' : 'quil-screen-picture');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const client = document.getElementById('quil-picture');
+    const {data} = screen.hidden ? client.getContext('2d').getImageData(0, 0, client.width, client.height)
+                                 : await QuilScreen.picture();
     const samples = [];
     for (let i = 0; i < data.length; i += 4 * 7) samples.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return {count: new Set(samples).size, fullScreen: !screen.hidden, samples};
@@ -153,23 +154,23 @@ const kTunnelChange = 0.5;
 // picture's pixels that are not black, in the layer's device pixels (the
 // canvas holds the picture, placed and sized by its style).
 async function pictureBounds(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('quil-screen-picture');
+  return page.evaluate(async () => {
     const ratio = window.devicePixelRatio || 1;
-    const place = canvas.getBoundingClientRect();
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let left = canvas.width, top = canvas.height, right = 0, bottom = 0;
-    for (let y = 0; y < canvas.height; ++y)
-      for (let x = 0; x < canvas.width; ++x) {
-        const i = (y * canvas.width + x) * 4;
+    const place = document.getElementById('quil-screen-picture').getBoundingClientRect();
+    const picture = await QuilScreen.picture();
+    const data = picture.data;
+    let left = picture.width, top = picture.height, right = 0, bottom = 0;
+    for (let y = 0; y < picture.height; ++y)
+      for (let x = 0; x < picture.width; ++x) {
+        const i = (y * picture.width + x) * 4;
         if (!(data[i] | data[i + 1] | data[i + 2])) continue;
         left = Math.min(left, x);
         top = Math.min(top, y);
         right = Math.max(right, x + 1);
         bottom = Math.max(bottom, y + 1);
       }
-    const across = (x) => Math.round((place.left + x * place.width / canvas.width) * ratio);
-    const down = (y) => Math.round((place.top + y * place.height / canvas.height) * ratio);
+    const across = (x) => Math.round((place.left + x * place.width / picture.width) * ratio);
+    const down = (y) => Math.round((place.top + y * place.height / picture.height) * ratio);
     return {width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio),
             left: across(left), top: down(top), right: across(right), bottom: down(bottom)};
   });
@@ -446,9 +447,14 @@ try {
 
   // The sharp look on a large screen: every picture pixel a block of one
   // colour, smoothed at its edges only; nearest scaling leaves the edges hard.
-  for (const [query, smooth] of [['', true], ['?scale=nearest', false]]) {
+  // Where the browser cannot hand a canvas to a worker the page draws it
+  // itself, with the same look.
+  for (const [query, smooth, workerCanvas] of [['', true, true], ['?scale=nearest', false, true],
+                                               ['', true, false], ['?scale=nearest', false, false]]) {
     const large = await browser.newPage();
     await large.setViewport({width: 1920, height: 1080});
+    if (!workerCanvas)
+      await large.evaluateOnNewDocument(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen);
     await large.goto(`${base}/${query}`);
     await large.waitForFunction(() => !document.getElementById('quil-screen').hidden, {timeout: 20000});
     await sleep(1000);
@@ -459,8 +465,8 @@ try {
     const look = await pictureLook(large);
     check(look.blocks > 5000 && look.sharp === look.blocks && look.edges > 20 &&
           look.smoothed === (smooth ? look.edges : 0),
-          `${query || 'the default look'} at 1920 x 1080: every picture pixel a sharp block, its edges ` +
-          `${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
+          `${query || 'the default look'} at 1920 x 1080${workerCanvas ? '' : ', drawn without a worker'}: ` +
+          `every picture pixel a sharp block, its edges ${smooth ? 'smoothed' : 'hard'} (${JSON.stringify(look)})`);
     await large.close();
   }
 
