@@ -12,8 +12,11 @@
 # ratio of the medians to the anchor's, wake-ups a second (the main thread's
 # voluntary context switches), the intervals between presents (median of the
 # rounds' 1st, 50th and 99th percentiles, from bench/present_probe.c
-# preloaded into the program), the time from start to the first present and
-# the resident memory at the end of the run (medians). The probe is checked
+# preloaded into the program), the time from start to the first present
+# (median, min-max) and the resident memory at the end of the run (median).
+# Quil starts full screen in both states (the window state switches to the
+# window after its start), so its start is that of full screen twice. The
+# probe is checked
 # against an independent count: the anchor's own count of its paints beside
 # the presents the probe saw in each of its runs.
 #
@@ -38,8 +41,20 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 resident_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 
-# %.0f: mawk's %d stops at 2^31, which the boot clock passes after 36 minutes.
-uptime_us() { awk '{ printf "%.0f", $1 * 1000000 }' /proc/uptime; }
+# The boot clock in microseconds, the clock the probe notes its presents by;
+# /proc/uptime counts only hundredths of a second, too coarse for a start-up
+# of some tens of milliseconds.
+cc -O2 -o "$work/boot_clock" -x c - <<'EOF'
+#include <stdio.h>
+#include <time.h>
+int main(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    printf("%lld\n", (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000);
+    return 0;
+}
+EOF
+boot_clock_us() { "$work/boot_clock"; }
 
 # 1st, 50th and 99th percentile of the gaps (ms) between the present times
 # in a file that fall between two moments (microseconds of the boot clock).
@@ -63,7 +78,7 @@ measure() {  # label program size state [argument]
     sleep 1
     export DISPLAY=$display
     local started pid
-    started=$(uptime_us)
+    started=$(boot_clock_us)
     (cd "$(dirname "$program")" && exec env QT_QPA_PLATFORM=xcb \
         LD_PRELOAD="$work/present_probe.so" PRESENT_PROBE_OUT="$work/presents" \
         "$program" ${5:+"$5"} >"$work/own" 2>/dev/null) &
@@ -82,13 +97,13 @@ measure() {  # label program size state [argument]
     fi
     sleep 2
     local cpuBefore cpuAfter wakeBefore wakeAfter from to rss
-    from=$(uptime_us)
+    from=$(boot_clock_us)
     cpuBefore=$(cpu_ticks "$pid")
     wakeBefore=$(wakeups "$pid")
     sleep "$seconds"
     cpuAfter=$(cpu_ticks "$pid")
     wakeAfter=$(wakeups "$pid")
-    to=$(uptime_us)
+    to=$(boot_clock_us)
     rss=$(resident_kb "$pid")
     if [ "$label" = anchor ]; then
         xdotool search --pid "$pid" windowactivate --sync key x 2>/dev/null || xdotool key x
@@ -133,20 +148,21 @@ summarise() {  # label size state column
 }
 median() { summarise "$@" | awk '{ print $1 }'; }
 
-printf '%-44s %-9s %-10s %-20s %-7s %-16s %-26s %-10s %s\n' program screen state "% of a core" "/anchor" \
-    "wake-ups/s" "present ms p1/p50/p99" "start ms" "resident MB"
+printf '%-44s %-9s %-10s %-20s %-7s %-16s %-26s %-18s %s\n' program screen state "% of a core" "/anchor" \
+    "wake-ups/s" "present ms p1/p50/p99" "start ms (min-max)" "resident MB"
 for size in $sizes; do
     for state in fullscreen window; do
         for label in "${labels[@]}" anchor; do
             read -r cpu low high <<<"$(summarise "$label" "$size" "$state" 4)"
             anchorCpu=$(median anchor "$size" "$state" 4)
-            printf '%-44s %-9s %-10s %-20s %-7s %-16s %-26s %-10s %s\n' "$label" "$size" "$state" \
+            printf '%-44s %-9s %-10s %-20s %-7s %-16s %-26s %-18s %s\n' "$label" "$size" "$state" \
                 "$(printf '%.1f (%.1f-%.1f)' "$cpu" "$low" "$high")" \
                 "$(echo "$cpu / $anchorCpu" | bc -l | xargs printf '%.2f')" \
                 "$(median "$label" "$size" "$state" 5 | xargs printf '%.0f')" \
                 "$(printf '%.2f/%.2f/%.2f' "$(median "$label" "$size" "$state" 6)" \
                     "$(median "$label" "$size" "$state" 7)" "$(median "$label" "$size" "$state" 8)")" \
-                "$(median "$label" "$size" "$state" 9)" "$(median "$label" "$size" "$state" 10)"
+                "$(summarise "$label" "$size" "$state" 9 | awk '{ printf "%s (%s-%s)", $1, $2, $3 }')" \
+                "$(median "$label" "$size" "$state" 10)"
         done
     done
 done

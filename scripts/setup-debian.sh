@@ -19,7 +19,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev libx11-dev libxcb-randr0-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev libx11-dev libxcb-randr0-dev libfontconfig-dev
   fonts-liberation fontconfig console-setup-linux zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +14,20 @@
 
 namespace {
 
-bool HasExtension(xcb_connection_t* connection, const char* name) {
-    const xcb_query_extension_cookie_t cookie =
-        xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
-    const bool present = reply != nullptr && reply->present != 0;
-    std::free(reply);
+// Whether the X server has any of the extensions; the questions go out
+// together, so that the answers come back in one wait.
+template <std::size_t Count>
+bool HasAnyExtension(xcb_connection_t* connection, const std::array<const char*, Count>& names) {
+    std::array<xcb_query_extension_cookie_t, Count> cookies{};
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] = xcb_query_extension(
+            connection, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    bool present = false;
+    for (const xcb_query_extension_cookie_t cookie : cookies) {
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+        present = present || (reply != nullptr && reply->present != 0);
+        std::free(reply);
+    }
     return present;
 }
 
@@ -28,9 +38,7 @@ bool DirectRenderingPossible() {
     if (platform == QLatin1String("xcb")) {
         xcb_connection_t* connection = XConnection();
         if (connection == nullptr) return true;
-        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
-            if (HasExtension(connection, extension)) return true;
-        return false;
+        return HasAnyExtension(connection, std::array{"DRI3", "DRI2", "NV-GLX"});
     }
     if (platform.startsWith(QLatin1String("wayland")))
         return !QDir(QStringLiteral("/dev/dri"))

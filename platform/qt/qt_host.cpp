@@ -17,6 +17,7 @@
 #include "platform/host/window_scale.h"
 #include "platform/qt/display_opening.h"
 #include "platform/qt/embedded_host_window.h"
+#include "platform/qt/font_config_loading.h"
 #include "platform/qt/moment_timer.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_host_window.h"
@@ -81,6 +82,7 @@ QWidget* QtWidgetOf(HostWindow* window) { return dynamic_cast<QtHostWindow*>(win
 
 int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& program) {
     if (!CanMakeStartThreads(argv[0])) return 1;
+    FontConfigLoading fontConfig;
     DisplayOpening opening(argv[0]);
     ChooseWindowScale(argc, argv);
     opening.ForgetEarlierApplication();
@@ -92,6 +94,7 @@ int QtHost::RunProgram(int argc, char** argv, const std::function<int()>& progra
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIL_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(QUIL_APP_ID));
     const WindowSystemLoss loss;
+    fontConfig.Wait();
     return program();
 }
 

@@ -1,16 +1,28 @@
 #include "platform/qt/window_icon.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+
+// The picture of side x side pixels in a resource the build wrote from a
+// QImage of Format_ARGB32, row by row; null where it holds no such picture.
+QPixmap ReadyPicture(const QString& path, int side) {
+    const QByteArray bytes = QResource(path).uncompressedData();
+    if (bytes.size() != qsizetype(side) * side * 4) return QPixmap();
+    QImage picture(reinterpret_cast<const uchar*>(bytes.constData()), side, side, side * 4,
+                   QImage::Format_ARGB32);
+    return QPixmap::fromImage(picture.copy());
+}
 
 // Qt's X11 platform hands the window manager the pixmap of each size the
 // icon names, taking that size for the window's pixels and asking for it at
@@ -37,7 +49,7 @@ public:
         int nearest = m_files.firstKey();
         for (const int side : m_files.keys())
             if (std::abs(side - wanted) < std::abs(nearest - wanted)) nearest = side;
-        QPixmap pixmap(m_files.value(nearest));
+        QPixmap pixmap = ReadyPicture(m_files.value(nearest), nearest);
         pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }
@@ -63,11 +75,12 @@ private:
 
 QIcon WindowIcon(qreal pixelSize) {
     QMap<int, QString> files;
-    for (QDirIterator file(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                           QDirIterator::Subdirectories);
+    // Each picture is named for its pixels a side.
+    for (QDirIterator file(QStringLiteral(":/icons"), {QStringLiteral("*.argb32")}, QDir::Files);
          file.hasNext();) {
         const QString path = file.next();
-        files.insert(QImageReader(path).size().width(), path);
+        const int side = QFileInfo(path).baseName().toInt();
+        if (side > 0) files.insert(side, path);
     }
     if (files.isEmpty()) return QIcon();
     return QIcon(new ReadyIconEngine(std::move(files), pixelSize));

@@ -70,19 +70,17 @@ xcb_screen_t* NumberedScreen(xcb_connection_t* connection, int number) {
 // resources, or a settings manager that may publish Xft/DPI), from which
 // Qt would scale.
 bool DesktopSetsResolution(xcb_connection_t* connection, xcb_get_property_cookie_t resourcesCookie,
-                           xcb_intern_atom_cookie_t settingsCookie) {
+                           xcb_get_selection_owner_cookie_t ownerCookie) {
     const ReplyPtr<xcb_get_property_reply_t> resources(
         xcb_get_property_reply(connection, resourcesCookie, nullptr));
-    const ReplyPtr<xcb_intern_atom_reply_t> settings(
-        xcb_intern_atom_reply(connection, settingsCookie, nullptr));
-    if (!resources || !settings) return true;
+    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, ownerCookie, nullptr));
+    if (!resources) return true;
     const std::string_view text(static_cast<const char*>(xcb_get_property_value(resources.get())),
                                 xcb_get_property_value_length(resources.get()));
     if (resources->bytes_after != 0 || text.substr(0, 8) == "Xft.dpi:" ||
         text.find("\nXft.dpi:") != std::string_view::npos)
         return true;
-    const ReplyPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, settings->atom), nullptr));
     return !owner || owner->owner != XCB_NONE;
 }
 
@@ -93,33 +91,42 @@ std::optional<int> UnscaledX11AvailableHeight(int argc, char** argv) {
     const Connection x;
     if (xcb_connection_has_error(x.connection) != 0) return std::nullopt;
     const xcb_screen_t* screen = NumberedScreen(x.connection, x.screenNumber);
-    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x.connection, &xcb_randr_id);
-    if (screen == nullptr || randr == nullptr || randr->present == 0) return std::nullopt;
+    if (screen == nullptr) return std::nullopt;
 
+    // The questions go out in two rounds, each waiting for the server once:
+    // first what needs no answer before it, then what needs the atoms and
+    // RandR's opcode.
     const std::string settingsName = "_XSETTINGS_S" + std::to_string(x.screenNumber);
     const char workAreaName[] = "_NET_WORKAREA";
-    const xcb_randr_query_version_cookie_t versionCookie =
-        xcb_randr_query_version(x.connection, 1, 5);
+    xcb_prefetch_extension_data(x.connection, &xcb_randr_id);
     const xcb_get_property_cookie_t resourcesCookie = xcb_get_property(
         x.connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
     const xcb_intern_atom_cookie_t settingsCookie =
         xcb_intern_atom(x.connection, 0, settingsName.size(), settingsName.data());
     const xcb_intern_atom_cookie_t workAreaCookie =
         xcb_intern_atom(x.connection, 0, std::strlen(workAreaName), workAreaName);
-
-    const ReplyPtr<xcb_randr_query_version_reply_t> version(
-        xcb_randr_query_version_reply(x.connection, versionCookie, nullptr));
-    if (DesktopSetsResolution(x.connection, resourcesCookie, settingsCookie) || !version ||
-        version->major_version != 1 || version->minor_version < 5)
-        return std::nullopt;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x.connection, &xcb_randr_id);
+    if (randr == nullptr || randr->present == 0) return std::nullopt;
+    const ReplyPtr<xcb_intern_atom_reply_t> settingsAtom(
+        xcb_intern_atom_reply(x.connection, settingsCookie, nullptr));
     const ReplyPtr<xcb_intern_atom_reply_t> workAreaAtom(
         xcb_intern_atom_reply(x.connection, workAreaCookie, nullptr));
-    if (!workAreaAtom) return std::nullopt;
+    if (!settingsAtom || !workAreaAtom) return std::nullopt;
+
+    const xcb_randr_query_version_cookie_t versionCookie =
+        xcb_randr_query_version(x.connection, 1, 5);
+    const xcb_get_selection_owner_cookie_t ownerCookie =
+        xcb_get_selection_owner(x.connection, settingsAtom->atom);
     const xcb_randr_get_monitors_cookie_t monitorsCookie =
         xcb_randr_get_monitors(x.connection, screen->root, 1);
     const xcb_get_property_cookie_t workAreaCookieValue = xcb_get_property(
         x.connection, 0, screen->root, workAreaAtom->atom, XCB_ATOM_CARDINAL, 0, 1024);
 
+    const ReplyPtr<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(x.connection, versionCookie, nullptr));
+    if (DesktopSetsResolution(x.connection, resourcesCookie, ownerCookie) || !version ||
+        version->major_version != 1 || version->minor_version < 5)
+        return std::nullopt;
     const ReplyPtr<xcb_randr_get_monitors_reply_t> monitors(
         xcb_randr_get_monitors_reply(x.connection, monitorsCookie, nullptr));
     const ReplyPtr<xcb_get_property_reply_t> workArea(

@@ -1,8 +1,10 @@
 // The icon at every theme size is the design pixel for pixel: whole-number
 // enlargements repeat each design pixel in a square, and no size has a
-// colour the design lacks.
+// colour the design lacks. The window's ready pictures are those icons.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <set>
 
 #include "tools/quil-icons/icon_sizes.h"
@@ -41,6 +43,26 @@ TEST(IconSizesTest, WholeNumberEnlargementsRepeatEachDesignPixel) {
             for (int x = 0; x < size; ++x)
                 ASSERT_EQ(icon.pixel(x, y), design.pixel(x / factor, y / factor))
                     << size << " at " << x << "," << y;
+    }
+}
+
+TEST(IconSizesTest, TheWindowsPicturesAreTheIconsUpToTheLargestWindowSize) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(WriteWindowPictures(folder.path()));
+    const QImage design = IconDesign();
+    for (const int size : kIconSizes) {
+        QFile file(QStringLiteral("%1/%2.argb32").arg(folder.path()).arg(size));
+        if (size > kLargestWindowIcon) {
+            EXPECT_FALSE(file.exists()) << size;
+            continue;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << size;
+        const QByteArray bytes = file.readAll();
+        const QImage icon = DrawIcon(design, size);
+        EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(icon.constBits()),
+                                    qsizetype(icon.sizeInBytes())))
+            << size;
     }
 }
 

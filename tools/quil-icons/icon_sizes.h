@@ -21,3 +21,8 @@ QImage DrawIcon(const QImage& design, int size);
 // Writes <folder>/<N>x<N>/apps/<name>.png for every size; false when one
 // cannot be written.
 bool WriteIconTheme(const QString& folder, const QString& name);
+// Writes <folder>/<N>.argb32 for every size up to kLargestWindowIcon: the
+// window's pictures, as the pixels of QImage::Format_ARGB32 row by row, in
+// the byte order of the machine that builds (and runs) the program, so that
+// the window shows them without decoding; false when one cannot be written.
+bool WriteWindowPictures(const QString& folder);
