@@ -14,9 +14,8 @@
 # rounds' 1st, 50th and 99th percentiles, from bench/present_probe.c
 # preloaded into the program), the time from start to the first present
 # (median, min-max) and the resident memory at the end of the run (median).
-# Quil starts full screen in both states (the window state switches to the
-# window after its start), so its start is that of full screen twice. The
-# probe is checked
+# Each program starts in the state measured (quil with --window for the
+# window), so the start times compare like with like. The probe is checked
 # against an independent count: the anchor's own count of its paints beside
 # the presents the probe saw in each of its runs.
 #
@@ -86,14 +85,14 @@ measure() {  # label program size state [argument]
     sleep 3
     if [ "$label" != anchor ]; then
         if [ "${WAIT_VSYNC:-0}" = 1 ]; then
-            # Options opens with the focus on OK; WAIT VSYNC is the fourth control.
-            xdotool key p F4; sleep 1
+            # Options, from the window, opens with the focus on OK; WAIT VSYNC
+            # is the fourth control.
+            if [ "$state" = fullscreen ]; then xdotool key p F4; sleep 1; fi
             xdotool key F9; sleep 1
             xdotool key Tab Tab Tab space Return; sleep 1
-            xdotool key F4; sleep 1
+            if [ "$state" = fullscreen ]; then xdotool key F4; sleep 1; fi
         fi
         xdotool key space
-        if [ "$state" = window ]; then xdotool key p F4; fi
     fi
     sleep 2
     local cpuBefore cpuAfter wakeBefore wakeAfter from to rss
@@ -131,10 +130,11 @@ for quil in "$@"; do labels+=("$(readlink -f "$quil")"); done
 for size in $sizes; do
     for state in fullscreen window; do
         for ((round = 1; round <= rounds; ++round)); do
-            for quil in "${labels[@]}"; do measure "$quil" "$quil" "$size" "$state"; done
             if [ "$state" = fullscreen ]; then
+                for quil in "${labels[@]}"; do measure "$quil" "$quil" "$size" "$state"; done
                 measure anchor "$work/anchor" "$size" "$state" --full-screen
             else
+                for quil in "${labels[@]}"; do measure "$quil" "$quil" "$size" "$state" --window; done
                 measure anchor "$work/anchor" "$size" "$state"
             fi
         done

@@ -49,7 +49,6 @@ fed() {  # raw_frames-arguments -- ffmpeg-arguments
 }
 
 ffmpeg_png() {
-    rm -rf "$work/f" && mkdir "$work/f"
     fed indices -- -f rawvideo -pix_fmt gray -s 320x200 -r 62.5 -i pipe: \
         -c:v png -compression_level 1 -pred none -f image2 "$work/f/f%05d.png"
 }
@@ -75,18 +74,23 @@ ffmpeg_mp4() {
 }
 quil_render() {  # build format
     if [ "$2" = png ]; then
-        rm -rf "$work/q" && mkdir "$work/q"
         "$1/quil-render" "${programme[@]}" --out "$work/q/q%05d.png"
     else
         "$1/quil-render" "${programme[@]}" --out "$work/q.$2"
     fi
 }
 
+# Each PNG run writes into an empty folder, made before its time starts:
+# removing thousands of files is no part of either program's cost.
+fresh_png_folders() { rm -rf "$work/q" "$work/f" && mkdir "$work/q" "$work/f"; }
+
 for ((round = 1; round <= rounds; ++round)); do
     for format in $formats; do
         for build in "${builds[@]}"; do
+            fresh_png_folders
             echo "$format $build $(timed quil_render "$build" "$format")" >>"$work/results"
         done
+        fresh_png_folders
         echo "$format ffmpeg $(timed "ffmpeg_$format")" >>"$work/results"
     done
 done

@@ -6,8 +6,9 @@
 namespace {
 
 // Coding threads beyond this gain little: the renderer's one thread makes
-// frames only so fast.
-constexpr unsigned kMaxCoders = 8;
+// frames only so fast. A PNG frame's coding waits mostly for the disk, so
+// as many as the machine has cores keep it busy.
+constexpr unsigned kMaxCoders = 16;
 
 // Frames that may wait besides those being coded: enough to ride out a slow
 // write without holding much memory (a frame is 65 kB).
