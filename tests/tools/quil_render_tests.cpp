@@ -107,6 +107,28 @@ QByteArray EnlargedRgb(const Frame& frame, int scale) {
     return enlarged;
 }
 
+// How far frame n of a video decoded at 2 x 2 pixels (`DecodeToRgb`) is from
+// the frame it was made of: the mean difference per colour sample (of 255),
+// and the samples off by more than 32.
+struct LossyError {
+    double mean;
+    int far;
+};
+
+LossyError ErrorOfFrame(const QByteArray& video, int n, const Frame& frame) {
+    const QByteArray expected = EnlargedRgb(frame, 2);
+    const auto* decoded =
+        reinterpret_cast<const std::uint8_t*>(video.constData()) + n * expected.size();
+    double total = 0;
+    int far = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
+        total += error;
+        far += error > 32;
+    }
+    return {total / double(expected.size()), far};
+}
+
 class QuilRenderTest : public ::testing::Test {
 protected:
     QString Out(const QString& name) const { return m_dir.filePath(name); }
@@ -759,18 +781,9 @@ TEST_F(QuilRenderTest, VideoFilesDecodeToTheRawFrames) {
         ASSERT_EQ(video.size(), 12 * frameBytes);
         for (int n = 0; n < 12; ++n) {
             SCOPED_TRACE("frame " + std::to_string(n));
-            const QByteArray expected = EnlargedRgb(frames[n], 2);
-            const auto* decoded =
-                reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
-            double total = 0;
-            int far = 0;
-            for (qsizetype i = 0; i < frameBytes; ++i) {
-                const int error = std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
-                total += error;
-                far += error > 32;
-            }
-            EXPECT_LT(total / double(frameBytes), 3.5);
-            EXPECT_LT(far, frameBytes / 200);
+            const LossyError error = ErrorOfFrame(video, n, frames[std::size_t(n)]);
+            EXPECT_LT(error.mean, 3.5);
+            EXPECT_LT(error.far, 4 * 3 * kPixels / 200);
         }
     }
 }
@@ -785,17 +798,10 @@ TEST_F(QuilRenderTest, WebmKeyFrameIntervalsCodedAtOnceComeOutInOrder) {
     ASSERT_EQ(frames.size(), 260u);
     ASSERT_EQ(Render(run + QStringList{"--out", Out("long.webm")}).status, 0);
     const QByteArray video = DecodeToRgb(Out("long.webm"));
-    const qsizetype frameBytes = 4 * 3 * kPixels;
-    ASSERT_EQ(video.size(), 260 * frameBytes);
+    ASSERT_EQ(video.size(), 260 * 4 * 3 * kPixels);
     for (const int n : {0, 124, 125, 126, 249, 250, 259}) {
         SCOPED_TRACE("frame " + std::to_string(n));
-        const QByteArray expected = EnlargedRgb(frames[std::size_t(n)], 2);
-        const auto* decoded =
-            reinterpret_cast<const std::uint8_t*>(video.constData()) + n * frameBytes;
-        double total = 0;
-        for (qsizetype i = 0; i < frameBytes; ++i)
-            total += std::abs(int(decoded[i]) - int(std::uint8_t(expected[i])));
-        EXPECT_LT(total / double(frameBytes), 3.5);
+        EXPECT_LT(ErrorOfFrame(video, n, frames[std::size_t(n)]).mean, 3.5);
     }
 }
 
