@@ -63,7 +63,7 @@ public:
     int TakePackets(std::vector<Packet>& packets);
 
 private:
-    VideoEncoder(const RenderOptions& options);
+    explicit VideoEncoder(const RenderOptions& options);
     int Set(const RenderOptions& options, const VideoKind& kind, bool globalHeader, int threads);
     bool AllocateFrames(AVPixelFormat pixels);
     bool SetUpConversion();
