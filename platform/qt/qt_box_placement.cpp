@@ -32,25 +32,38 @@ void Place(QWidget& box) {
     box.move(area.x, area.y);
 }
 
-// Places its box again when the owner it watches moves or is resized.
+// Places its box again when the owner it watches moves, is resized, or
+// comes on the screen or goes from it (a box shown before its owner is
+// back from full screen opens over the screen until then).
 class OwnerWatch : public QObject {
 public:
     static constexpr char kName[] = "quil-owner-watch";
 
-    OwnerWatch(QWidget& box, QObject* owner) : QObject(&box), m_box(box) {
+    OwnerWatch(QWidget& box, QWidget* owner) : QObject(&box), m_box(box) {
         setObjectName(kName);
         owner->installEventFilter(this);
+        if (QWindow* window = owner->windowHandle()) {
+            m_bOwnerExposed = window->isExposed();
+            window->installEventFilter(this);
+        }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_box.isVisible())
-            Place(m_box);
+        bool changed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (event->type() == QEvent::Expose) {
+            const auto* window = qobject_cast<QWindow*>(watched);
+            const bool exposed = window != nullptr && window->isExposed();
+            changed = exposed != m_bOwnerExposed;
+            m_bOwnerExposed = exposed;
+        }
+        if (changed && m_box.isVisible()) Place(m_box);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QWidget& m_box;
+    bool m_bOwnerExposed = false;
 };
 
 }  // namespace
