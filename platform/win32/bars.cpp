@@ -22,6 +22,7 @@ constexpr int kSeparatorWidth = 8;
 // Between a status pane's frame and its text.
 constexpr int kPanePadding = 1;
 constexpr int kFrameWidth = 1;
+// The rows of the program's toolbar images, for the height before the bar exists.
 constexpr int kToolImageRows = 15;
 
 int ToolBarHeight(int imageRows) { return imageRows + 2 * (kButtonPadding + kBarPadding); }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr wchar_t kPopupClass[] = L"QuilMenuPopup";
-// Desktop pixels: the bar's height, a title's and an item's margins.
+// Desktop pixels: a title's and an item's margins.
 constexpr int kTitlePadding = 6;
 constexpr int kTitleInset = 3;
 constexpr int kItemPadding = 3;
